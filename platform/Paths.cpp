@@ -1,0 +1,132 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+QString WithSlash(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith('/'))
+        return folder;
+    return folder + '/';
+}
+
+QString ProgramFolder(const char* envVariable)
+{
+    const QString fromEnv = qEnvironmentVariable(envVariable);
+    if (!fromEnv.isEmpty())
+        return WithSlash(QDir(fromEnv).absolutePath());
+    if (QCoreApplication::instance())
+        return WithSlash(QCoreApplication::applicationDirPath());
+    return WithSlash(QDir::currentPath());
+}
+
+QString NormaliseSeparators(const QString& path)
+{
+    QString p = path;
+    p.replace('\\', '/');
+    return p;
+}
+
+bool IsForeignAbsolute(const QString& path)
+{
+    const QString p = NormaliseSeparators(path);
+    if (p.startsWith('/'))
+        return true;
+    return p.size() >= 2 && p[1] == ':' && p[0].isLetter();
+}
+
+QString BaseName(const QString& path)
+{
+    const QString p = NormaliseSeparators(path);
+    const int slash = p.lastIndexOf('/');
+    return slash < 0 ? p : p.mid(slash + 1);
+}
+
+QString ChangeExtension(const QString& path, const QString& extension)
+{
+    const int slash = path.lastIndexOf('/');
+    const int dot = path.lastIndexOf('.');
+    if (dot > slash)
+        return path.left(dot) + extension;
+    return path + extension;
+}
+
+QString FindCaseInsensitive(const QString& path, const QString& base)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    QString root;
+    QString rest = path;
+    if (!base.isEmpty() && path.startsWith(WithSlash(base))) {
+        root = WithSlash(base);
+        rest = path.mid(root.size());
+    } else if (path.startsWith('/')) {
+        root = "/";
+        rest = path.mid(1);
+    }
+    QString current = root.isEmpty() ? QString() : root;
+    const QStringList parts = rest.split('/', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString candidate = current + parts[i];
+        QString found;
+        if (QFileInfo::exists(candidate)) {
+            found = parts[i];
+        } else {
+            const QDir dir(current.isEmpty() ? QString(".") : current);
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            for (const QString& e : entries)
+                if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                    found = e;
+                    break;
+                }
+        }
+        if (found.isEmpty())
+            return path;
+        current += found;
+        if (i + 1 < parts.size())
+            current += '/';
+    }
+    return current;
+}
+
+bool IsInsideFolder(const QString& folder, const QString& path)
+{
+    const QString f = WithSlash(QDir::cleanPath(QDir(folder).absolutePath()));
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p.startsWith(f) && p.size() > f.size();
+}
+
+std::optional<QString> ResolveInFolder(const QString& folder, const QString& name)
+{
+    QString n = NormaliseSeparators(name.trimmed());
+    if (n.isEmpty())
+        return std::nullopt;
+    if (IsForeignAbsolute(n)) {
+        n = BaseName(n);
+        if (n.isEmpty())
+            return std::nullopt;
+    }
+    const QStringList parts = n.split('/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return std::nullopt;
+    for (const QString& part : parts)
+        if (part == "..")
+            return std::nullopt;
+    QStringList kept;
+    for (const QString& part : parts)
+        if (part != ".")
+            kept << part;
+    if (kept.isEmpty())
+        return std::nullopt;
+    const QString base = WithSlash(folder);
+    const QString joined = base + kept.join('/');
+    const QString found = FindCaseInsensitive(joined, base);
+    if (!IsInsideFolder(base, found))
+        return std::nullopt;
+    return found;
+}
+
+}  // namespace platform

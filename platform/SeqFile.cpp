@@ -1,0 +1,291 @@
+#include "platform/SeqFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cmath>
+
+#include "platform/VbNum.h"
+
+namespace platform {
+
+namespace {
+
+bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
+
+int OpenErrorNumber(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        return kErrPathNotFound;
+    if (!info.exists())
+        return kErrFileNotFound;
+    return kErrPathFileAccess;
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// ---- items ----
+
+SeqItem::SeqItem(const QString& text) : m_text(SeqWriter::Quote(text)) {}
+SeqItem::SeqItem(const char* text) : m_text(SeqWriter::Quote(QString::fromUtf8(text))) {}
+SeqItem::SeqItem(bool value) : m_text(value ? "#TRUE#" : "#FALSE#") {}
+SeqItem::SeqItem(double value) : m_text(FormatRoundTrip(value)) {}
+
+// ---- writer ----
+
+SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path), m_mode(mode)
+{
+    if (QFileInfo(path).isDir())
+        throw FileError(kErrPathFileAccess, path, "is a folder");
+    if (mode == Mode::Output) {
+        m_save = std::make_unique<QSaveFile>(path);
+        if (!m_save->open(QIODevice::WriteOnly))
+            throw FileError(QFileInfo(path).dir().exists() ? kErrPathFileAccess : kErrPathNotFound, path,
+                            m_save->errorString());
+    } else {
+        m_append = std::make_unique<QFile>(path);
+        if (!m_append->open(QIODevice::WriteOnly | QIODevice::Append))
+            throw FileError(QFileInfo(path).dir().exists() ? kErrPathFileAccess : kErrPathNotFound, path,
+                            m_append->errorString());
+    }
+}
+
+SeqWriter::~SeqWriter()
+{
+    if (!m_closed && m_save)
+        m_save->cancelWriting();
+}
+
+QString SeqWriter::Quote(const QString& text)
+{
+    QString t = text;
+    t.replace('"', '\'');
+    return '"' + t + '"';
+}
+
+void SeqWriter::Raw(const QByteArray& bytes)
+{
+    if (m_closed)
+        throw FileError(kErrPathFileAccess, m_path, "written after close");
+    QIODevice* dev = m_save ? static_cast<QIODevice*>(m_save.get()) : m_append.get();
+    if (dev->write(bytes) != bytes.size())
+        throw FileError(kErrPathFileAccess, m_path, dev->errorString());
+}
+
+void SeqWriter::Write(std::initializer_list<SeqItem> items)
+{
+    QString line;
+    bool first = true;
+    for (const SeqItem& item : items) {
+        if (!first)
+            line += ',';
+        line += item.Text();
+        first = false;
+    }
+    Raw((line + "\r\n").toUtf8());
+}
+
+void SeqWriter::Print(const QString& line) { Raw((line + "\r\n").toUtf8()); }
+
+void SeqWriter::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_save) {
+        if (!m_save->commit())
+            throw FileError(kErrPathFileAccess, m_path, m_save->errorString());
+    } else {
+        m_append->close();
+        if (m_append->error() != QFileDevice::NoError)
+            throw FileError(kErrPathFileAccess, m_path, m_append->errorString());
+    }
+}
+
+// ---- reader ----
+
+SeqReader::SeqReader(const QString& path) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        throw FileError(kErrBadFileName, path);
+    if (info.isDir())
+        throw FileError(kErrPathFileAccess, path, "is a folder");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(OpenErrorNumber(path), path, file.errorString());
+    m_text = DecodeText(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(kErrPathFileAccess, path, file.errorString());
+}
+
+SeqReader SeqReader::FromText(const QString& text, const QString& path)
+{
+    SeqReader r;
+    r.m_text = text;
+    r.m_path = path;
+    return r;
+}
+
+void SeqReader::Fail(int number, const QString& detail) const
+{
+    int line = 1;
+    for (int i = 0; i < m_pos && i < m_text.size(); ++i)
+        if (m_text[i] == '\n')
+            ++line;
+    throw FileError(number, m_path, QString("line %1: %2").arg(line).arg(detail));
+}
+
+bool SeqReader::Eof() const { return m_pos >= m_text.size(); }
+
+SeqReader::Item SeqReader::NextItem()
+{
+    const int n = m_text.size();
+    while (m_pos < n && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+        ++m_pos;
+    if (m_pos >= n)
+        Fail(kErrInputPastEnd, "input past end of file");
+
+    Item item;
+    const QChar c = m_text[m_pos];
+    if (c == '"' || c == '#') {
+        const int close = m_text.indexOf(c, m_pos + 1);
+        int lineEnd = m_pos + 1;
+        while (lineEnd < n && !IsLineEnd(m_text[lineEnd]))
+            ++lineEnd;
+        if (close < 0 || close > lineEnd)
+            Fail(kErrTypeMismatch, c == '"' ? "unterminated text item" : "unterminated # item");
+        item.text = m_text.mid(m_pos + 1, close - m_pos - 1);
+        item.quoted = c == '"';
+        item.hashed = c == '#';
+        m_pos = close + 1;
+        while (m_pos < n && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+            ++m_pos;
+        if (m_pos < n && m_text[m_pos] != ',' && !IsLineEnd(m_text[m_pos]))
+            Fail(kErrTypeMismatch, "text after a closing quote");
+    } else {
+        const int start = m_pos;
+        while (m_pos < n && m_text[m_pos] != ',' && !IsLineEnd(m_text[m_pos]))
+            ++m_pos;
+        item.text = m_text.mid(start, m_pos - start).trimmed();
+    }
+    // Consume the delimiter: one comma, or one line end.
+    if (m_pos < n) {
+        if (m_text[m_pos] == ',') {
+            ++m_pos;
+        } else if (m_text[m_pos] == '\r') {
+            ++m_pos;
+            if (m_pos < n && m_text[m_pos] == '\n')
+                ++m_pos;
+        } else if (m_text[m_pos] == '\n') {
+            ++m_pos;
+        }
+    }
+    return item;
+}
+
+QString SeqReader::ReadString()
+{
+    const Item item = NextItem();
+    if (item.hashed) {
+        if (item.text.compare("TRUE", Qt::CaseInsensitive) == 0)
+            return "True";
+        if (item.text.compare("FALSE", Qt::CaseInsensitive) == 0)
+            return "False";
+    }
+    return item.text;
+}
+
+double SeqReader::ReadNumber(const char* what)
+{
+    const Item item = NextItem();
+    if (item.hashed) {
+        if (item.text.compare("TRUE", Qt::CaseInsensitive) == 0)
+            return -1;
+        if (item.text.compare("FALSE", Qt::CaseInsensitive) == 0)
+            return 0;
+        Fail(kErrTypeMismatch, QString("expected %1, found #%2#").arg(what, item.text));
+    }
+    const QString t = item.text.trimmed();
+    bool ok = false;
+    double v = t.toDouble(&ok);  // QString::toDouble is locale-independent ("." only)
+    if (!ok && t.startsWith('&')) {
+        v = Val(t);
+        ok = IsNumeric(t);
+    }
+    if (!ok || !std::isfinite(v))
+        Fail(kErrTypeMismatch, QString("expected %1, found '%2'").arg(what, item.text.left(40)));
+    return v;
+}
+
+int16_t SeqReader::ReadInt()
+{
+    const double v = ReadNumber("a whole number");
+    if (!FitsInt16(v))
+        Fail(kErrOverflow, "number out of range");
+    return CInt(v);
+}
+
+int32_t SeqReader::ReadLong()
+{
+    const double v = RoundHalfEven(ReadNumber("a whole number"));
+    if (v < -2147483648.0 || v > 2147483647.0)
+        Fail(kErrOverflow, "number out of range");
+    return static_cast<int32_t>(v);
+}
+
+double SeqReader::ReadDouble() { return ReadNumber("a number"); }
+
+bool SeqReader::ReadBool()
+{
+    const Item item = NextItem();
+    const QString t = item.text.trimmed();
+    if (t.compare("TRUE", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare("FALSE", Qt::CaseInsensitive) == 0)
+        return false;
+    if (!item.hashed) {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (ok)
+            return v != 0.0;
+    }
+    Fail(kErrTypeMismatch, QString("expected #TRUE# or #FALSE#, found '%1'").arg(item.text.left(40)));
+}
+
+QString SeqReader::LineInput()
+{
+    const int n = m_text.size();
+    if (m_pos >= n)
+        Fail(kErrInputPastEnd, "input past end of file");
+    const int start = m_pos;
+    while (m_pos < n && !IsLineEnd(m_text[m_pos]))
+        ++m_pos;
+    const QString line = m_text.mid(start, m_pos - start);
+    if (m_pos < n && m_text[m_pos] == '\r')
+        ++m_pos;
+    if (m_pos < n && m_text[m_pos] == '\n')
+        ++m_pos;
+    return line;
+}
+
+void SeqReader::Skip(int n)
+{
+    for (int i = 0; i < n; ++i)
+        NextItem();
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "platform/SeqFile.h"
+
+using namespace platform;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const FileError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(SeqFile, RoundTripOfEveryItemKind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.txt");
+    const QStringList texts = {"plain", "with, comma", "  blanks  ", "", "say \"hi\""};
+    const std::vector<double> doubles = {0.1, 1.0 / 3.0, 1e-7, 123456.789, -2.5, 0.0, 1e300};
+    {
+        SeqWriter w(path);
+        for (const QString& t : texts)
+            w.WriteItems(t, int16_t(-32768), 40000, true, false);
+        for (double d : doubles)
+            w.WriteItems(d);
+        w.Close();
+    }
+    const QByteArray raw = ReadAll(path);
+    EXPECT_TRUE(raw.startsWith("\"plain\",-32768,40000,#TRUE#,#FALSE#\r\n"));
+    EXPECT_TRUE(raw.contains("\"say 'hi'\""));  // a quote cannot live inside a text item
+
+    // The same content with LF line ends reads the same.
+    const QString lfPath = dir.filePath("lf.txt");
+    QByteArray lf = raw;
+    lf.replace("\r\n", "\n");
+    WriteRaw(lfPath, lf);
+
+    for (const QString& p : {path, lfPath}) {
+        SeqReader r(p);
+        for (const QString& t : texts) {
+            QString expected = t;
+            expected.replace('"', '\'');
+            EXPECT_EQ(r.ReadString(), expected);
+            EXPECT_EQ(r.ReadInt(), -32768);
+            EXPECT_EQ(r.ReadLong(), 40000);
+            EXPECT_TRUE(r.ReadBool());
+            EXPECT_FALSE(r.ReadBool());
+        }
+        for (double d : doubles)
+            EXPECT_EQ(r.ReadDouble(), d) << "exact round trip of " << d;
+        EXPECT_TRUE(r.Eof());
+        EXPECT_EQ(ErrorOf([&] { r.ReadString(); }), kErrInputPastEnd);
+    }
+}
+
+TEST(SeqFile, ErrorNumbers)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.filePath("missing.txt")); }), kErrFileNotFound);
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.filePath("no/such/folder.txt")); }), kErrPathNotFound);
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.path()); }), kErrPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { SeqWriter w(dir.filePath("no/such/out.txt")); }), kErrPathNotFound);
+
+    struct Case {
+        const char* text;
+        std::function<void(SeqReader&)> read;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"\"text\"\r\n", [](SeqReader& r) { r.ReadInt(); }, kErrTypeMismatch},
+        {"abc\r\n", [](SeqReader& r) { r.ReadDouble(); }, kErrTypeMismatch},
+        {",\r\n", [](SeqReader& r) { r.ReadInt(); }, kErrTypeMismatch},           // empty number item
+        {"40000\r\n", [](SeqReader& r) { r.ReadInt(); }, kErrOverflow},
+        {"\"open text\r\n", [](SeqReader& r) { r.ReadString(); }, kErrTypeMismatch},
+        {"\"a\"b,1\r\n", [](SeqReader& r) { r.ReadString(); }, kErrTypeMismatch},
+        {"maybe\r\n", [](SeqReader& r) { r.ReadBool(); }, kErrTypeMismatch},
+        {"1,2\r\n", [](SeqReader& r) { r.Skip(3); }, kErrInputPastEnd},
+        {"", [](SeqReader& r) { r.LineInput(); }, kErrInputPastEnd},
+    };
+    for (const Case& c : cases) {
+        SeqReader r = SeqReader::FromText(c.text, "case");
+        EXPECT_EQ(ErrorOf([&] { c.read(r); }), c.error) << c.text;
+    }
+}
+
+TEST(SeqFile, ItemsLinesAndLineInput)
+{
+    SeqReader r = SeqReader::FromText("\"Label\"\r\n  12 , -3.5,\"x\"\r\nfree text, with comma\r\n#2007-01-02#\r\n");
+    EXPECT_EQ(r.ReadString(), "Label");
+    EXPECT_EQ(r.ReadInt(), 12);
+    EXPECT_EQ(r.ReadDouble(), -3.5);
+    EXPECT_EQ(r.ReadString(), "x");
+    EXPECT_EQ(r.LineInput(), "free text, with comma");
+    EXPECT_EQ(r.ReadString(), "2007-01-02");
+    EXPECT_TRUE(r.Eof());
+}
+
+TEST(SeqFile, UnclosedOutputLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.txt");
+    WriteRaw(path, "\"old\"\r\n");
+    {
+        SeqWriter w(path);
+        w.WriteItems(QString("new"));
+        // no Close: as when a save throws half-way
+    }
+    EXPECT_EQ(ReadAll(path), "\"old\"\r\n");
+    {
+        SeqWriter w(path, SeqWriter::Mode::Append);
+        w.WriteItems(1, 2);
+        w.Close();
+    }
+    EXPECT_EQ(ReadAll(path), "\"old\"\r\n1,2\r\n");
+}
+
+TEST(SeqFile, Latin1FileIsReadWhenNotUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("latin.txt");
+    WriteRaw(path, "\"Ren\xe9\"\r\n");
+    SeqReader r(path);
+    EXPECT_EQ(r.ReadString(), QString::fromUtf8("René"));
+}

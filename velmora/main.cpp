@@ -1,0 +1,6 @@
+#include "velmora/mainwindow/VelmoraApp.h"
+
+int main(int argc, char** argv)
+{
+    return RunVelmora(argc, argv);
+}
