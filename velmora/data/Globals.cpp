@@ -1,0 +1,10 @@
+#include "velmora/data/Globals.h"
+
+namespace vdata {
+
+void InitialiseGlobalDefaults()
+{
+    FillAll(g_SpaceCarAngle, QString(" "));
+}
+
+}  // namespace vdata

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "velmora/data/GlobalsCore.h"
+
+// Running order, turn and phase flags, the current move, lap records, the pit lane and the race rules.
+using vdata::LapCar;
+using vdata::PerCar;
+using vdata::PerLap;
+
+// Running order and turn.
+VT_GLOBAL(PerCar<int16_t>, g_RunningOrder);  // car at each running position 1..40
+VT_GLOBAL(PerCar<int16_t>, g_RunningOrderCopy);
+VT_GLOBAL(int16_t, g_CurrentPosition, 0);
+VT_GLOBAL(int16_t, g_CurrentCar, 0);
+VT_GLOBAL(int16_t, g_FinishedCars, 0);
+VT_GLOBAL(int16_t, g_CarsOut, 0);
+VT_GLOBAL(PerCar<int16_t>, g_FinishOrder);
+VT_GLOBAL(int16_t, g_FinishOrderCount, 0);
+VT_GLOBAL(int16_t, g_RaceLeader, 0);
+VT_GLOBAL(int16_t, g_SelectedCar, 0);
+VT_GLOBAL(int16_t, g_FirstHumanCar, 0);
+
+// Phase and run flags.
+VT_GLOBAL(bool, g_SpeedPhase, false);
+VT_GLOBAL(bool, g_MovementPhase, false);
+VT_GLOBAL(bool, g_RoundDone, false);
+VT_GLOBAL(bool, g_StartingRound, false);
+VT_GLOBAL(bool, g_SimulatedMove, false);
+VT_GLOBAL(bool, g_SilentRun, false);
+VT_GLOBAL(bool, g_RaceOver, false);
+VT_GLOBAL(bool, g_EndRaceRequested, false);
+VT_GLOBAL(bool, g_AutoRun, false);
+VT_GLOBAL(bool, g_AutoRunContinue, false);
+VT_GLOBAL(bool, g_AutoRunToLapEnd, false);
+
+// The current move.
+VT_GLOBAL(double, g_MovesLeft, 0.0);
+VT_GLOBAL(int16_t, g_MoveSpeed, 0);
+VT_GLOBAL(int16_t, g_BonusSpaces, 0);
+VT_GLOBAL(int16_t, g_MoveFromSpace, 0);
+VT_GLOBAL(int16_t, g_MoveFromLane, 0);
+VT_GLOBAL(bool, g_MoveFinished, false);
+VT_GLOBAL(int16_t, g_BlueFlagCurrent, 0);
+VT_GLOBAL(int16_t, g_SpaceOccupantTmp, 0);
+
+// Lap records, [lap 0..100][position or car 0..40].
+VT_GLOBAL(LapCar<int16_t>, g_LapOrder);
+VT_GLOBAL(LapCar<double>, g_LapInterval);
+VT_GLOBAL(LapCar<double>, g_LapSpeed);
+VT_GLOBAL(LapCar<int16_t>, g_LapWearUsed);
+VT_GLOBAL(double, g_FastestLapSpeed, 0.0);
+VT_GLOBAL(PerLap<int16_t>, g_LeaderSpaceHistory);
+VT_GLOBAL(int16_t, g_LeaderHistoryCount, 0);
+VT_GLOBAL(int16_t, g_LeaderPrevSpeed, 0);
+
+// Pit lane: one row per car in the pit lane, rows 1..g_PitCarCount; fields 0..10
+// (0 car, 1 phase ends still to wait, 2 service code, 3 spaces left at turn-in).
+using PitTable = std::array<std::array<int16_t, 11>, vdata::kMaxCars + 1>;
+VT_GLOBAL(PitTable, g_PitTable);
+VT_GLOBAL(int16_t, g_PitCarCount, 0);
+
+// Race rules and options.
+VT_GLOBAL(int16_t, g_RaceLaps, 0);
+VT_GLOBAL(int16_t, g_CarCount, 0);
+VT_GLOBAL(bool, g_PitLaneOpen, false);
+VT_GLOBAL(bool, g_PitRepairOnly, false);
+VT_GLOBAL(int16_t, g_MinPitDuration, 0);
+VT_GLOBAL(int16_t, g_MinPitStops, 0);
+VT_GLOBAL(int16_t, g_StartAllotment, 0);
+VT_GLOBAL(int16_t, g_PitReplenishment, 0);
+VT_GLOBAL(bool, g_WeatherOn, false);
+VT_GLOBAL(int16_t, g_WeatherCycles, 0);
+VT_GLOBAL(int16_t, g_WeatherValue, 0);
+VT_GLOBAL(bool, g_WeatherRollDue, false);
+VT_GLOBAL(int16_t, g_WeatherRollSpace, 0);
+VT_GLOBAL(QString, g_TrackCondition, "Dry");
+VT_GLOBAL(bool, g_BlueFlag, false);
+VT_GLOBAL(bool, g_HighlightLeaderBlue, false);
+
+// Single-lap qualifying.
+VT_GLOBAL(bool, g_QualifyingLapRun, false);
+VT_GLOBAL(PerCar<int16_t>, g_QualOrder);
+VT_GLOBAL(int16_t, g_QualIndex, 0);
+VT_GLOBAL(PerCar<double>, g_QualTime);
+VT_GLOBAL(PerCar<double>, g_QualSpeed);
