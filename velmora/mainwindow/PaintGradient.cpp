@@ -1,0 +1,142 @@
+#include "velmora/mainwindow/PaintGradient.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+#include <cmath>
+
+#include "platform/VbNum.h"
+#include "velmora/data/Globals.h"
+
+namespace {
+
+// Drawing is laid out in millimetres; the screen is taken at the fixed 15 twips (96 dpi) per pixel.
+constexpr int kPenPixels = 6;
+
+QColor BandColour(double t, int r1, int g1, int b1, int r2, int g2, int b2)
+{
+    auto mix = [t](int c1, int c2) {
+        const double c = (255.0 - t) * (c1 / 255.0) + t * (c2 / 255.0);
+        return std::clamp(static_cast<int>(platform::RoundHalfEven(c)), 0, 255);
+    };
+    return QColor(mix(r1, r2), mix(g1, g2), mix(b1, b2));
+}
+
+}  // namespace
+
+QImage RenderGradient(QSize pixels, int16_t style, int16_t r1, int16_t g1, int16_t b1, int16_t r2, int16_t g2,
+                      int16_t b2, QColor background)
+{
+    QImage img(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    img.fill(background);
+    // Multiply first so a width of whole millimetres comes out exact.
+    const double w = pixels.width() * 25.4 / 96.0;
+    const double h = pixels.height() * 25.4 / 96.0;
+    if (pixels.width() <= 0 || pixels.height() <= 0 || w == 0 || h == 0)
+        return img;
+
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen;
+    pen.setWidth(kPenPixels);
+    pen.setCapStyle(Qt::FlatCap);
+    auto px = [](double mm) { return mm * 96.0 / 25.4; };
+    auto band = [&](double i, float s) {
+        pen.setColor(BandColour(i / static_cast<double>(s), r1, g1, b1, r2, g2, b2));
+        p.setPen(pen);
+    };
+
+    switch (style) {
+    case 1: {
+        const float s = static_cast<float>(h / 255.0);
+        for (int i = 0; i <= static_cast<int>(std::floor(h)); ++i) {
+            band(i, s);
+            p.drawLine(QPointF(0, px(i)), QPointF(px(w), px(i)));
+        }
+        break;
+    }
+    case 2: {
+        const float s = static_cast<float>(w / 255.0);
+        for (int i = 0; i <= static_cast<int>(std::floor(w)); ++i) {
+            band(i, s);
+            p.drawLine(QPointF(px(i), 0), QPointF(px(i), px(h)));
+        }
+        break;
+    }
+    case 3: {
+        const float s = static_cast<float>(2 * w / 255.0);
+        for (int i = 0; i <= static_cast<int>(std::floor(2 * w)); ++i) {
+            band(i, s);
+            p.drawLine(QPointF(px(i), 0), QPointF(px(i - 2 * w), px(2 * h)));
+        }
+        break;
+    }
+    case 4: {
+        const float s = static_cast<float>(2 * w / 255.0);
+        for (int i = 0; i <= static_cast<int>(std::floor(2 * w)); ++i) {
+            band(i, s);
+            p.drawLine(QPointF(px(i - w), 0), QPointF(px(i), px(2 * h)));
+        }
+        break;
+    }
+    case 5: {
+        pen.setWidth(kPenPixels * 3);
+        const double r = (w / 2 <= h / 2) ? w / 2 : h / 2;
+        const float s = static_cast<float>(r / 255.0);
+        const QPointF centre(px(w / 2), px(h / 2));
+        for (int i = static_cast<int>(std::floor(r)); i >= 0; --i) {
+            band(i, s);
+            if (i == 0) {
+                // A circle of radius 0 is the pen's dot.
+                pen.setCapStyle(Qt::RoundCap);
+                p.setPen(pen);
+                p.drawPoint(centre);
+            } else {
+                p.drawEllipse(centre, px(i), px(i));
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return img;
+}
+
+void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16_t b1, int16_t r2, int16_t g2,
+                   int16_t b2)
+{
+    if (!window)
+        return;
+    const QColor background = window->palette().color(QPalette::Window);
+    const QImage img = RenderGradient(window->size(), style, r1, g1, b1, r2, g2, b2, background);
+    QPalette pal = window->palette();
+    pal.setBrush(QPalette::Window, QBrush(img));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    window->update();
+}
+
+void PaintDialogGradient(QWidget* window)
+{
+    PaintGradient(window, g_GradStyle, g_GradDialogR1, g_GradDialogG1, g_GradDialogB1, g_GradDialogR2,
+                  g_GradDialogG2, g_GradDialogB2);
+}
+
+void PaintTableGradient(QWidget* window)
+{
+    PaintGradient(window, g_GradStyle, g_GradTableR1, g_GradTableG1, g_GradTableB1, g_GradTableR2, g_GradTableG2,
+                  g_GradTableB2);
+}
+
+void PaintGreenGradient(QWidget* window)
+{
+    PaintGradient(window, g_GradStyle, g_GradGreenR1, g_GradGreenG1, g_GradGreenB1, g_GradGreenR2, g_GradGreenG2,
+                  g_GradGreenB2);
+}
+
+void PaintRedGradient(QWidget* window)
+{
+    PaintGradient(window, g_GradStyle, g_GradRedR1, g_GradRedG1, g_GradRedB1, g_GradRedR2, g_GradRedG2,
+                  g_GradRedB2);
+}
