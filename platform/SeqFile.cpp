@@ -46,7 +46,7 @@ SeqItem::SeqItem(double value) : m_text(FormatRoundTrip(value)) {}
 
 // ---- writer ----
 
-SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path), m_mode(mode)
+SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path)
 {
     if (QFileInfo(path).isDir())
         throw FileError(kErrPathFileAccess, path, "is a folder");

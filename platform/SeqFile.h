@@ -60,7 +60,6 @@ public:
 private:
     void Raw(const QByteArray& bytes);
     QString m_path;
-    Mode m_mode;
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_append;
     bool m_closed = false;
