@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "platform/HtmlView.h"
+
+using namespace platform;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+void WritePicture(const QString& path, int width)
+{
+    QImage img(width, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(path, "BMP"));
+}
+
+// The picture as the page's document has it (loaded once per page, then kept by the document).
+int PictureWidth(HtmlView& view, const QString& src)
+{
+    return view.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>().width();
+}
+
+}  // namespace
+
+TEST(HtmlView, NavigateRereadsThePageAndItsPictures)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("TempHTML.html");
+    QDir(dir.path()).mkpath("Reports");
+    WritePicture(dir.filePath("Reports/VLM2007.bmp"), 10);
+    WriteFile(page, "<HTML><BODY>First<IMG SRC=Reports/VLM2007.bmp></BODY></HTML>");
+
+    HtmlView view;
+    ASSERT_TRUE(view.Navigate(page, navNoHistory));
+    EXPECT_EQ(view.toPlainText().trimmed().left(5), "First");
+    EXPECT_EQ(PictureWidth(view, "Reports/VLM2007.bmp"), 10);  // relative to the page's folder
+    EXPECT_EQ(PictureWidth(view, dir.filePath("Reports/VLM2007.bmp")), 10);  // absolute, unquoted in pages
+
+    // The same path again shows the rewritten page and picture.
+    WritePicture(dir.filePath("Reports/VLM2007.bmp"), 20);
+    WriteFile(page, "<HTML><BODY>Second caf\xC3\xA9</BODY></HTML>");
+    ASSERT_TRUE(view.Navigate(page, navNoHistory));
+    EXPECT_EQ(view.toPlainText().trimmed(), QString::fromUtf8("Second caf\xC3\xA9"));
+    EXPECT_EQ(PictureWidth(view, "Reports/VLM2007.bmp"), 20);
+
+    WriteFile(page, "<HTML><BODY>Latin caf\xE9</BODY></HTML>");  // not UTF-8: read as Latin-1
+    ASSERT_TRUE(view.Navigate(page));
+    EXPECT_EQ(view.toPlainText().trimmed(), QString::fromUtf8("Latin caf\xC3\xA9"));
+
+    EXPECT_FALSE(view.Navigate(dir.filePath("gone.html")));
+    EXPECT_EQ(view.toPlainText(), "");
+    view.SetVisible(false);
+    EXPECT_FALSE(view.Visible());
+}
