@@ -72,8 +72,9 @@ public:
 
     // Chooses the local port and the local address the next Listen uses (by default every address).
     bool Bind(int localPort, const QString& localIP = QString());
-    // Listens on LocalPort. On failure (a socket that is not closed, a port out of range or in use)
-    // the state stays closed, Error is raised and the result is false.
+    // Listens on LocalPort. On failure (a port out of range or in use) the state stays closed, Error
+    // is raised and the result is false. Listen, Accept and Connect on a socket that is not closed
+    // raise Error sckBadState and change nothing.
     bool Listen();
     // Takes over the connection offered by a listener's ConnectionRequest. Only valid inside the
     // handler of that event and on a closed socket; otherwise Error is raised and the result is false.
