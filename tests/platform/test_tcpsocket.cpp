@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/TcpSocket.h"
+
+using namespace platform;
+
+namespace {
+
+// Runs the event loop until `done` holds or the time is up; never longer.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// What one socket raised.
+struct Events {
+    explicit Events(TcpSocket& s)
+    {
+        QObject::connect(&s, &TcpSocket::ConnectEvent, [this] { ++connects; });
+        QObject::connect(&s, &TcpSocket::CloseEvent, [this] { ++closes; });
+        QObject::connect(&s, &TcpSocket::DataArrival, [this](int total) { lastTotal = total; });
+        QObject::connect(&s, &TcpSocket::Error, [this](int number, const QString&) { errors.push_back(number); });
+    }
+    int connects = 0;
+    int closes = 0;
+    int lastTotal = 0;
+    std::vector<int> errors;
+};
+
+// A listener on 127.0.0.1 that hands each request to a further socket, as the host's socket array does.
+class TcpSocketTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(listener.Bind(0, "127.0.0.1"));
+        ASSERT_TRUE(listener.Listen());
+        QObject::connect(&listener, &TcpSocket::ConnectionRequest, [this](int id) {
+            if (!acceptRequests)
+                return;
+            for (auto& s : accepted)
+                if (s->State() == TcpSocket::sckClosed) {
+                    s->Accept(id);
+                    return;
+                }
+            accepted.push_back(std::make_unique<TcpSocket>());
+            accepted.back()->Accept(id);
+        });
+    }
+
+    // Connects a client and waits until both ends are connected.
+    void Join(TcpSocket& client, size_t acceptedCount)
+    {
+        client.SetRemotePort(listener.LocalPort());
+        ASSERT_TRUE(client.Connect("127.0.0.1"));
+        ASSERT_TRUE(WaitUntil([&] {
+            return client.State() == TcpSocket::sckConnected && accepted.size() == acceptedCount &&
+                   accepted.back()->State() == TcpSocket::sckConnected;
+        }));
+    }
+
+    TcpSocket listener;
+    std::vector<std::unique_ptr<TcpSocket>> accepted;
+    bool acceptRequests = true;
+};
+
+}  // namespace
+
+TEST_F(TcpSocketTest, ConnectAcceptAndExchangeLatin1Text)
+{
+    EXPECT_EQ(listener.State(), TcpSocket::sckListening);
+    EXPECT_GT(listener.LocalPort(), 0);
+
+    TcpSocket client;
+    Events clientEvents(client);
+    Join(client, 1);
+    TcpSocket& host = *accepted[0];
+    Events hostEvents(host);
+    EXPECT_EQ(clientEvents.connects, 1);
+    EXPECT_EQ(client.RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(client.RemotePort(), listener.LocalPort());
+    EXPECT_EQ(host.RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(host.RemotePort(), client.LocalPort());
+    EXPECT_EQ(listener.State(), TcpSocket::sckListening);
+
+    // One byte per character; text not yet taken adds up.
+    const QString joined = QString::fromLatin1("[Joined]Ren\xe9\r\n");
+    EXPECT_TRUE(client.SendData(joined));
+    EXPECT_TRUE(client.SendData("[Message]x\r\n"));
+    const int total = static_cast<int>(joined.size()) + 12;
+    ASSERT_TRUE(WaitUntil([&] { return hostEvents.lastTotal == total; }));
+    EXPECT_EQ(host.GetData(), joined + "[Message]x\r\n");
+    EXPECT_EQ(host.GetData(), "");
+
+    EXPECT_TRUE(host.SendData(QString::fromUtf8("Ω\r\n")));  // beyond Latin-1: one byte all the same
+    ASSERT_TRUE(WaitUntil([&] { return clientEvents.lastTotal == 3; }));
+    EXPECT_EQ(client.GetData(), "?\r\n");
+    EXPECT_TRUE(clientEvents.errors.empty());
+    EXPECT_TRUE(hostEvents.errors.empty());
+}
+
+TEST_F(TcpSocketTest, FarSideCloseAfterTextAndReuseOfTheClosedSocket)
+{
+    TcpSocket first;
+    Events firstEvents(first);
+    Join(first, 1);
+    Events hostEvents(*accepted[0]);
+
+    // The last text before a close arrives in full, then the close.
+    const QString last = QString(70000, QLatin1Char('x')) + "\r\n";
+    accepted[0]->SendData(last);
+    accepted[0]->Close();
+    EXPECT_EQ(accepted[0]->State(), TcpSocket::sckClosed);
+    QString received;
+    QObject::connect(&first, &TcpSocket::DataArrival, [&] {
+        EXPECT_EQ(firstEvents.closes, 0);
+        received += first.GetData();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return firstEvents.closes == 1; }));
+    EXPECT_EQ(received, last);
+    EXPECT_EQ(first.State(), TcpSocket::sckClosing);
+    first.Close();
+    EXPECT_EQ(first.State(), TcpSocket::sckClosed);
+    EXPECT_EQ(hostEvents.closes, 0);  // closing raises no event on the side that closes
+
+    // The closed socket takes the next request.
+    TcpSocket second;
+    Join(second, 1);
+    accepted[0]->SendData("hi\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return second.GetData() == "hi\r\n"; }));
+    EXPECT_TRUE(firstEvents.errors.empty());
+    EXPECT_TRUE(hostEvents.errors.empty());
+}
+
+TEST_F(TcpSocketTest, UnacceptedRequestIsRefused)
+{
+    acceptRequests = false;
+    TcpSocket client;
+    Events events(client);
+    client.SetRemotePort(listener.LocalPort());
+    ASSERT_TRUE(client.Connect("127.0.0.1"));
+    ASSERT_TRUE(WaitUntil([&] { return client.State() == TcpSocket::sckClosing || !events.errors.empty(); }));
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_EQ(listener.State(), TcpSocket::sckListening);
+}
+
+TEST_F(TcpSocketTest, FailuresAreReportedAndLeaveTheSocketClosed)
+{
+    TcpSocket s;
+    Events events(s);
+    auto lastError = [&] { return events.errors.empty() ? 0 : events.errors.back(); };
+
+    ASSERT_TRUE(s.Bind(listener.LocalPort(), "127.0.0.1"));
+    EXPECT_FALSE(s.Listen());
+    EXPECT_EQ(lastError(), TcpSocket::sckAddressInUse);
+    EXPECT_EQ(s.State(), TcpSocket::sckClosed);
+
+    s.SetLocalPort(65536);
+    EXPECT_FALSE(s.Listen());
+    EXPECT_EQ(lastError(), TcpSocket::sckOutOfRange);
+    EXPECT_FALSE(s.Connect("127.0.0.1", 0));
+    EXPECT_EQ(lastError(), TcpSocket::sckOutOfRange);
+    EXPECT_FALSE(s.Connect(" ", listener.LocalPort()));
+    EXPECT_EQ(lastError(), TcpSocket::sckInvalidArg);
+    EXPECT_FALSE(s.Accept(123456));
+    EXPECT_EQ(lastError(), TcpSocket::sckInvalidArg);
+    EXPECT_FALSE(s.SendData("x"));
+    EXPECT_EQ(lastError(), TcpSocket::sckBadState);
+    EXPECT_EQ(s.State(), TcpSocket::sckClosed);
+
+    // A port nobody listens on: refused later, from the event loop.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int unusedPort = probe.serverPort();
+    probe.close();
+    events.errors.clear();
+    ASSERT_TRUE(s.Connect("127.0.0.1", unusedPort));
+    EXPECT_NE(s.State(), TcpSocket::sckClosed);
+    ASSERT_TRUE(WaitUntil([&] { return !events.errors.empty(); }));
+    EXPECT_EQ(events.errors, std::vector<int>{TcpSocket::sckConnectionRefused});
+    EXPECT_EQ(s.State(), TcpSocket::sckClosed);
+    EXPECT_EQ(events.connects, 0);
+
+    // A call that does not fit the state changes nothing.
+    EXPECT_FALSE(listener.Listen());
+    EXPECT_FALSE(listener.SetLocalPort(1));
+    EXPECT_EQ(listener.State(), TcpSocket::sckListening);
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+
+#include "platform/UserSettings.h"
+
+using namespace platform;
+
+namespace {
+
+// Each test has stores of its own, so tests running side by side never share one.
+class UserSettings : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_app = "Velmora Settings " + test;
+        m_otherApp = "Tresca Settings " + test;
+        for (const QString& app : {m_app, m_otherApp})
+            QFile::remove(QSettings(QSettings::IniFormat, QSettings::UserScope, app).fileName());
+    }
+    QString m_app;
+    QString m_otherApp;
+};
+
+}  // namespace
+
+TEST_F(UserSettings, MainWindowPositionRoundTrip)
+{
+    EXPECT_EQ(GetSetting(m_app, "Settings", "MainLeft", "none"), "none");
+    EXPECT_EQ(GetSetting(m_app, "Settings", "MainLeft"), "");
+    const char* keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    const char* values[] = {"1200", "-45", "14400", "10800"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(SaveSetting(m_app, "Settings", keys[i], values[i]));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(GetSetting(m_app, "Settings", keys[i], "none"), values[i]);
+    EXPECT_EQ(GetSetting(m_otherApp, "Settings", "MainLeft", "none"), "none");
+}
+
+TEST_F(UserSettings, NamesMatchWhateverTheirCase)
+{
+    ASSERT_TRUE(SaveSetting(m_app, "Settings", "MainLeft", "1"));
+    EXPECT_EQ(GetSetting(m_app, "SETTINGS", "mainleft"), "1");
+    ASSERT_TRUE(SaveSetting(m_app, "settings", "MAINLEFT", "2"));
+    EXPECT_EQ(GetSetting(m_app, "Settings", "MainLeft"), "2");
+
+    QSettings raw(QSettings::IniFormat, QSettings::UserScope, m_app);
+    EXPECT_EQ(raw.allKeys(), QStringList{"Settings/MainLeft"});
+}
+
+TEST_F(UserSettings, TextIsKeptVerbatim)
+{
+    const QString texts[] = {"a, b", "@Variant(x)", "x=y; z", QString::fromUtf8("Grüße"), " padded ", ""};
+    for (const QString& text : texts) {
+        ASSERT_TRUE(SaveSetting(m_app, "Section With Blanks", "Key With Blanks", text));
+        EXPECT_EQ(GetSetting(m_app, "Section With Blanks", "Key With Blanks", "none"), text);
+    }
+}
+
+TEST_F(UserSettings, DeleteKeyOrSection)
+{
+    SaveSetting(m_app, "Settings", "MainLeft", "1");
+    SaveSetting(m_app, "Settings", "MainTop", "2");
+    SaveSetting(m_app, "Other", "Kept", "3");
+
+    DeleteSetting(m_app, "settings", "mainleft");
+    DeleteSetting(m_app, "Settings", "NoSuchKey");
+    DeleteSetting(m_app, "NoSuchSection");
+    EXPECT_EQ(GetSetting(m_app, "Settings", "MainLeft", "gone"), "gone");
+    EXPECT_EQ(GetSetting(m_app, "Settings", "MainTop"), "2");
+
+    DeleteSetting(m_app, "SETTINGS");
+    EXPECT_EQ(GetSetting(m_app, "Settings", "MainTop", "gone"), "gone");
+    EXPECT_EQ(GetSetting(m_app, "Other", "Kept"), "3");
+}
