@@ -98,13 +98,15 @@ std::vector<PlacedPiece> ChainPieces(const std::vector<PieceSpec>& specs, QPoint
 QImage ContactSheet()
 {
     using K = PieceKind;
-    // A small clockwise circuit: start/finish, a chicane, a hairpin, sweepers and a lane change.
+    // A small clockwise circuit that closes: each piece has its half-turned twin on the other side.
     const std::vector<PieceSpec> circuit = {
-        {K::StartFinish, 2, 1, false}, {K::Straight, 2, 1, false},   {K::Chicane, 2, 1, false},
-        {K::Curve45, 2, 1, false},     {K::Curve45, 2, 2, false},    {K::Straight, 2, 3, false},
-        {K::Curve90, 2, 3, false},     {K::TransitionUp, 2, 5, false}, {K::Straight, 3, 5, false},
-        {K::TransitionDown, 3, 5, false}, {K::Curve135, 2, 5, false}, {K::Straight, 2, 8, false},
-        {K::Curve45, 2, 8, false},     {K::Straight, 2, 1, false},
+        {K::StartFinish, 2, 1, false},  {K::TransitionUp, 2, 1, false}, {K::Straight, 3, 1, false},
+        {K::TransitionDown, 3, 1, false}, {K::Chicane, 2, 1, false},    {K::Curve90, 2, 1, false},
+        {K::Straight, 2, 3, false},     {K::Curve45, 2, 3, false},      {K::Curve45, 2, 4, false},
+        {K::Straight, 2, 5, false},     {K::Straight, 2, 5, false},     {K::TransitionUp, 2, 5, false},
+        {K::Straight, 3, 5, false},     {K::TransitionDown, 3, 5, false}, {K::Chicane, 2, 5, false},
+        {K::Curve90, 2, 5, false},      {K::Straight, 2, 7, false},     {K::Curve45, 2, 7, false},
+        {K::Curve45, 2, 8, false},
     };
     QPoint end;
     std::vector<PlacedPiece> chain = ChainPieces(circuit, QPoint(0, 0), &end);
@@ -137,25 +139,24 @@ QImage ContactSheet()
     // The circuit, with a car of each set on some of its spaces.
     const QPoint origin(20 - bounds.left(), 20 - bounds.top());
     int carNumber = 0;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        const PlacedPiece& placed = chain[i];
-        p.drawImage(origin + placed.topLeft, DrawPiece(placed.piece, i % 2 ? KerbColour::Red : KerbColour::Red));
-    }
-    for (size_t i = 0; i < chain.size(); i += 2) {
-        const PlacedPiece& placed = chain[i];
-        const int row = std::min(placed.piece.rows, 2);
-        for (int lane = 1; lane <= placed.piece.maxLanes; ++lane) {
-            const PlotSpace& s = placed.piece.spaces[lane - 1][row - 1];
-            if (s.isNull)
-                continue;
-            const CarSet& set = sets[static_cast<size_t>(carNumber) % sets.size()];
-            const Livery& livery = set.liveries[static_cast<size_t>(carNumber) % set.liveries.size()];
-            ++carNumber;
-            const QImage car = DrawCar(set.style, livery, s.carAngle);
-            const QPointF centre = QPointF(origin + placed.topLeft) + QPointF(s.x, s.y);
-            p.drawImage(QPointF(centre.x() - car.width() / 2.0, centre.y() - car.height() / 2.0), car);
-        }
-    }
+    for (const PlacedPiece& placed : chain)
+        p.drawImage(origin + placed.topLeft, DrawPiece(placed.piece, KerbColour::Red));
+    auto drawCarOn = [&](const PlacedPiece& placed, int lane, int row) {
+        const PlotSpace& s = placed.piece.spaces[lane - 1][row - 1];
+        if (s.isNull)
+            return;
+        const CarSet& set = sets[static_cast<size_t>(carNumber) % sets.size()];
+        const Livery& livery = set.liveries[static_cast<size_t>(carNumber / 3) % set.liveries.size()];
+        ++carNumber;
+        const QImage car = DrawCar(set.style, livery, s.carAngle);
+        const QPointF centre = QPointF(origin + placed.topLeft) + QPointF(s.x, s.y);
+        p.drawImage(QPointF(centre.x() - car.width() / 2.0, centre.y() - car.height() / 2.0), car);
+    };
+    for (int row = 1; row < chain[0].piece.rows; row += 2)
+        for (int lane = 1; lane <= chain[0].piece.maxLanes; ++lane)
+            drawCarOn(chain[0], lane, row);
+    for (size_t i = 4; i < chain.size(); i += 3)
+        drawCarOn(chain[i], 1 + static_cast<int>(i) % chain[i].piece.maxLanes, std::min(chain[i].piece.rows, 3));
 
     // Sample pieces, blue kerbs, each with its spaces dotted.
     int x = 20;

@@ -275,6 +275,9 @@ TEST(PieceCatalogue, ClosedCircuitsReturnExactlyToTheirStart)
         {"SF_2_1_R", "C45_2_1_R", "S_2_2_R", "C45_2_2_R", "S_2_3_R", "C45_2_3_R", "S_2_4_R", "C45_2_4_R", "S_2_5_R",
          "S_2_5_R", "C45_2_5_R", "S_2_6_R", "C45_2_6_R", "S_2_7_R", "C45_2_7_R", "S_2_8_R", "C45_2_8_R"},
         {"SF_2_3_L", "C180_2_3_L", "S_2_7_L", "S_2_7_L", "C180_2_7_L"},
+        {"SF_2_1_R", "LT_23_1_R", "S_3_1_R", "LT_32_1_R", "CH_2_1_R", "C90_2_1_R", "S_2_3_R", "C45_2_3_R",
+         "C45_2_4_R", "S_2_5_R", "S_2_5_R", "LT_23_5_R", "S_3_5_R", "LT_32_5_R", "CH_2_5_R", "C90_2_5_R", "S_2_7_R",
+         "C45_2_7_R", "C45_2_8_R"},
     };
     for (const QStringList& circuit : circuits) {
         const QPoint start(30000, 30000);
