@@ -72,6 +72,23 @@ TEST(PieceCatalogue, EveryPieceIsShippedInBothFoldersWithItsPlottingFile)
             EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);  // transparent around the track
         }
     }
+    // The same piece with red kerbs in one folder and blue in the other.
+    auto count = [](const QString& path, auto isColour) {
+        const QImage img = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qAlpha(img.pixel(x, y)) == 255 && isColour(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; };
+    auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 90; };
+    for (const QString name : {"C90_2_1_R", "S_3_6_L", "SF_2_2_R"}) {
+        EXPECT_GT(count(kProgram + "Track Pieces/" + name + ".gif", red), 50) << qPrintable(name);
+        EXPECT_EQ(count(kProgram + "Track Pieces/" + name + ".gif", blue), 0) << qPrintable(name);
+        EXPECT_GT(count(kProgram + "Blue Track Pieces/" + name + ".gif", blue), 50) << qPrintable(name);
+        EXPECT_EQ(count(kProgram + "Blue Track Pieces/" + name + ".gif", red), 0) << qPrintable(name);
+    }
     // 2 and 3 lanes, 8 directions, both sides: ten kinds of piece and two transitions.
     EXPECT_EQ(AllPieces().size(), 10u * 2 * 8 * 2 + 2 * 8 * 2);
 }
