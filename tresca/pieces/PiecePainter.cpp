@@ -169,7 +169,7 @@ QImage DrawPiece(const PieceLayout& piece, KerbColour kerb)
     p.setPen(edge);
     p.setBrush(Qt::NoBrush);
     for (const auto& line : piece.edgeLines)
-        p.drawPath(Path(Extended(line, 0.5)));
+        p.drawPath(Path(Extended(line)));
 
     QPen dash(QColor(225, 225, 220), 1.5);
     dash.setCapStyle(Qt::FlatCap);
