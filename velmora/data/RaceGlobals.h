@@ -83,3 +83,6 @@ VT_GLOBAL(PerCar<int16_t>, g_QualOrder);
 VT_GLOBAL(int16_t, g_QualIndex, 0);
 VT_GLOBAL(PerCar<double>, g_QualTime);
 VT_GLOBAL(PerCar<double>, g_QualSpeed);
+
+// The result table whose chance roll the next highlight reports; " " once a highlight was written.
+VT_GLOBAL(QString, g_HighlightTableName, " ");

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include "EngineTestSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/GifWriter.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/frmTrackLoad.h"
+
+using namespace enginetest;
+using testsupport::Script;
+
+namespace {
+
+class TrackChooserTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        folder = dir.path() + "/";
+        QFile::copy(Fixture("Oval.trk"), folder + "Oval.trk");
+        QFile::copy(Fixture("Stub.trk"), folder + "Stub.trk");
+        QImage wide(640, 240, QImage::Format_RGB32);  // twice as wide as the preview box, as high
+        wide.fill(Qt::darkGreen);
+        ASSERT_TRUE(platform::WriteGif(wide, folder + "Oval.gif"));
+        QImage small(160, 240, QImage::Format_RGB32);  // only a ".bmp" for this one
+        small.fill(Qt::gray);
+        ASSERT_TRUE(small.save(folder + "Stub.bmp", "BMP"));
+        g_TracksFolder = folder;
+        g_TrackName = "Loaded Track";
+    }
+    void TearDown() override { platform::Unload<frmTrackLoad>(); }
+    frmTrackLoad& Open()
+    {
+        frmTrackLoad& f = platform::Form<frmTrackLoad>();
+        f.Form_Activate();
+        return f;
+    }
+    QTemporaryDir dir;
+    QString folder;
+};
+
+TEST_F(TrackChooserTest, PreviewsTheFirstTrackWithItsFittedPicture)
+{
+    frmTrackLoad& f = Open();
+    EXPECT_EQ(f.windowTitle(), "Load Track");
+    EXPECT_EQ(f.File1->count(), 2);
+    EXPECT_EQ(f.PreviewedPath(), folder + "Oval.trk");
+    EXPECT_EQ(f.rtbTrackInfo->toPlainText(),
+              " Velmora Oval (OVALTR)\nLakeside\nVelmoria\nDistance: 1.05 miles\nRacing Line: 42 spaces");
+    EXPECT_EQ(f.imgTrkGif->size(), QSize(320, 120));  // half size
+    EXPECT_TRUE(f.imgTrkGif->isVisibleTo(&f));
+    EXPECT_TRUE(f.cmdOK->isVisibleTo(&f));
+    EXPECT_EQ(g_TracksFolder, folder);
+    EXPECT_EQ(g_SelectedTrackFile, "CANCEL.LOAD");
+
+    f.File1->setCurrentRow(1);
+    f.File1_Click();
+    EXPECT_TRUE(f.rtbTrackInfo->toPlainText().startsWith(" Stub (ST    )\n"));
+    EXPECT_EQ(f.imgTrkGif->size(), QSize(160, 240));
+}
+
+TEST_F(TrackChooserTest, CancelLeavesTheLoadedTracksDescription)
+{
+    frmTrackLoad& f = Open();
+    f.File1->setCurrentRow(1);
+    f.File1_Click();
+    f.Command4->click();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(g_SelectedTrackFile, "CANCEL.LOAD");
+    EXPECT_EQ(g_TrackName, "Loaded Track");
+}
+
+TEST_F(TrackChooserTest, LoadTrackReturnsThePreviewedPath)
+{
+    Script().ScriptModal("frmTrackLoad", [](QDialog& d) {
+        auto& f = static_cast<frmTrackLoad&>(d);
+        f.Form_Activate();
+        f.cmdOK->click();
+    });
+    platform::Dialogs().RunModal(platform::Form<frmTrackLoad>());
+    EXPECT_EQ(g_SelectedTrackFile, folder + "Oval.trk");
+    EXPECT_EQ(g_TrackName, "Velmora Oval");
+    EXPECT_EQ(g_TrackShortName, "OVALTR");
+}
+
+TEST_F(TrackChooserTest, FailedPreviewIsReportedAndTheTrackCannotBeChosen)
+{
+    QFile::remove(folder + "Oval.gif");
+    Script().AnswerMsgBox(platform::vbOK, folder + "Oval.gif");
+    frmTrackLoad& f = Open();
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_FALSE(f.cmdOK->isVisibleTo(&f));
+    EXPECT_EQ(g_TracksFolder, folder);  // unchanged, so the same folder opens next time
+    // The player can still pick another track.
+    f.File1->setCurrentRow(1);
+    f.File1_Click();
+    EXPECT_FALSE(g_LoadError);
+    EXPECT_TRUE(f.cmdOK->isVisibleTo(&f));
+
+    QFile bad(folder + "Bad.trk");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("1.0,\"Bad\"\r\n");
+    bad.close();
+    f.Dir1_Change();
+    f.File1->setCurrentRow(0);  // Bad.trk sorts first
+    Script().AnswerMsgBox(platform::vbOK, folder + "Bad.trk");
+    f.File1_Click();
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_FALSE(f.cmdOK->isVisibleTo(&f));
+}
+
+TEST_F(TrackChooserTest, EmptyFolderPreviewsNothing)
+{
+    QTemporaryDir empty;
+    g_TracksFolder = empty.path() + "/";
+    frmTrackLoad& f = Open();
+    EXPECT_EQ(f.File1->count(), 0);
+    EXPECT_EQ(f.rtbTrackInfo->toPlainText(), "");
+    f.Command4_Click();
+    EXPECT_EQ(g_SelectedTrackFile, "CANCEL.LOAD");
+}
+
+TEST_F(TrackChooserTest, FolderListMovesUpAndDown)
+{
+    QDir(folder).mkdir("More");
+    QFile::copy(Fixture("Trailer.TRK"), folder + "More/Trailer.TRK");
+    frmTrackLoad& f = Open();
+    const auto items = f.Dir1->findItems("More", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    emit f.Dir1->itemDoubleClicked(items[0]);
+    EXPECT_EQ(f.DirPath(), folder + "More/");
+    EXPECT_EQ(f.File1->count(), 1);  // the upper-case extension is listed too
+    emit f.Dir1->itemDoubleClicked(f.Dir1->item(0));
+    EXPECT_EQ(f.DirPath(), folder);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Small operations on the shared race state.
+
+// Empties the track arrays at the race end; the track must be loaded again before the next race.
+void ClearTrackModel();
+// End-of-move test for g_CurrentCar after its remaining moves changed: sets g_MoveFinished.
+void CheckMoveFinished();
+// fits: the car cannot run into the next corner (read in lane 2) too fast even at full acceleration.
+void CheckAccelFitsCorner(int16_t& lane, int16_t& space, int16_t& car, bool& fits);
+
+// The pit-lane panel's text of a service code (0..9), tyres included; empty for any other code.
+QString ServiceCodeText(int16_t code);

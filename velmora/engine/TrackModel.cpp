@@ -1,0 +1,431 @@
+#include "velmora/engine/TrackModel.h"
+
+#include <memory>
+
+#include "platform/Paths.h"
+#include "platform/SeqFile.h"
+#include "platform/VbNum.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/StandIns.h"
+#include "velmora/mainwindow/modFileError.h"
+
+using platform::FileError;
+using platform::SeqReader;
+
+namespace track {
+
+bool InTable(int lane, int space) { return lane >= 0 && lane <= vdata::kMaxLanes && space >= 0 && space <= vdata::kMaxSpaces; }
+
+int16_t MaxSpeed(int lane, int space) { return InTable(lane, space) ? g_SpaceMaxSpeed[lane][space] : 0; }
+
+bool IsNull(int lane, int space) { return InTable(lane, space) ? g_SpaceNull[lane][space] : true; }
+
+int16_t LaneIndex(int lane, int space) { return InTable(lane, space) ? g_SpaceLaneIndex[lane][space] : 0; }
+
+int16_t CarOn(int lane, int space)
+{
+    if (lane < 0 || lane > 6 || space < 0 || space > vdata::kMaxSpaces)
+        return 0;
+    return g_SpaceCar[lane][space];
+}
+
+int Wrap(int space)
+{
+    const int n = g_TrackSpaces;
+    if (n < 1)
+        return space;
+    return ((space - 1) % n + n) % n + 1;
+}
+
+int16_t CarCellLaneIndex(int16_t car)
+{
+    if (car < 0 || car > vdata::kMaxCars)
+        return 0;
+    return LaneIndex(g_CarLane[car], g_CarSpace[car]);
+}
+
+}  // namespace track
+
+using namespace track;
+
+namespace {
+
+constexpr int kMaxPairs = 15;
+
+// Everything a track file holds, read and checked before any of it reaches the shared model.
+struct TrackFileData {
+    TrackHeader header;
+    int16_t optStart = 0, optAccel = 0, optDecel = 0, optTop = 0, optWear = 0;
+    int16_t lanes = 0, rows = 0;
+    LaneSpace<int32_t> x{}, y{};
+    LaneSpace<int16_t> apex{}, maxSpeed{}, laneIndex{}, carAngle{};
+    LaneSpace<bool> null{};
+    int16_t curveCount = 0;
+    ApexTable apexTable{};
+    double podiumX = 0.0;
+    int32_t podiumY = 0;
+    bool hasPit = false;
+    int16_t pitEntry = 0, pitExit = 0;
+    QString setupName;
+    bool hasSetupName = false;
+    double wearFactor = 1.0;
+};
+
+[[noreturn]] void Corrupt(const SeqReader& in, const char* what)
+{
+    throw FileError(platform::kErrOverflow, in.Path(), what);
+}
+
+int16_t ReadInRange(SeqReader& in, int lo, int hi, const char* what)
+{
+    const int16_t v = in.ReadInt();
+    if (v < lo || v > hi)
+        Corrupt(in, what);
+    return v;
+}
+
+void ReadDescription(SeqReader& in, TrackHeader& h)
+{
+    h.miles = in.ReadDouble();
+    h.name = in.ReadString();
+    h.city = in.ReadString();
+    h.country = in.ReadString();
+    h.shortName = FitShortName(in.ReadString());
+}
+
+void ParseTrackFile(SeqReader& in, TrackFileData& d)
+{
+    ReadDescription(in, d.header);
+    d.optStart = in.ReadInt();
+    d.optAccel = in.ReadInt();
+    d.optDecel = in.ReadInt();
+    d.optTop = in.ReadInt();
+    d.optWear = in.ReadInt();
+    d.lanes = ReadInRange(in, 1, vdata::kMaxLanes, "lane count outside 1..5");
+    d.header.speedRows = in.ReadInt();
+    d.rows = ReadInRange(in, 1, vdata::kMaxSpaces, "spaces per lane outside 1..600");
+
+    vdata::FillAll(d.null, true);
+    for (int lane = 1; lane <= d.lanes; ++lane) {
+        for (int space = 1; space <= d.rows; ++space) {
+            d.x[lane][space] = platform::CLng(in.ReadDouble());
+            d.y[lane][space] = in.ReadLong();
+            d.apex[lane][space] = in.ReadInt();
+            d.maxSpeed[lane][space] = in.ReadInt();
+            d.null[lane][space] = in.ReadBool();
+            d.laneIndex[lane][space] = in.ReadInt();
+            d.carAngle[lane][space] = in.ReadInt();
+        }
+    }
+
+    d.curveCount = ReadInRange(in, 0, vdata::kMaxApexCurves, "more than 30 apex groups");
+    for (int g = 0; g < d.curveCount; ++g) {
+        const int k = ReadInRange(in, 1, vdata::kMaxApexCurves, "apex group number outside 1..30");
+        const int n = ReadInRange(in, 0, kMaxPairs, "more than 15 pairs in an apex group");
+        for (int j = 1; j <= n; ++j) {
+            d.apexTable[k][16 + j] = ReadInRange(in, 0, vdata::kMaxLanes, "apex lane outside the track");
+            d.apexTable[k][32 + j] = ReadInRange(in, 0, vdata::kMaxSpaces, "apex space outside the track");
+        }
+    }
+
+    d.podiumX = in.ReadDouble();
+    d.podiumY = in.ReadLong();
+
+    if (in.Eof())
+        return;
+    d.hasPit = true;
+    d.pitEntry = ReadInRange(in, 0, vdata::kMaxSpaces, "pit entrance outside the track");
+    d.pitExit = ReadInRange(in, 0, vdata::kMaxSpaces, "pit exit outside the track");
+
+    if (in.Eof())
+        return;
+    d.setupName = in.ReadString();
+    d.hasSetupName = true;
+    if (in.Eof())
+        return;
+    for (int i = 0; i < 5; ++i)
+        in.ReadInt();
+    if (in.Eof())
+        return;
+    d.wearFactor = in.ReadDouble();
+}
+
+// Lane indexes that fall from lane 1 outward: the pit lane then lies at the other edge.
+bool Descending(int s)
+{
+    return (LaneIndex(1, s) >= LaneIndex(2, s) || LaneIndex(1, s) == 0) && LaneIndex(2, s) >= LaneIndex(3, s);
+}
+
+// The first lane, scanning from `from` to `to`, whose lane index at s passes the test; `fallback` when none.
+template <class Test>
+int16_t ScanLanes(int s, int from, int to, int16_t fallback, Test test)
+{
+    const int step = from <= to ? 1 : -1;
+    for (int lane = from;; lane += step) {
+        if (test(LaneIndex(lane, s)))
+            return static_cast<int16_t>(lane);
+        if (lane == to)
+            return fallback;
+    }
+}
+
+void FindPitLanes()
+{
+    const auto isOne = [](int16_t li) { return li == 1; };
+    const auto isReal = [](int16_t li) { return li > 0; };
+    const int e = g_PitExitSpace;
+    if (!Descending(e)) {
+        g_PitExitLane = ScanLanes(e, 1, 5, 1, isOne);
+        g_PitExitFirstLane = ScanLanes(e, 5, 1, 2, isReal);
+    } else {
+        g_PitExitLane = ScanLanes(e, 5, 1, 1, isOne);
+        g_PitExitFirstLane = ScanLanes(e, 1, 5, 2, isReal);
+    }
+    const int s = g_PitEntrySpace;
+    g_PitEntryLane = Descending(s) ? ScanLanes(s, 5, 1, 1, isOne) : ScanLanes(s, 1, 5, 1, isOne);
+}
+
+void NumberCorners()
+{
+    bool inCorner = false;
+    int16_t n = 0;
+    for (int s = 1; s <= vdata::kMaxSpaces; ++s) {
+        bool corner = false;
+        bool straight = false;
+        for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
+            if (g_SpaceNull[lane][s])
+                continue;
+            corner = corner || g_SpaceMaxSpeed[lane][s] < 300;
+            straight = straight || g_SpaceMaxSpeed[lane][s] > 300;
+        }
+        if (corner && !inCorner) {
+            inCorner = true;
+            ++n;
+        }
+        if (straight)
+            inCorner = false;
+        g_SpaceMark[s] = n;
+    }
+}
+
+void CommitTrack(const TrackFileData& d, const QString& path)
+{
+    const TrackHeader& h = d.header;
+    g_TrackMiles = h.miles;
+    g_TrackName = h.name;
+    g_TrackCity = h.city;
+    g_TrackCountry = h.country;
+    g_TrackShortName = h.shortName;
+    g_TrackOptStart = d.optStart;
+    g_TrackOptAccel = d.optAccel;
+    g_TrackOptDecel = d.optDecel;
+    g_TrackOptTop = d.optTop;
+    g_TrackOptWear = d.optWear;
+    g_TrackOptDRM = 0;
+    g_TrackLanes = d.lanes;
+    g_LaneLimit = d.lanes;
+    g_TrackLastLane = d.lanes;
+    g_TrackSpeedRows = h.speedRows;
+    g_TrackRows = d.rows;
+    g_TrackSpaces = d.rows;
+
+    for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
+        for (int s = 1; s <= vdata::kMaxSpaces; ++s) {
+            g_SpaceX[lane][s] = d.x[lane][s];
+            g_SpaceY[lane][s] = d.y[lane][s];
+            g_SpaceApex[lane][s] = d.apex[lane][s];
+            g_SpaceMaxSpeed[lane][s] = d.maxSpeed[lane][s];
+            g_SpaceNull[lane][s] = d.null[lane][s];
+            g_SpaceLaneIndex[lane][s] = d.laneIndex[lane][s];
+            // The dry copy follows every cell, so the wet switch never revives a corner of the last track.
+            g_SpaceMaxSpeedDry[lane][s] = d.maxSpeed[lane][s];
+            if (lane <= d.lanes && s <= d.rows)
+                g_SpaceCarAngle[lane][s] = QString::number(d.carAngle[lane][s]);
+        }
+    }
+    g_ApexCurveCount = d.curveCount;
+    g_ApexTable = d.apexTable;
+    g_PodiumX = d.podiumX;
+    g_PodiumY = d.podiumY;
+
+    g_PitEntrySpace = 0;
+    g_PitExitSpace = 0;
+    g_PitEntryLane = 1;
+    g_PitExitLane = 1;
+    g_PitExitFirstLane = 2;
+    if (d.hasPit) {
+        g_PitEntrySpace = d.pitEntry;
+        g_PitExitSpace = d.pitExit;
+        FindPitLanes();
+    }
+
+    g_TrackSetupFile.clear();
+    if (d.hasSetupName) {
+        // The name comes from the file: it may only name a car file inside the tracks folder.
+        if (const auto resolved = platform::ResolveInFolder(g_TracksFolder, d.setupName + ".crs"))
+            g_TrackSetupFile = *resolved;
+    }
+
+    if (g_LoadOptimumSetup) {
+        QString trackFile = path;
+        LoadOptimumSetup(trackFile, 0, 0);
+    }
+    NumberCorners();
+    g_TrackWearFactorValue = d.wearFactor > 0.0 ? d.wearFactor : 1.0;
+    g_TrackWearFactor = platform::CInt(g_TrackWearFactorValue);
+    g_TrackPictureFile = TrackPictureName(path);
+    g_TrackFileName = path;
+}
+
+}  // namespace
+
+QString FitShortName(const QString& shortName) { return shortName.left(6).leftJustified(6, ' '); }
+
+QString TrackPictureName(const QString& trackFile)
+{
+    return platform::FindCaseInsensitive(platform::ChangeExtension(trackFile, ".gif"));
+}
+
+TrackHeader ReadTrackHeader(const QString& path)
+{
+    SeqReader in(path);
+    TrackHeader h;
+    ReadDescription(in, h);
+    in.Skip(6);
+    h.speedRows = in.ReadInt();
+    return h;
+}
+
+void LoadTrackModelFrom(SeqReader& in, const QString& path)
+{
+    auto data = std::make_unique<TrackFileData>();
+    ParseTrackFile(in, *data);
+    CommitTrack(*data, path);
+}
+
+bool LoadTrackModel(const QString& path)
+{
+    g_LoadError = false;
+    try {
+        SeqReader in(path);
+        LoadTrackModelFrom(in, path);
+        return true;
+    } catch (const FileError& e) {
+        ReportFileError(static_cast<int16_t>(e.Number()), path);
+        g_LoadError = true;
+        return false;
+    }
+}
+
+void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
+{
+    curve = 0;
+    entry = 0;
+    for (int c = 1; c <= vdata::kMaxApexCurves; ++c) {
+        for (int j = 1; j <= kMaxPairs; ++j) {
+            if (g_ApexTable[c][32 + j] == space && g_ApexTable[c][16 + j] == lane) {
+                curve = static_cast<int16_t>(c);
+                entry = static_cast<int16_t>(j);
+                return;
+            }
+        }
+    }
+}
+
+void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, int16_t& cornerLimit)
+{
+    isStraight = false;
+    cornerLimit = 0;
+    const int carLane = g_CarLane[car];
+    const int carSpace = g_CarSpace[car];
+    bool straightOn = g_CarApexCurve[car] == 0;
+    if (!straightOn) {
+        int16_t c = 0;
+        FindApexEntry(static_cast<int16_t>(carLane), static_cast<int16_t>(carSpace), c, g_SpaceKind);
+        const int j = g_SpaceKind;
+        if (c == 0) {
+            lane = 0;
+            space = 0;
+        } else if (j >= kMaxPairs) {
+            // The table holds no entry after the 15th: the line ends there and the car goes straight on.
+            straightOn = true;
+        } else {
+            lane = g_ApexTable[c][16 + j + 1];
+            space = g_ApexTable[c][32 + j + 1];
+        }
+    }
+    if (straightOn) {
+        lane = static_cast<int16_t>(carLane);
+        int s = Wrap(carSpace + 1);
+        for (int skipped = 0; skipped < 2 && IsNull(lane, s); ++skipped)
+            s = Wrap(s + 1);
+        space = static_cast<int16_t>(s);
+    }
+    isStraight = MaxSpeed(lane, space) == 999 && !IsNull(lane, space);
+    cornerLimit = MaxSpeed(lane, space);
+}
+
+void ScanInnerLaneAhead(bool& result)
+{
+    result = true;
+    const int car = g_CurrentCar;
+    const int lane = g_CarLane[car];
+    const int p = g_CarSpace[car];
+    if (MaxSpeed(lane, p) > 300)
+        return;
+    int inner = lane;
+    for (int k = 1; k <= vdata::kMaxLanes; ++k) {
+        if (LaneIndex(k, p) == LaneIndex(lane, p) - 1) {
+            inner = k;
+            break;
+        }
+    }
+    for (int d = 1; d <= 15; ++d) {
+        const int s = Wrap(p + d);
+        const int16_t li = LaneIndex(inner, s);
+        if (li <= 0)
+            continue;
+        if (IsNull(inner, s)) {
+            if (d >= 2)
+                result = false;
+            return;
+        }
+        if (MaxSpeed(inner, s) > 300)
+            return;
+    }
+}
+
+void CheckNullSpaceAhead()
+{
+    g_NullSpaceAhead = false;
+    bool open = true;
+    ScanInnerLaneAhead(open);
+    const int car = g_CurrentCar;
+    const int lane = g_CarLane[car];
+    const int p = g_CarSpace[car];
+    if (MaxSpeed(lane, p) >= 300)
+        return;
+    const int before = p - 1 < 1 ? g_TrackSpaces : p - 1;
+    for (int k = 1; k <= vdata::kMaxLanes; ++k) {
+        if (!IsNull(k, before) && MaxSpeed(k, before) > 300 && !open) {
+            g_NullSpaceAhead = true;
+            return;
+        }
+    }
+}
+
+void ApplyTrackCondition(int16_t car)
+{
+    if (!g_WeatherOn)
+        return;
+    const bool dry = g_TrackCondition == "Dry";
+    const bool suits = dry != g_CarRainTyres[car];
+    const int spaces = std::min<int>(g_TrackSpaces, vdata::kMaxSpaces);
+    for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
+        for (int s = 1; s <= spaces; ++s) {
+            const int16_t dryLimit = g_SpaceMaxSpeedDry[lane][s];
+            if (dryLimit < 300)
+                g_SpaceMaxSpeed[lane][s] = static_cast<int16_t>(suits ? dryLimit : dryLimit - 20);
+        }
+    }
+}

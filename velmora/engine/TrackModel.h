@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+class SeqReader;
+}
+
+// The track model: loading a track file into the shared track arrays, and the look-ups the race
+// engine makes on them.
+
+// The leading items of a track file, as the track chooser and the set-up windows show them.
+struct TrackHeader {
+    double miles = 0.0;
+    QString name;
+    QString city;
+    QString country;
+    QString shortName;  // cut or padded to 6 characters
+    int16_t speedRows = 0;
+};
+
+// The short name as the game holds it: the first 6 characters, padded with blanks.
+QString FitShortName(const QString& shortName);
+// The track picture: the track file with its extension, in whatever case, replaced by ".gif".
+QString TrackPictureName(const QString& trackFile);
+// Reads line 1 and the speed rows of a track file; throws platform::FileError.
+TrackHeader ReadTrackHeader(const QString& path);
+
+// Loads the track file into the model (the engine's part of the main window's "Load Track"). The whole
+// file is read and checked before anything is stored: a file that cannot be opened, ends early, holds an
+// item of the wrong kind or does not fit the model's tables is reported as missing or corrupt, sets
+// g_LoadError and leaves the loaded track as it was. Returns true when the track was loaded.
+bool LoadTrackModel(const QString& path);
+// The same from an open reader; throws platform::FileError and then stores nothing.
+void LoadTrackModelFrom(platform::SeqReader& in, const QString& path);
+
+// The space a car reaches with one more step straight on (along its apex line when it is on one).
+void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, int16_t& cornerLimit);
+// The apex line position (curve 1..30, entry 1..15) of a cell; both 0 when it is on none.
+void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry);
+// Sets g_NullSpaceAhead for g_CurrentCar: its inner lane closes a little way into the corner ahead.
+void CheckNullSpaceAhead();
+void ScanInnerLaneAhead(bool& result);
+// Sets the effective corner limits for the tyres of the car about to act.
+void ApplyTrackCondition(int16_t car);
+
+// Cell reads that treat anything outside the track arrays as an empty null cell, and the lap wrap.
+namespace track {
+bool InTable(int lane, int space);
+int16_t MaxSpeed(int lane, int space);
+bool IsNull(int lane, int space);
+int16_t LaneIndex(int lane, int space);
+int16_t CarOn(int lane, int space);
+// A space number brought back into 1..g_TrackSpaces (stepping past the end of the lap leads to space 1).
+int Wrap(int space);
+// The lane index of the cell a car stands on (0 when it is on none).
+int16_t CarCellLaneIndex(int16_t car);
+}  // namespace track
