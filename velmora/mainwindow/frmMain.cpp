@@ -350,6 +350,8 @@ void frmMain::BuildStartScreen()
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName("mdiArea");
     mdiArea->setBackground(QColor(40, 70, 130));
+    // The start screen's height follows the window, never the other way round.
+    mdiArea->setMinimumSize(1, 1);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);
 }
