@@ -16,8 +16,10 @@ QString GetPathPart(const QString& path)
 QString GetFileNamePart(const QString& path)
 {
     const QString folder = GetPathPart(path);
-    if (path.contains(folder))
-        return path.mid(folder.size());
+    // Cut after the folder where it stands, so blanks in front of the path do not eat into the name.
+    const int at = path.indexOf(folder);
+    if (at >= 0)
+        return path.mid(at + folder.size());
     return path.trimmed();
 }
 
