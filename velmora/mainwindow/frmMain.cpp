@@ -726,15 +726,15 @@ void frmMain::BackToStartScreen(QAction* levelToDisable)
     mnuCarLevel->setEnabled(true);
 }
 
-void frmMain::cmdPracticeMode_Click()
+void frmMain::StartRaceMode(void (frmMain::*modeCommand)(), const QString& exitCaption)
 {
     CommandScope scope(this);
     PicMainBackground->setVisible(false);
     mnuGameSettings->setEnabled(false);
     g_DialogChoice.clear();  // only a choice made below counts
-    mnuModePractice_Click();
+    (this->*modeCommand)();
     mnuRaceSetup_Click();
-    mnuExitMode->setText("Exit Practice Mode");
+    mnuExitMode->setText(exitCaption);
     mnuExitMode->setEnabled(true);
     if (g_DialogChoice == "Load Race")
         mnuExitMode->setEnabled(false);
@@ -742,20 +742,11 @@ void frmMain::cmdPracticeMode_Click()
         BackToStartScreen(mnuRaceLevel);
 }
 
+void frmMain::cmdPracticeMode_Click() { StartRaceMode(&frmMain::mnuModePractice_Click, "Exit Practice Mode"); }
+
 void frmMain::cmdSingleRaceMode_Click()
 {
-    CommandScope scope(this);
-    PicMainBackground->setVisible(false);
-    mnuGameSettings->setEnabled(false);
-    g_DialogChoice.clear();
-    mnuModeSingleRace_Click();
-    mnuRaceSetup_Click();
-    mnuExitMode->setText("Exit Single Race Mode");
-    mnuExitMode->setEnabled(true);
-    if (g_DialogChoice == "Load Race")
-        mnuExitMode->setEnabled(false);
-    if (g_DialogChoice == "Cancel")
-        BackToStartScreen(mnuRaceLevel);
+    StartRaceMode(&frmMain::mnuModeSingleRace_Click, "Exit Single Race Mode");
 }
 
 void frmMain::cmdSeasonMode_Click()

@@ -163,6 +163,8 @@ private:
     void ApplyStartScreenLayout();
     void RefreshClock();
     void BackToStartScreen(QAction* levelToDisable);
+    // The PRACTICE and SINGLE RACE buttons: enter the mode, run its set-up, offer the way out.
+    void StartRaceMode(void (frmMain::*modeCommand)(), const QString& exitCaption);
     bool ConfirmLeaveSeason(const QString& prompt);
 
     std::array<QLabel*, 4> m_Panels{};
