@@ -49,6 +49,8 @@ VT_GLOBAL(int16_t, g_ScreenWidth, 0);   // twips
 VT_GLOBAL(int16_t, g_ScreenHeight, 0);  // twips
 VT_GLOBAL(bool, g_ShowCarTemplate, false);
 VT_GLOBAL(bool, g_LoadingRace, false);
+VT_GLOBAL(QString, g_OptSetupTrackFile);  // the track whose optimum setups the computer cars may take
+VT_GLOBAL(bool, g_AutoNextTurn, false);
 VT_GLOBAL(bool, g_ResumeRace, false);
 
 // Season and qualifying flags the main window reads at each activation; the season and race-view code

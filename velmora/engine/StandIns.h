@@ -3,13 +3,10 @@
 #include <QString>
 #include <cstdint>
 
-#include "velmora/data/GlobalsCore.h"
+#include "velmora/data/Globals.h"
 
 // Least stand-ins for services the engine calls whose owners are not built yet. Each keeps the name and
 // arguments its owner will have; the owner's real one replaces it.
-
-// Option "-- AI Load Optimum Setup --" of the settings file (owner: the settings module of the main window).
-VT_GLOBAL(bool, g_LoadOptimumSetup, false);
 
 // Applies the track's optimum set-ups to the computer cars (owner: the race and car set-up module).
 void LoadOptimumSetup(QString& trackFile, int16_t a, int16_t b);

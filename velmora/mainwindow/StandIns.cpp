@@ -32,6 +32,10 @@ void ShowResultTableSetup() { NotAvailableYet("The result table editor"); }     
 
 bool IsTrackWindowVisible() { return false; }                                     // raceview: frmTrack.Visible
 void UnloadTrackWindow() {}                                                       // raceview: Unload frmTrack
+void ShowTrackWindow()                                                            // raceview: frmTrack
+{
+    NotAvailableYet(QString("The race window for \"%1\"").arg(g_TrackName.trimmed()));
+}
 void ShowInRaceOptions() { NotAvailableYet("In-race options"); }                  // raceview: frmInRaceOptions
 void ShowQualifyingSingleLap() { NotAvailableYet("Single-lap qualifying"); }      // raceview: frmQualifyingSingleLap
 
@@ -62,14 +66,6 @@ void HtmlFontCell() {}                                                          
 
 void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain
 
-// ---- track loading: owned by velmora/engine ----
-
-void ShowTrackLoad()                                                              // engine: frmTrackLoad
-{
-    NotAvailableYet("Loading a track");
-    g_SelectedTrackFile = "CANCEL.LOAD";
-}
-
 // ---- main window commands of other parts ----
 
 // Race setup dispatch (mainwindow, race setup): the mode dialog here, the set-up dialogs stood in.
@@ -94,8 +90,6 @@ void frmMain::mnuRaceSetup_Click()
     if (g_SelectedTrackFile != "CANCEL.LOAD")
         mnuTrackLoadTrack_Click();
 }
-
-void frmMain::mnuTrackLoadTrack_Click() { NotAvailableYet("Loading a track"); }   // engine: track loader
 
 // Season commands (setup, season commands).
 void frmMain::mnuSeasonLoad_Click()

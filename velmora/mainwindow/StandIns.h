@@ -25,8 +25,12 @@ void ShowResultTableSetup();            // frmResultTableSetup, modal
 // Race view and race control (raceview).
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
 void UnloadTrackWindow();               // Unload frmTrack
+void ShowTrackWindow();                 // load frmTrack for the loaded track and show it
 void ShowInRaceOptions();               // frmInRaceOptions, modal
 void ShowQualifyingSingleLap();         // frmQualifyingSingleLap, modal
+
+// Track chooser (engine): frmTrackLoad, modal; leaves g_SelectedTrackFile ("CANCEL.LOAD" when cancelled).
+void ShowTrackLoad();
 
 // Race, season and car setup (setup).
 void ShowCarSetup();                    // frmCarSetup, modal; reads g_CarSetupStartCar
@@ -41,6 +45,3 @@ void HtmlFontCell();
 
 // Online play and chat (online).
 void UnloadChatMain();                  // Unload frmChatMain
-
-// Track loading (engine).
-void ShowTrackLoad();                   // frmTrackLoad, modal; leaves g_SelectedTrackFile

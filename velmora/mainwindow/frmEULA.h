@@ -5,11 +5,8 @@
 
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 
-// Rich text as the agreement file holds it, turned into HTML a text box can show. Understands paragraphs,
-// bold, italic and underline, escapes and the special characters; skips font tables and other groups.
-QString RtfToHtml(const QByteArray& rtf);
+#include "platform/RichTextBox.h"
 
 // The user agreement, shown at start-up until it has been accepted once.
 class frmEULA : public QDialog {
@@ -20,7 +17,7 @@ public:
     void cmdAccept_Click();
     void reject() override;  // closing the window declines
 
-    QTextEdit* rtbEULA;
+    platform::RichTextBox* rtbEULA;
     std::array<QRadioButton*, 2> optEULA{};
     QPushButton* cmdAccept;
 };

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "platform/UserSettings.h"
 #include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -125,27 +125,23 @@ int SysInfo::WorkAreaHeight() const { return WorkArea().height() * platform::kTw
 
 void SaveMainWindowSettings(const MainWindowPosition& position)
 {
-    QSettings s(SettingsApplication(), SettingsApplication());
-    s.beginGroup("Settings");
-    s.setValue("MainLeft", QString::number(position.left));
-    s.setValue("MainTop", QString::number(position.top));
-    s.setValue("MainWidth", QString::number(position.width));
-    s.setValue("MainHeight", QString::number(position.height));
-    s.endGroup();
-    s.sync();
+    const QString app = SettingsApplication();
+    platform::SaveSetting(app, "Settings", "MainLeft", QString::number(position.left));
+    platform::SaveSetting(app, "Settings", "MainTop", QString::number(position.top));
+    platform::SaveSetting(app, "Settings", "MainWidth", QString::number(position.width));
+    platform::SaveSetting(app, "Settings", "MainHeight", QString::number(position.height));
 }
 
 std::optional<MainWindowPosition> LoadMainWindowSettings()
 {
-    QSettings s(SettingsApplication(), SettingsApplication());
-    s.beginGroup("Settings");
-    if (!s.contains("MainLeft"))
+    const QString app = SettingsApplication();
+    if (platform::GetSetting(app, "Settings", "MainLeft").isEmpty())
         return std::nullopt;
     MainWindowPosition p;
-    p.left = s.value("MainLeft").toString().toInt();
-    p.top = s.value("MainTop").toString().toInt();
-    p.width = s.value("MainWidth").toString().toInt();
-    p.height = s.value("MainHeight").toString().toInt();
+    p.left = platform::GetSetting(app, "Settings", "MainLeft").toInt();
+    p.top = platform::GetSetting(app, "Settings", "MainTop").toInt();
+    p.width = platform::GetSetting(app, "Settings", "MainWidth").toInt();
+    p.height = platform::GetSetting(app, "Settings", "MainHeight").toInt();
     return p;
 }
 

@@ -360,5 +360,4 @@ TEST(Eula, ClosingTheWindowDeclines)
     EXPECT_EQ(eula.cmdAccept->text(), "Accept");
     eula.cmdAccept_Click();
     EXPECT_FALSE(g_EulaDeclined);
-    EXPECT_EQ(RtfToHtml("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\b Bold}\\par x\\'e9}"), "<p><b>Bold</b></p><p>x\u00e9</p>");
 }
