@@ -13,6 +13,9 @@
 #include "velmora/tables/TableDialogs.h"
 #include "velmora/tables/modResultTables.h"
 
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 // Stands in for the race window and the rule dialogs: records what the rules show and answers the rule
 // dialogs' options from the test. A dice dialog is "rolled" at once, as the player's Roll click would.
 class RecordingDialogs : public TableDialogs {
@@ -65,6 +68,8 @@ protected:
         PostedHighlights().clear();
         platform::ClearRndQueue();
         SetTableDialogs(&dialogs);
+        dialogs.log.clear();
+        dialogs.options.clear();
         SetRows({{{2, 2, 9}, {0, 10, 12},                // start speed
                   {2, 2, 9}, {0, 10, 12},                // acceleration
                   {2, 2, 9}, {0, 10, 12},                // test brakes
