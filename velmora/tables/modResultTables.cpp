@@ -57,6 +57,23 @@ void Show(bool human, DiceTable table, const QString& text, ResultColour colour)
         TableWindows().DiceResult(table, text, colour);
 }
 
+// The common start of a car table: the roll formed and, for a human car, the dialog's button turned to
+// "Continue". False for a car that is out of the race.
+bool StartTableRoll(DiceTable table, const ResultRow& firstRow, bool& human)
+{
+    if (!Racing(g_CurrentCar))
+        return false;
+    FormTableRoll(firstRow);
+    human = Human(g_CurrentCar);
+    if (human)
+        TableWindows().DiceRolled(table);
+    return true;
+}
+
+void BrakeDamage(int16_t car) { ApplyTableResult(car, 0, false, false, true, false, false, false, " "); }
+void EngineAccDamage(int16_t car) { ApplyTableResult(car, 0, false, false, false, true, false, false, " "); }
+void EngineTopDamage(int16_t car) { ApplyTableResult(car, 0, false, false, false, false, true, false, " "); }
+
 // The other table after a spin: the spin-damage roll, in its dialog for a human car.
 void SpinDamage(bool human)
 {
@@ -200,41 +217,29 @@ void ApplyTableResult(int16_t car, int16_t wear, bool spin, bool crash, bool bra
         g_CarStatus[car] = 1;
         return;
     }
-    if (brakeDamage) {
-        AddHighlight(4, car, 0, " ");
-        g_CarDecel[car] = static_cast<int16_t>(g_CarDecel[car] - 20);
-        g_CarBrakeDamage[car] = true;
-        if (g_CarDecel[car] < 1) {
+    // Damage takes 20 MPH off a car value; below its floor the car can race no more. Engine damage also
+    // slows the current move.
+    const auto damage = [car, &crash](int16_t code, int16_t& value, int floor, bool engine) {
+        AddHighlight(code, car, 0, " ");
+        value = static_cast<int16_t>(value - 20);
+        (engine ? g_CarEngineDamage : g_CarBrakeDamage)[car] = true;
+        if (engine) {
+            Lower(g_MoveSpeed, 20);
+            Lower(g_CarSpeed[car], 20);
+            Lower(g_CarPrevSpeed[car], 20);
+            Lower(g_MovesLeft, 1);
+        }
+        if (value < floor) {
             crash = true;
             g_CarStatus[car] = 2;
         }
-    }
-    const auto slowEngine = [car] {
-        Lower(g_MoveSpeed, 20);
-        Lower(g_CarSpeed[car], 20);
-        Lower(g_CarPrevSpeed[car], 20);
-        Lower(g_MovesLeft, 1);
     };
-    if (engineAccDamage) {
-        AddHighlight(5, car, 0, " ");
-        g_CarAccel[car] = static_cast<int16_t>(g_CarAccel[car] - 20);
-        g_CarEngineDamage[car] = true;
-        slowEngine();
-        if (g_CarAccel[car] < 1) {
-            crash = true;
-            g_CarStatus[car] = 2;
-        }
-    }
-    if (engineTopDamage) {
-        AddHighlight(6, car, 0, " ");
-        g_CarTopSpeed[car] = static_cast<int16_t>(g_CarTopSpeed[car] - 20);
-        g_CarEngineDamage[car] = true;
-        slowEngine();
-        if (g_CarTopSpeed[car] < 121) {
-            crash = true;
-            g_CarStatus[car] = 2;
-        }
-    }
+    if (brakeDamage)
+        damage(4, g_CarDecel[car], 1, false);
+    if (engineAccDamage)
+        damage(5, g_CarAccel[car], 1, true);
+    if (engineTopDamage)
+        damage(6, g_CarTopSpeed[car], 121, true);
     if (crash) {
         if (tableCode == "SS")
             AddHighlight(16, car, 0, " ");
@@ -488,13 +493,10 @@ void ApplyDecelerationTable()
 void RollStartSpeedTable()
 {
     const int16_t car = g_CurrentCar;
-    if (!Racing(car))
-        return;
     g_HighlightTableName = "Start Speed";
-    FormTableRoll(g_ResultRowStartSafe);
-    const bool human = Human(car);
-    if (human)
-        TableWindows().DiceRolled(DiceTable::StartSpeed);
+    bool human = false;
+    if (!StartTableRoll(DiceTable::StartSpeed, g_ResultRowStartSafe, human))
+        return;
     if (RowHolds(g_ResultRowStartSafe)) {
         Show(human, DiceTable::StartSpeed, "Start Speed Safely Exceeded", ResultColour::Green);
         AddHighlight(13, car, 0, " ");
@@ -514,12 +516,9 @@ void RollStartSpeedTable()
 void RollAccelerationTable()
 {
     const int16_t car = g_CurrentCar;
-    if (!Racing(car))
+    bool human = false;
+    if (!StartTableRoll(DiceTable::Acceleration, g_ResultRowAccelSafe, human))
         return;
-    FormTableRoll(g_ResultRowAccelSafe);
-    const bool human = Human(car);
-    if (human)
-        TableWindows().DiceRolled(DiceTable::Acceleration);
     if (RowHolds(g_ResultRowAccelSafe)) {
         if (g_AccelExcess > 0)
             Show(human, DiceTable::Acceleration, "Acceleration Safely Exceeded", ResultColour::Green);
@@ -533,9 +532,9 @@ void RollAccelerationTable()
     if (RowHolds(g_ResultRowAccelEngineDamage)) {
         Show(human, DiceTable::Acceleration, "Engine Damage", ResultColour::Red);
         if (g_AccelExcess > 0)
-            ApplyTableResult(car, 0, false, false, false, true, false, false, " ");
+            EngineAccDamage(car);
         if (g_TopSpeedExcess > 0)
-            ApplyTableResult(car, 0, false, false, false, false, true, false, " ");
+            EngineTopDamage(car);
     }
     g_AccelExcess = 0;
     g_TopSpeedExcess = 0;
@@ -544,81 +543,62 @@ void RollAccelerationTable()
 void RollTestBrakesTable()
 {
     const int16_t car = g_CurrentCar;
-    if (!Racing(car))
+    bool human = false;
+    if (!StartTableRoll(DiceTable::TestBrakes, g_ResultRowBrakesSafe, human))
         return;
-    FormTableRoll(g_ResultRowBrakesSafe);
-    const bool human = Human(car);
-    if (human)
-        TableWindows().DiceRolled(DiceTable::TestBrakes);
     if (RowHolds(g_ResultRowBrakesSafe)) {
         Show(human, DiceTable::TestBrakes, "Safely Driven", ResultColour::Green);
         AddHighlight(10, car, 0, " ");
     }
     if (RowHolds(g_ResultRowBrakesFail)) {
         Show(human, DiceTable::TestBrakes, "Brakes Fail - Use 1 Wear AND Brake Damage", ResultColour::Red);
-        ApplyTableResult(car, 0, false, false, true, false, false, false, " ");
+        BrakeDamage(car);
         Wear(car, 1);
         Shortfall();
     }
 }
 
-void RollChanceTable()
+namespace {
+
+// The chance and collision tables: driven safely, a spin (and then the spin-damage roll) or a crash.
+// `first` is the table's first row; `planningWears` what a roll costs while the computer plans a move.
+void RollSpinOrCrashTable(DiceTable table, int first, int16_t planningWears, const QString& safeText,
+                          int16_t safeCode, const QString& tableName)
 {
     const int16_t car = g_CurrentCar;
     if (!Racing(car))
         return;
+    const ResultRow& safe = g_ResultRow[first];
     if (g_SimulatedMove) {
-        // Planning a move: the roll is thrown but only its average cost counts.
-        RollDice(g_ResultRowChanceSafe[0], g_DiceTotal, false);
-        Wear(car, 1);
+        // Planning a move: the roll is thrown but only its fixed cost counts.
+        RollDice(safe[0], g_DiceTotal, false);
+        Wear(car, planningWears);
         return;
     }
-    FormTableRoll(g_ResultRowChanceSafe);
-    const bool human = Human(car);
-    if (human)
-        TableWindows().DiceRolled(DiceTable::Chance);
-    if (RowHolds(g_ResultRowChanceSafe)) {
-        Show(human, DiceTable::Chance, "Safely Driven", ResultColour::Green);
-        AddHighlight(8, car, 0, " ");
+    bool human = false;
+    StartTableRoll(table, safe, human);
+    if (RowHolds(safe)) {
+        Show(human, table, safeText, ResultColour::Green);
+        AddHighlight(safeCode, car, 0, " ");
     }
-    if (RowHolds(g_ResultRowChanceSpin)) {
-        Show(human, DiceTable::Chance, "Spin On Track", ResultColour::Red);
-        Spin(car, "Chance Table");
+    if (RowHolds(g_ResultRow[first + 1])) {
+        Show(human, table, "Spin On Track", ResultColour::Red);
+        Spin(car, tableName);
         SpinDamage(human);
     }
-    if (RowHolds(g_ResultRowChanceCrash)) {
-        Show(human, DiceTable::Chance, "Crash - Out of Race", ResultColour::Red);
-        Crash(car, "Chance Table");
+    if (RowHolds(g_ResultRow[first + 2])) {
+        Show(human, table, "Crash - Out of Race", ResultColour::Red);
+        Crash(car, tableName);
     }
 }
 
+}  // namespace
+
+void RollChanceTable() { RollSpinOrCrashTable(DiceTable::Chance, 6, 1, "Safely Driven", 8, "Chance Table"); }
+
 void RollCollisionTable()
 {
-    const int16_t car = g_CurrentCar;
-    if (!Racing(car))
-        return;
-    if (g_SimulatedMove) {
-        RollDice(g_ResultRowCollisionSafe[0], g_DiceTotal, false);
-        Wear(car, 5);
-        return;
-    }
-    FormTableRoll(g_ResultRowCollisionSafe);
-    const bool human = Human(car);
-    if (human)
-        TableWindows().DiceRolled(DiceTable::Collision);
-    if (RowHolds(g_ResultRowCollisionSafe)) {
-        Show(human, DiceTable::Collision, "Speed Reduced", ResultColour::Green);
-        AddHighlight(9, car, 0, " ");
-    }
-    if (RowHolds(g_ResultRowCollisionSpin)) {
-        Show(human, DiceTable::Collision, "Spin On Track", ResultColour::Red);
-        Spin(car, "Collision Table");
-        SpinDamage(human);
-    }
-    if (RowHolds(g_ResultRowCollisionCrash)) {
-        Show(human, DiceTable::Collision, "Crash - Out of Race", ResultColour::Red);
-        Crash(car, "Collision Table");
-    }
+    RollSpinOrCrashTable(DiceTable::Collision, 9, 5, "Speed Reduced", 9, "Collision Table");
 }
 
 void RollSpinDamageTable()
@@ -643,15 +623,15 @@ void RollSpinDamageTable()
         Show(human, DiceTable::SpinDamage, "No Additional Damage", ResultColour::Green);
     if (RowHolds(g_ResultRowSpinEngineAccel)) {
         Show(human, DiceTable::SpinDamage, " Spin - Engine Damage - Accel", ResultColour::Red);
-        ApplyTableResult(car, 0, false, false, false, true, false, false, " ");
+        EngineAccDamage(car);
     }
     if (RowHolds(g_ResultRowSpinBrake)) {
         Show(human, DiceTable::SpinDamage, " Spin - Brake Damage", ResultColour::Red);
-        ApplyTableResult(car, 0, false, false, true, false, false, false, " ");
+        BrakeDamage(car);
     }
     if (RowHolds(g_ResultRowSpinEngineTop)) {
         Show(human, DiceTable::SpinDamage, " Spin - Engine Damage - Top Speed", ResultColour::Red);
-        ApplyTableResult(car, 0, false, false, false, false, true, false, " ");
+        EngineTopDamage(car);
     }
 }
 

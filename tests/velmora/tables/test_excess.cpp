@@ -17,6 +17,12 @@ std::ostream& operator<<(std::ostream& os, const Cost& c)
         os << " " << code;
     return os;
 }
+struct ExcessCase {
+    int16_t excess;
+    int16_t risk;
+    Cost cost;
+};
+
 Cost CostSoFar()
 {
     Cost c{10 - g_CarWearsLeft[1], {}};
@@ -28,11 +34,7 @@ Cost CostSoFar()
 
 TEST_F(ExcessTest, CorneringChargesByTheExcessAndTheRisk)
 {
-    struct Case {
-        int16_t excess;
-        int16_t risk;
-        Cost cost;
-    } cases[] = {
+    const ExcessCase cases[] = {
         {20, 0, {1, {}}},   {20, 100, {0, {8}}},      {40, 0, {2, {}}}, {40, 100, {1, {8}}},
         {60, 0, {2, {8}}},  {60, 100, {2, {8}}},      {80, 0, {0, {7}}}, {100, 100, {0, {7}}},
         {120, 0, {0, {7}}},
@@ -40,7 +42,7 @@ TEST_F(ExcessTest, CorneringChargesByTheExcessAndTheRisk)
         {10, 0, {1, {}}},   {30, 0, {2, {}}},         {50, 0, {2, {8}}}, {70, 0, {0, {7}}},
         {0, 100, {0, {}}},
     };
-    for (const Case& c : cases) {
+    for (const ExcessCase& c : cases) {
         SetUp();
         g_RiskCornering[1] = c.risk;
         g_CornerExcess = c.excess;
@@ -188,15 +190,11 @@ TEST_F(ExcessTest, CollisionAvoidance)
 
 TEST_F(ExcessTest, Deceleration)
 {
-    struct Case {
-        int16_t excess;
-        int16_t risk;
-        Cost cost;
-    } cases[] = {
+    const ExcessCase cases[] = {
         {20, 0, {1, {}}},       {20, 100, {0, {8}}}, {40, 0, {2, {}}},      {40, 100, {1, {8}}},
         {60, 0, {2, {10}}},     {80, 0, {3, {10}}},  {100, 100, {0, {}}},   {0, 0, {0, {}}},
     };
-    for (const Case& c : cases) {
+    for (const ExcessCase& c : cases) {
         SetUp();
         g_RiskDecel[1] = c.risk;
         g_CAExcess = c.excess;
