@@ -62,5 +62,3 @@ VT_GLOBAL(bool, g_ShowSeasonDisplay, false);
 VT_GLOBAL(bool, g_NextRaceRequested, false);
 VT_GLOBAL(bool, g_ShowQualifyingLap, false);
 
-// MPH over a corner's limit, set before the cornering rule is applied.
-VT_GLOBAL(int16_t, g_CornerExcess, 0);

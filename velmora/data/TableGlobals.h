@@ -37,8 +37,8 @@ VT_GLOBAL(int16_t, g_DiceTotal, 0);
 VT_GLOBAL(int16_t, g_Die1, 0);
 VT_GLOBAL(int16_t, g_TableRoll, 0);
 
-// Dice entered by hand: the option, the dice count the entry window offers, and the total entered.
-VT_GLOBAL(bool, g_ManualDiceEntry, false);
+// Dice entered by hand (the option g_ManualDiceEntry is a setting): the dice count the entry window
+// offers, and the total entered.
 VT_GLOBAL(int16_t, g_ManualDiceCount, 0);
 VT_GLOBAL(int16_t, g_ManualDiceResult, 0);
 
@@ -47,8 +47,6 @@ VT_GLOBAL(bool, g_AIRiskFlag, false);
 
 // Wear the last table outcome could not charge; the excess rules roll the chance table this many times.
 VT_GLOBAL(int16_t, g_WearShortfall, 0);
-// The table a "Successful Chance Roll" highlight names; blank again after every highlight.
-VT_GLOBAL(QString, g_HighlightTableName, " ");
 
 // MPH over a limit, set by the engine just before the rule that charges it.
 VT_GLOBAL(int16_t, g_CornerExcess, 0);    // corner or pit-entry limit
@@ -66,7 +64,3 @@ VT_GLOBAL(bool, g_PitChoiceWearRepair, false);
 VT_GLOBAL(bool, g_PitChoiceSplashGo, false);
 VT_GLOBAL(bool, g_PitDryTyres, true);
 
-// File routines: the file to read or write, the label item of a line, the default result-table file.
-VT_GLOBAL(QString, g_FilePath);
-VT_GLOBAL(QString, g_LineLabel);
-VT_GLOBAL(QString, g_DefaultResultTable);

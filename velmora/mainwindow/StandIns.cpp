@@ -17,10 +17,6 @@ void NotAvailableYet(const QString& what)
 
 // ---- result tables and dice: owned by velmora/tables ----
 
-// Reads the result tables named by g_FilePath; for now the tables keep their values and the load succeeds.
-void LoadResultTableFile() { g_LoadError = false; }
-void RollChanceTable() { NotAvailableYet("The chance table"); }                   // tables
-void RollTestBrakesTable() { NotAvailableYet("The test-brakes table"); }          // tables
 void ShowChanceTable() { NotAvailableYet("The chance table"); }                   // tables: frmChanceTable
 void ShowCorneringTable() { NotAvailableYet("The cornering table"); }             // tables: frmCorneringTable
 void ShowTestBrakes() { NotAvailableYet("The test-brakes table"); }               // tables: frmTestBrakes

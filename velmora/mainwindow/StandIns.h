@@ -12,9 +12,6 @@
 void NotAvailableYet(const QString& what);
 
 // Result tables and dice (tables).
-void LoadResultTableFile();             // succeeds without loading anything for now
-void RollChanceTable();
-void RollTestBrakesTable();
 void ShowChanceTable();                 // frmChanceTable, modal
 void ShowCorneringTable();              // frmCorneringTable, modal
 void ShowTestBrakes();                  // frmTestBrakes, modal

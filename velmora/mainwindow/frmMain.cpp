@@ -23,6 +23,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
+#include "velmora/tables/ResultTableFile.h"
+#include "velmora/tables/modResultTables.h"
 #include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"

@@ -229,7 +229,6 @@ TEST_F(MainWindow, LaterFailuresNeverCloseTheProgram)
 
 TEST_F(MainWindow, SettingsDialogSavesWithOkAndCancelChangesNothing)
 {
-    folder.Write("Default.rst", "tables\r\n");  // the picker needs a result table to choose
     frmMain& w = Started();
     const QByteArray before = folder.Read("VLM.ini");
     Script().ScriptModal("frmRaceOptions", [](QDialog& d) {
