@@ -176,7 +176,6 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
     d.m_TrackInfoPanel.visible = true;
     d.m_TrackInfo.visible = false;
     d.MeasureArea();
-    d.m_StatusPanel[1] = "  Last Track File Saved: " + names.track + "  ";
     d.m_Podium.visible = false;
 
     g_SavingTrack = true;
@@ -213,6 +212,8 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
     d.m_AreaMaxY = d.m_DrawingHeight;
     d.m_Podium.visible = true;
     d.m_PodiumPlaced = true;
+    if (saved)
+        d.m_StatusPanel[1] = "  Last Track File Saved: " + names.track + "  ";
     return saved;
 }
 
