@@ -240,10 +240,7 @@ void TrackDesign::DeleteLast()
     if (m_PieceCount == 0) {
         // Back where the first piece began, as after Clear Track.
         g_StartFinishPlaced = false;
-        g_CursorX1 = g_StartX;
-        g_CursorY1 = g_StartY;
-        g_CursorX2 = g_StartX / 2;
-        g_CursorY2 = g_StartY / 2.0;
+        PutCursorOnStart();
         m_CursorLanes = 2;
         m_CursorDirection = 1;
     } else {
@@ -260,6 +257,14 @@ void TrackDesign::DeleteLast()
     m_StatusPanel[4] = "  " + m_PieceName[m_PieceCount] + "  ";
 }
 
+void TrackDesign::PutCursorOnStart()
+{
+    g_CursorX1 = g_StartX;
+    g_CursorY1 = g_StartY;
+    g_CursorX2 = g_StartX / 2;
+    g_CursorY2 = g_StartY / 2.0;
+}
+
 bool TrackDesign::RebuildTrack()
 {
     for (SurfaceImage& image : m_PieceImage)
@@ -269,10 +274,7 @@ bool TrackDesign::RebuildTrack()
     m_PieceImage2Index = 0;
     m_TotalRows = 0;
     m_SpeedRows = 0;
-    g_CursorX1 = g_StartX;
-    g_CursorY1 = g_StartY;
-    g_CursorX2 = g_StartX / 2;
-    g_CursorY2 = g_StartY / 2.0;
+    PutCursorOnStart();
     bool complete = true;
     for (int i = 1; i <= n && complete; ++i) {
         try {

@@ -120,6 +120,8 @@ public:
     bool InsertPieceFile(const QString& plotFile);
     // Removes the last piece and puts the cursor back where it started (cmdDeleteLast_Click).
     void DeleteLast();
+    // The insertion cursor on the start point, on both surfaces.
+    void PutCursorOnStart();
     // Places every listed piece again from the start point. Stops at the first piece that cannot be
     // read (reported naming its file) or that the length check refuses; the pieces before it stay.
     bool RebuildTrack();

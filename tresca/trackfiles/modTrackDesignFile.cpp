@@ -68,6 +68,17 @@ DesignFileContent ReadDesignFile(const QString& path)
     return c;
 }
 
+std::optional<QString> AskDesignFile(bool save, const QString& title)
+{
+    platform::FileDialogRequest request;
+    request.save = save;
+    request.title = title;
+    request.filter = kDesignFilter;
+    request.defaultExt = "tdf";
+    request.initDir = g_AppFolder + "Tracks";
+    return platform::Dialogs().FileDialog(request);
+}
+
 }  // namespace
 
 void WriteDesignFile(const TrackDesign& d, const QString& path)
@@ -116,10 +127,7 @@ bool LoadDesignFile(TrackDesign& d, const QString& path)
     d.m_PodiumPlaced = true;
     d.m_TrackInfo.rect.moveTo(c.panelLeft, c.panelTop);
     d.m_TrackInfo.visible = true;
-    g_CursorX1 = g_StartX;
-    g_CursorY1 = g_StartY;
-    g_CursorX2 = g_StartX / 2;
-    g_CursorY2 = g_StartY / 2.0;
+    d.PutCursorOnStart();
 
     bool complete = true;
     for (int i = 1; i <= c.pieceFiles.size() && complete; ++i) {
@@ -144,13 +152,7 @@ bool cmdSaveTDF_Click(TrackDesign& design)
 {
     QString path = g_TrackDesignPath;
     if (!g_SavingTrack) {
-        platform::FileDialogRequest request;
-        request.save = true;
-        request.title = "Save Design File";
-        request.filter = kDesignFilter;
-        request.defaultExt = "tdf";
-        request.initDir = g_AppFolder + "Tracks";
-        const std::optional<QString> chosen = platform::Dialogs().FileDialog(request);
+        const std::optional<QString> chosen = AskDesignFile(true, "Save Design File");
         if (!chosen)
             return false;
         path = platform::ApplyDefaultExtension(*chosen, "tdf");
@@ -170,12 +172,7 @@ bool cmdLoadTDF_Click(TrackDesign& design)
 {
     QString path = g_ReloadDesignPath;
     if (!g_ReloadDesign) {
-        platform::FileDialogRequest request;
-        request.title = "Select Design File To Load";
-        request.filter = kDesignFilter;
-        request.defaultExt = "tdf";
-        request.initDir = g_AppFolder + "Tracks";
-        const std::optional<QString> chosen = platform::Dialogs().FileDialog(request);
+        const std::optional<QString> chosen = AskDesignFile(false, "Select Design File To Load");
         if (!chosen)
             return false;
         path = *chosen;
