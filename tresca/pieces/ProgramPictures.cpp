@@ -7,6 +7,7 @@
 
 #include "platform/FileError.h"
 #include "platform/GifWriter.h"
+#include "tresca/designer/PiecePlacement.h"
 #include "tresca/pieces/CarPainter.h"
 #include "tresca/pieces/PiecePainter.h"
 #include "tresca/plotter/modPiecePlot.h"
@@ -86,9 +87,9 @@ std::vector<PlacedPiece> ChainPieces(const std::vector<PieceSpec>& specs, QPoint
     QPoint at = start;
     for (const PieceSpec& spec : specs) {
         PieceLayout piece = BuildPiece(spec);
-        const QPoint topLeft = at - piece.entry;
-        at += piece.exit - piece.entry;
-        chain.push_back({std::move(piece), topLeft});
+        const PiecePlacement placed = PlaceAtCursor(at, piece.entry, piece.exit);
+        at = placed.cursor.toPoint();  // whole pixels in, whole pixels out
+        chain.push_back({std::move(piece), placed.topLeft.toPoint()});
     }
     if (cursor)
         *cursor = at;

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <set>
+
+#include "platform/Dialogs.h"
+#include "platform/GifWriter.h"
+#include "platform/Paths.h"
+#include "platform/SeqFile.h"
+#include "support/ScriptedDialogs.h"
+#include "ReadTrack.h"
+#include "tresca/designer/TrackDesign.h"
+#include "tresca/designer/TrescaGlobals.h"
+#include "tresca/plotter/modPiecePlot.h"
+#include "tresca/trackfiles/modTrackDesignFile.h"
+#include "tresca/trackfiles/modTrackFile.h"
+
+using namespace tresca;
+
+namespace {
+
+// A straight test piece: row r of lane l lies at (15 + 30 (r - 1), 10 + 20 (l - 1)) on its picture and
+// carries max speed 100 l + r, so every space of a track file can be traced to its piece row.
+using Groups = std::vector<std::vector<std::pair<int, int>>>;
+
+class TrackFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTrescaGlobals();
+        g_AppFolder = dir.path() + "/";
+        QDir().mkpath(g_AppFolder + "Track Pieces");
+        QDir().mkpath(g_AppFolder + "Blue Track Pieces");
+        QDir().mkpath(g_AppFolder + "Tracks");
+        design = std::make_unique<TrackDesign>();
+    }
+
+    void Make(const QString& name, int lanes, int rows, int speedRows, int type = kTypeStraight,
+              const Groups& groups = {})
+    {
+        const struct {
+            const QString& name;
+            int lanes, rows, speedRows, type;
+            const Groups& groups;
+        } f{name, lanes, rows, speedRows, type, groups};
+        PiecePlot plot(kPlotPieceRows);
+        plot.m_EntryAngle = plot.m_ExitAngle = 1;
+        plot.m_PieceType = f.type;
+        plot.m_EntryLanes = plot.m_ExitLanes = f.lanes;
+        plot.m_EntryCenterX = 0;
+        plot.m_EntryCenterY = 10 * f.lanes;
+        plot.m_ExitCenterX = 30 * f.rows;
+        plot.m_ExitCenterY = 10 * f.lanes;
+        plot.m_PlotMaxLanes = f.lanes;
+        plot.m_PlotMaxRows = f.rows;
+        plot.m_PlotSpeedRows = static_cast<int16_t>(f.speedRows);
+        for (int lane = 1; lane <= f.lanes; ++lane)
+            for (int row = 1; row <= f.rows; ++row)
+                plot.Space(lane, row) = PlotSpace{15.0 + 30 * (row - 1), 10.0 + 20 * (lane - 1), 0, 100.0 * lane + row,
+                                                  false, static_cast<double>(lane), 6};
+        plot.m_GroupCount = static_cast<int16_t>(f.groups.size());
+        for (size_t g = 0; g < f.groups.size(); ++g) {
+            plot.m_GroupPairCount[g + 1] = static_cast<int16_t>(f.groups[g].size());
+            for (size_t p = 0; p < f.groups[g].size(); ++p) {
+                plot.m_GroupPair[g + 1][p + 1][1] = static_cast<int16_t>(f.groups[g][p].first);
+                plot.m_GroupPair[g + 1][p + 1][2] = static_cast<int16_t>(f.groups[g][p].second);
+            }
+        }
+        QImage picture(30 * f.rows, 20 * f.lanes, QImage::Format_RGB32);
+        picture.fill(QColor(74, 77, 82));
+        for (const QString folder : {"Track Pieces/", "Blue Track Pieces/"}) {
+            WritePieceFile(g_AppFolder + folder + f.name + ".tpi", plot);
+            ASSERT_TRUE(platform::WriteGif(picture, g_AppFolder + folder + f.name + ".gif"));
+        }
+    }
+
+    void Place(const QStringList& names)
+    {
+        for (const QString& name : names)
+            ASSERT_TRUE(design->InsertPieceFile(design->PieceFolder(0) + name + ".tpi"));
+    }
+
+    QString Tracks() const { return g_AppFolder + "Tracks/"; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TrackDesign> design;
+};
+
+}  // namespace
+
+TEST_F(TrackFileTest, SaveWritesAllFilesUnderOneBaseNameAndTheTrackItemByItem)
+{
+    Make("SF6", 2, 6, 6, kTypeStartFinish, {{{1, 2}, {2, 6}}});
+    Make("P10", 2, 10, 9);
+    Make("P20", 3, 20, 15, kTypeStraight, {{{2, 4}, {1, 5}}});
+    Place({"SF6", "P10", "P20"});
+    design->m_TrackName = "Oak \"Ring\"";
+    design->m_Podium.rect.moveTo(g_StartX + 600, g_StartY + 3000);
+    design->m_TrackInfo.rect.moveTo(g_StartX - 900, g_StartY + 1500);
+    design->m_DefWear = 5;
+    const auto pos = design->m_PiecePos;
+
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "Oak"));
+    for (const char* ext : {"", ".tdf", ".bmp", ".gif"})
+        EXPECT_TRUE(QFile::exists(Tracks() + "Oak" + ext)) << ext;
+
+    const ReadTrack t(Tracks() + "Oak");
+    EXPECT_EQ(t.miles, 0.75);  // 30 speed rows
+    EXPECT_EQ(t.texts[0], "Oak 'Ring'");
+    EXPECT_EQ(t.setup[4], 5);
+    EXPECT_EQ(t.lanes, 3);
+    EXPECT_EQ(t.speedRows, 30);
+    EXPECT_EQ(t.rows, 36);
+    EXPECT_TRUE(t.endsAfterPit);
+    EXPECT_EQ(t.pitEntry, 32);
+    EXPECT_EQ(t.pitExit, 1);
+
+    // The box starts at the panel's left and the widest piece's top.
+    const double minX = g_StartX - 900;
+    const double minY = pos[3][2];
+    ASSERT_LT(minY, pos[1][2]);
+    EXPECT_EQ(t.podiumX, g_StartX + 600 - minX);
+    EXPECT_EQ(t.podiumY, g_StartY + 3000 - minY);
+
+    // Lap order: the start/finish piece's rows 1-5 are spaces 32-36 and its row 6 space 1; the 10-row
+    // piece fills 2-11 and the 20-row piece 12-31.
+    auto rowAt = [&](int lane, int space) { return static_cast<int>(t.At(lane, space).maxSpeed) - 100 * lane; };
+    EXPECT_EQ(rowAt(1, 1), 6);
+    EXPECT_EQ(rowAt(2, 32), 1);
+    EXPECT_EQ(rowAt(2, 36), 5);
+    EXPECT_EQ(rowAt(1, 2), 1);
+    EXPECT_EQ(rowAt(1, 11), 10);
+    EXPECT_EQ(rowAt(3, 12), 1);
+    EXPECT_EQ(rowAt(3, 31), 20);
+    // Positions relative to the box: piece position plus 15 x the plotted pixel.
+    EXPECT_EQ(t.At(2, 1).x, pos[1][1] + 15 * (15 + 30 * 5) - minX);
+    EXPECT_EQ(t.At(2, 1).y, std::lround(pos[1][2] + 15 * 30 - minY));
+    EXPECT_EQ(t.At(1, 12).x, pos[3][1] + 15 * 15 - minX);
+    // Lanes a narrower piece lacks are null spaces with 0, 0.
+    for (int space : {1, 2, 11, 36}) {
+        const auto& s = t.At(3, space);
+        EXPECT_TRUE(s.isNull);
+        EXPECT_EQ(s.x, 0);
+        EXPECT_EQ(s.y, 0);
+        EXPECT_EQ(s.maxSpeed, 0);
+        EXPECT_EQ(s.laneIndex, 0);
+    }
+    // Apex pairs: the start/finish piece's rows as its spaces are; the third piece's from space 12.
+    ASSERT_EQ(t.groups.size(), 2u);
+    EXPECT_EQ(t.groups[0], (std::vector<std::pair<int, int>>{{1, 33}, {2, 1}}));
+    EXPECT_EQ(t.groups[1], (std::vector<std::pair<int, int>>{{2, 15}, {1, 16}}));
+
+    // The designer is as before the save, podium down and the panel's handle shown.
+    EXPECT_EQ(design->m_PiecePos, pos);
+    EXPECT_EQ(design->m_PieceImage[2].rect.topLeft(), QPointF(pos[2][1], pos[2][2]));
+    EXPECT_EQ(design->m_AreaMinX, 0);
+    EXPECT_EQ(design->m_TrackAreaWidth, 40000);
+    EXPECT_TRUE(design->m_PodiumPlaced);
+    EXPECT_TRUE(design->m_TrackInfo.visible);
+
+    // The picture is the whole drawing, the track moved to its corner with the panel in it.
+    const QImage picture(Tracks() + "Oak.bmp");
+    EXPECT_EQ(picture.size(), QSize(2667, 2000));
+    EXPECT_EQ(picture.pixelColor(static_cast<int>(t.At(1, 5).x / 15), t.At(1, 5).y / 15), QColor(74, 77, 82));
+    EXPECT_EQ(QImage(Tracks() + "Oak.gif").size(), picture.size());
+}
+
+TEST_F(TrackFileTest, MilesHaveTwoDecimals)
+{
+    Make("SF", 2, 4, 50, kTypeStartFinish);
+    Make("A", 2, 4, 40);
+    Make("B", 2, 4, 50);
+    Place({"SF", "A"});
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "a.trk"));
+    EXPECT_EQ(ReadTrack(Tracks() + "a.trk").miles, 2.25);
+    design->DeleteLast();
+    Place({"B"});
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "b.trk"));
+    EXPECT_EQ(ReadTrack(Tracks() + "b.trk").miles, 2.5);
+}
+
+TEST_F(TrackFileTest, DerivedNamesReplaceWhateverExtensionTheNameHas)
+{
+    const struct {
+        QString chosen, track, design, bitmap;
+    } cases[] = {
+        {"/t/Oak.trk", "/t/Oak.trk", "/t/Oak.tdf", "/t/Oak.bmp"},
+        {"/t/Oak.v2", "/t/Oak.v2", "/t/Oak.tdf", "/t/Oak.bmp"},
+        {"/t.d/Oak", "/t.d/Oak", "/t.d/Oak.tdf", "/t.d/Oak.bmp"},
+        {"/t/Oak.TDF", "/t/Oak.TDF.trk", "/t/Oak.TDF.tdf", "/t/Oak.TDF.bmp"},
+        {"/t/Oak.bmp", "/t/Oak.bmp.trk", "/t/Oak.bmp.tdf", "/t/Oak.bmp.bmp"},
+    };
+    for (const auto& c : cases) {
+        const TrackFileNames n = TrackFileNamesFor(c.chosen);
+        EXPECT_EQ(n.track, c.track);
+        EXPECT_EQ(n.design, c.design);
+        EXPECT_EQ(n.bitmap, c.bitmap);
+        EXPECT_EQ(n.gif, platform::ChangeExtension(c.bitmap, ".gif"));
+    }
+}
+
+TEST_F(TrackFileTest, RefusedSavesSayWhyAndWriteNothing)
+{
+    Make("SF", 2, 4, 4, kTypeStartFinish);
+    // Five apex groups a piece: seven pieces make 35, more than the game's 30.
+    Make("G5", 2, 4, 4, kTypeCurve90, {{{1, 1}}, {{1, 2}}, {{1, 3}}, {{1, 4}}, {{2, 1}}});
+    std::vector<std::pair<int, int>> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.emplace_back(1 + i % 2, 1 + i % 20);
+    Make("P16", 2, 20, 20, kTypeCurve90, {sixteen});
+
+    struct Case {
+        QStringList pieces;
+        QString expect;
+        std::function<void(TrackDesign&)> change;
+    };
+    const Case cases[] = {
+        {{"SF"}, "Track Description information is incomplete.", [](TrackDesign& d) { d.m_TrackShortName = " "; }},
+        {{"SF"}, "Track Description information is incomplete.", [](TrackDesign& d) { d.m_TrackCity = ""; }},
+        {{"SF", "G5", "G5", "G5", "G5", "G5", "G5", "G5"}, "35 apex groups", nullptr},
+        {{"SF", "P16"}, "16 pairs", nullptr},
+        {{"SF", "P16"}, "GONE.tpi '  is missing or corrupt.",
+         [](TrackDesign& d) { d.m_PieceFile[2] = g_AppFolder + "Track Pieces/GONE.tpi"; }},
+        {{}, "no pieces", nullptr},
+    };
+    for (const Case& c : cases) {
+        design = std::make_unique<TrackDesign>();
+        Place(c.pieces);
+        if (c.change)
+            c.change(*design);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, c.expect);
+        EXPECT_FALSE(SaveTrack(*design, Tracks() + "No.trk")) << qPrintable(c.expect);
+        EXPECT_TRUE(QDir(Tracks()).isEmpty()) << qPrintable(c.expect);
+    }
+}
+
+TEST_F(TrackFileTest, SpaceTableLimitRefusesAPieceUnchanged)
+{
+    Make("W5", 5, 20, 20);
+    for (int i = 0; i < 24; ++i)
+        Place({"W5"});
+    EXPECT_EQ(design->m_TotalRows * design->m_MaxLanes, 2400);
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "2400");
+    EXPECT_FALSE(design->InsertPieceFile(design->PieceFolder(0) + "W5.tpi"));
+    EXPECT_EQ(design->m_PieceCount, 24);
+    EXPECT_EQ(design->m_TotalRows, 480);
+}
+
+TEST_F(TrackFileTest, DesignFileRoundTripReproducesTheDesign)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    Make("B", 3, 5, 5);
+    design->SetTrackArea(2);
+    design->ClearTrack();
+    Place({"SF", "A", "B", "A"});
+    design->m_TrackName = "Elm";
+    design->m_TrackShortName = "ELM";
+    design->m_Podium.rect.moveTo(1234.5, 2345);
+    design->m_TrackInfo.rect.moveTo(300, 450);
+    design->m_SpanSF = 1;
+    g_KerbColor = 1;
+    const auto pos = design->m_PiecePos;
+    const double startX = g_StartX;
+    const double cursorX = g_CursorX1;
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "Elm.trk"));
+
+    for (int kerb : {1, 0}) {
+        if (kerb == 0) {  // the same design with red kerbs places every piece identically
+            QFile f(Tracks() + "Elm.tdf");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray bytes = f.readAll();
+            f.close();
+            bytes.replace(",2,1\r\n\"SF.tpi\"", ",2,0\r\n\"SF.tpi\"");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+        }
+        ResetTrescaGlobals();
+        g_AppFolder = dir.path() + "/";
+        TrackDesign loaded;
+        ASSERT_TRUE(LoadDesignFile(loaded, Tracks() + "Elm.tdf"));
+        EXPECT_EQ(g_KerbColor, kerb);
+        EXPECT_EQ(loaded.m_PieceCount, 4);
+        EXPECT_EQ(loaded.m_PieceFile[3], loaded.PieceFolder(kerb) + "B.tpi");
+        EXPECT_EQ(loaded.m_PieceName[4], "A.tpi");
+        EXPECT_EQ(loaded.m_PiecePos, pos);
+        EXPECT_EQ(g_StartX, startX);
+        EXPECT_EQ(g_CursorX1, cursorX);
+        EXPECT_EQ(g_TrackArea, 2);
+        EXPECT_EQ(loaded.m_DrawingWidth, 48000);
+        EXPECT_EQ(loaded.m_Podium.rect.topLeft(), QPointF(1234.5, 2345));
+        EXPECT_TRUE(loaded.m_PodiumPlaced);
+        EXPECT_EQ(loaded.m_TrackInfo.rect.topLeft(), QPointF(300, 450));
+        EXPECT_EQ(loaded.m_SpanSF, 1);
+        EXPECT_EQ(loaded.m_TrackName, "Elm");
+        EXPECT_EQ(loaded.m_TrackShortName, "ELM");
+        EXPECT_EQ(loaded.m_TotalRows, 19);
+        EXPECT_EQ(loaded.m_MaxLanes, 3);
+        EXPECT_EQ(g_WorkFilePath, Tracks() + "Elm.tdf");
+    }
+}
+
+TEST_F(TrackFileTest, BadDesignFilesAreReported)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    const QByteArray head = "0,\"N\",\"C\",\"K\",\"S\"\r\n40,60,60,180,7,2400,2880,0,0,0\r\n";
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(Tracks() + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return Tracks() + name;
+    };
+
+    // A missing piece stops the load there; the pieces before it stay.
+    const QString missing = write("m.tdf", head + "30000,15000,3,1,0\r\n\"SF.tpi\"\r\n\"GONE.tpi\"\r\n\"A.tpi\"\r\n");
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "File  ' " + missing + " '  is missing or corrupt.  ");
+    EXPECT_FALSE(LoadDesignFile(*design, missing));
+    EXPECT_EQ(design->m_PieceCount, 1);
+
+    // Unreadable files leave the design as it was.
+    const struct {
+        QString name;
+        QByteArray text;
+    } bad[] = {
+        {"up.tdf", head + "30000,15000,1,1,0\r\n\"../Track Pieces/A.tpi\"\r\n"},
+        {"kerb.tdf", head + "30000,15000,1,1,7\r\n\"A.tpi\"\r\n"},
+        {"many.tdf", head + "30000,15000,1001,1,0\r\n\"A.tpi\"\r\n"},
+        {"short.tdf", head + "30000,15000,2,1,0\r\n\"A.tpi\"\r\n"},
+        {"text.tdf", head + "x,15000,1,1,0\r\n\"A.tpi\"\r\n"},
+    };
+    for (const auto& b : bad) {
+        const QString path = write(b.name, b.text);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, path);
+        EXPECT_FALSE(LoadDesignFile(*design, path)) << qPrintable(b.name);
+        EXPECT_EQ(design->m_PieceCount, 1) << qPrintable(b.name);
+    }
+}
+
+TEST_F(TrackFileTest, CommandsUseTheirDialogsAndEndQuietlyWhenCancelled)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Place({"SF"});
+    testsupport::Script().AnswerFileDialog(std::nullopt);
+    EXPECT_FALSE(cmdSaveTrk_Click(*design));
+    testsupport::Script().AnswerFileDialog(Tracks() + "Ash");
+    EXPECT_TRUE(cmdSaveTrk_Click(*design));
+    const auto& asked = testsupport::Script().fileRequests;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, "Save VLM Track");
+    EXPECT_EQ(asked[0].filter, "VLM Track (*.trk)|*.trk");
+    EXPECT_EQ(asked[0].initDir, g_AppFolder + "Tracks");
+    EXPECT_TRUE(QFile::exists(Tracks() + "Ash.trk"));
+    EXPECT_TRUE(QFile::exists(Tracks() + "Ash.tdf"));
+    EXPECT_EQ(design->m_StatusPanel[1], "  Last Track File Saved: " + Tracks() + "Ash.trk  ");
+
+    testsupport::Script().AnswerFileDialog(std::nullopt);
+    EXPECT_FALSE(cmdLoadTDF_Click(*design));
+    EXPECT_EQ(design->m_PieceCount, 1);
+    testsupport::Script().AnswerFileDialog(Tracks() + "Ash.tdf");
+    EXPECT_TRUE(cmdLoadTDF_Click(*design));
+    EXPECT_EQ(testsupport::Script().fileRequests.back().title, "Select Design File To Load");
+    EXPECT_EQ(design->m_StatusPanel[1], "  Last Design File Loaded: " + Tracks() + "Ash.tdf  ");
+}
