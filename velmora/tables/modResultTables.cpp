@@ -7,7 +7,7 @@
 #include "platform/Random.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/tables/StandIns.h"
+#include "velmora/engine/Highlights.h"
 #include "velmora/tables/frmEnterDiceResult.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
-#include "velmora/tables/StandIns.h"
+#include "velmora/engine/RaceView.h"
 #include "velmora/tables/TableDialogs.h"
 #include "velmora/tables/modResultTables.h"
 
@@ -56,18 +56,35 @@ public:
     }
 };
 
+// Stands in for the race window: keeps every highlight line in order.
+class RecordingRaceView : public RaceView {
+public:
+    QStringList lines;
+
+    void ShowCarPicture(int16_t) override {}
+    void AddHighlightLine(const QString& line) override { lines << line; }
+    void SetFastestLapCaption(const QString&) override {}
+    void RefreshLeaderBoard() override {}
+    void RefreshPitLane() override {}
+    void RefreshCarSetup() override {}
+};
+
 // Car 1, computer-driven, on lap 1 of 10 with 10 wears, at lane 2 space 50, on a set of rows where every
 // table partitions its rolls.
 class TablesTest : public ::testing::Test {
 protected:
     RecordingDialogs dialogs;
+    RecordingRaceView highlights;
+
+    static inline const QString kDriver = "Ann Driver";
 
     void SetUp() override
     {
         vdata::ResetGlobals();
-        PostedHighlights().clear();
         platform::ClearRndQueue();
         SetTableDialogs(&dialogs);
+        highlights.lines.clear();
+        SetRaceView(&highlights);
         dialogs.log.clear();
         dialogs.options.clear();
         SetRows({{{2, 2, 9}, {0, 10, 12},                // start speed
@@ -81,6 +98,7 @@ protected:
         g_CarCount = 1;
         g_RunningOrder[1] = 1;
         g_CarIsComputer[1] = true;
+        g_DriverName[1] = kDriver;
         g_RaceLaps = 10;
         g_CarLap[1] = 1;
         g_CarWearsLeft[1] = 10;
@@ -98,6 +116,7 @@ protected:
     void TearDown() override
     {
         SetTableDialogs(nullptr);
+        SetRaceView(nullptr);
         EXPECT_EQ(platform::QueuedRndCount(), 0) << "queued random numbers were left unused";
         platform::ClearRndQueue();
     }
@@ -117,11 +136,16 @@ protected:
         QueueDice({first, total - first});
     }
 
-    static std::vector<int> Codes()
+    // Highlight lines of car 1, which stays at move 0 of lap 1.
+    static QString OnLap(const QString& event) { return "(Lap 1/Move 0) " + event; }
+    static QString SafeChance(const QString& table)
     {
-        std::vector<int> codes;
-        for (const auto& h : PostedHighlights())
-            codes.push_back(h.code);
-        return codes;
+        return OnLap("Successful Chance Roll, " + table + " - " + kDriver);
     }
+    static QString Spun(const QString& text) { return OnLap("Spin -  " + kDriver + ", " + text); }
+    static QString Crashed(const QString& text) { return OnLap("Crash -  " + kDriver + ", " + text); }
+    static QString Damaged(const QString& what) { return OnLap("Car Damage -  " + kDriver + ", " + what); }
+    static QString BrakeDamaged() { return Damaged("Brakes: Deceleration reduced by 20 MPH"); }
+    static QString AccelDamaged() { return Damaged("Engine: Acceleration reduced by 20 MPH"); }
+    static QString TopSpeedDamaged() { return Damaged("Engine: Top Speed reduced by 20 MPH"); }
 };

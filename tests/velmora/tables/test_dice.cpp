@@ -43,7 +43,7 @@ TEST_F(DiceTest, TableRollAddsTheModifierAndStaysWithinTwoToTwelve)
     for (const Case& c : cases) {
         g_CarDRM[1] = static_cast<int16_t>(c.drm);
         QueueDice({c.die1, c.die2});
-        PostedHighlights().clear();
+        highlights.lines.clear();
         RollTestBrakesTable();
         EXPECT_EQ(g_DiceTotal, c.die1 + c.die2);
         EXPECT_EQ(g_TableRoll, c.roll) << c.drm << " " << c.die1 << "+" << c.die2;
@@ -61,14 +61,14 @@ TEST_F(DiceTest, OverlappingRowsBothApplyAndAGapAppliesNothing)
     QueueDice({1});  // spin damage: 1 - 1 (prev speed below 100) -> 1
     g_CarPrevSpeed[1] = 80;
     RollChanceTable();
-    EXPECT_EQ(Codes(), (std::vector<int>{8, 3}));
+    EXPECT_EQ(highlights.lines, (QStringList{SafeChance(" "), Spun("Chance Table")}));
     EXPECT_EQ(g_CarStatus[1], 1);
 
-    PostedHighlights().clear();
+    highlights.lines.clear();
     g_CarStatus[1] = 0;
     QueueTotal(11);  // no row holds 11
     RollChanceTable();
-    EXPECT_TRUE(PostedHighlights().empty());
+    EXPECT_TRUE(highlights.lines.isEmpty());
     EXPECT_EQ(g_CarStatus[1], 0);
 }
 

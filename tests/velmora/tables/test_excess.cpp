@@ -1,20 +1,17 @@
 #include "TablesFixture.h"
 
-using ExcessTest = TablesTest;
-
 namespace {
-// What the rule cost a car that started with 10 wears: wears charged, and the chance-table outcomes
-// it posted (8 safe, 3 spin, 7 crash), other codes left out.
+// What the rule cost a car that started with 10 wears: wears charged, and the highlight lines it wrote.
 struct Cost {
     int wears;
-    std::vector<int> codes;
+    QStringList lines;
     bool operator==(const Cost&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Cost& c)
 {
-    os << "wears " << c.wears << " codes";
-    for (int code : c.codes)
-        os << " " << code;
+    os << "wears " << c.wears << " lines";
+    for (const QString& line : c.lines)
+        os << " \"" << line.toStdString() << '"';
     return os;
 }
 struct ExcessCase {
@@ -22,24 +19,24 @@ struct ExcessCase {
     int16_t risk;
     Cost cost;
 };
-
-Cost CostSoFar()
-{
-    Cost c{10 - g_CarWearsLeft[1], {}};
-    for (const auto& h : PostedHighlights())
-        c.codes.push_back(h.code);
-    return c;
-}
 }  // namespace
+
+class ExcessTest : public TablesTest {
+protected:
+    Cost CostSoFar() const { return {10 - g_CarWearsLeft[1], highlights.lines}; }
+};
 
 TEST_F(ExcessTest, CorneringChargesByTheExcessAndTheRisk)
 {
+    // A safe chance roll names the rule's table; a crash names the rule.
+    const QString safe = SafeChance("Cornering");
+    const QString crash = Crashed("Cornering");
     const ExcessCase cases[] = {
-        {20, 0, {1, {}}},   {20, 100, {0, {8}}},      {40, 0, {2, {}}}, {40, 100, {1, {8}}},
-        {60, 0, {2, {8}}},  {60, 100, {2, {8}}},      {80, 0, {0, {7}}}, {100, 100, {0, {7}}},
-        {120, 0, {0, {7}}},
+        {20, 0, {1, {}}},      {20, 100, {0, {safe}}}, {40, 0, {2, {}}},      {40, 100, {1, {safe}}},
+        {60, 0, {2, {safe}}},  {60, 100, {2, {safe}}}, {80, 0, {0, {crash}}}, {100, 100, {0, {crash}}},
+        {120, 0, {0, {crash}}},
         // Between the steps (a wet track's limit): charged as the next step up.
-        {10, 0, {1, {}}},   {30, 0, {2, {}}},         {50, 0, {2, {8}}}, {70, 0, {0, {7}}},
+        {10, 0, {1, {}}},      {30, 0, {2, {}}},       {50, 0, {2, {safe}}},  {70, 0, {0, {crash}}},
         {0, 100, {0, {}}},
     };
     for (const ExcessCase& c : cases) {
@@ -49,17 +46,11 @@ TEST_F(ExcessTest, CorneringChargesByTheExcessAndTheRisk)
         const int band = ExcessBand(c.excess, 80);
         if ((band == 20 || band == 40) && c.risk > 0)
             platform::QueueRnd({0.5});
-        if (!c.cost.codes.empty() && c.cost.codes[0] == 8)
+        if (c.cost.lines.value(0) == safe)
             QueueTotal(5);
         ApplyCorneringTable();
         EXPECT_EQ(CostSoFar(), c.cost) << "excess " << c.excess << " risk " << c.risk;
         EXPECT_EQ(g_CarOutOfRace[1], band == 80);
-        if (band == 80) {
-            EXPECT_EQ(PostedHighlights().back().text, "Cornering");
-        }
-        if (!c.cost.codes.empty() && c.cost.codes[0] == 8) {
-            EXPECT_EQ(PostedHighlights()[0].tableName, "Cornering");
-        }
         // The excess is booked for the corner, after a crash too.
         EXPECT_EQ(g_CarCornerExcessPaid[1], decltype(g_CarCornerExcessPaid)::value_type(c.excess));
     }
@@ -73,10 +64,9 @@ TEST_F(ExcessTest, UnpaidWearIsRolledOffOnTheChanceTable)
     QueueTotal(5);
     QueueTotal(6);
     ApplyCorneringTable();
-    ASSERT_EQ(Codes(), (std::vector<int>{8, 8}));
     // The table name is blank after the first highlight line.
-    EXPECT_EQ(PostedHighlights()[0].tableName, "Cornering");
-    EXPECT_EQ(PostedHighlights()[1].tableName, " ");
+    EXPECT_EQ(highlights.lines, (QStringList{SafeChance("Cornering"), SafeChance(" ")}));
+    EXPECT_EQ(g_HighlightTableName, " ");
     EXPECT_EQ(g_WearShortfall, 0);
 
     // If the rule's own roll spins the car, nothing more is rolled for the shortfall.
@@ -86,7 +76,7 @@ TEST_F(ExcessTest, UnpaidWearIsRolledOffOnTheChanceTable)
     QueueTotal(10);
     QueueDice({1});
     ApplyCorneringTable();
-    EXPECT_EQ(Codes(), std::vector<int>{3});
+    EXPECT_EQ(highlights.lines, QStringList{Spun("Chance Table")});
 }
 
 TEST_F(ExcessTest, ALappedCarGivesWayInsteadOfPaying)
@@ -131,7 +121,7 @@ TEST_F(ExcessTest, AHumanPaysByTheOptionChosen)
     dialogs.options[{RuleTable::Cornering, 40, 1}] = true;
     QueueTotal(5);
     ApplyCorneringTable();
-    EXPECT_EQ(CostSoFar(), (Cost{1, {8}}));
+    EXPECT_EQ(CostSoFar(), (Cost{1, {SafeChance("Cornering")}}));
     EXPECT_TRUE(dialogs.log.contains("dialog 3"));
 
     // No option selected: nothing is charged for the excess.
@@ -149,7 +139,7 @@ TEST_F(ExcessTest, CollisionAvoidance)
     g_CAExcess = 40;
     QueueTotal(5);
     ApplyCollisionAvoidanceTable();
-    EXPECT_EQ(CostSoFar(), (Cost{1, {9}}));
+    EXPECT_EQ(CostSoFar(), (Cost{1, {OnLap("Speed Reduced - " + kDriver)}}));
     EXPECT_EQ(g_CAExcess, 40);
 
     // 20 with the risk taken: the chance table, not the collision table.
@@ -159,8 +149,7 @@ TEST_F(ExcessTest, CollisionAvoidance)
     platform::QueueRnd({0.5});
     QueueTotal(5);
     ApplyCollisionAvoidanceTable();
-    EXPECT_EQ(CostSoFar(), (Cost{0, {8}}));
-    EXPECT_EQ(PostedHighlights()[0].tableName, "Collision Avoidance");
+    EXPECT_EQ(CostSoFar(), (Cost{0, {SafeChance("Collision Avoidance")}}));
 
     // A human choosing the roll gets the collision dialog.
     SetUp();
@@ -176,7 +165,8 @@ TEST_F(ExcessTest, CollisionAvoidance)
         g_CAExcess = excess;
         ApplyCollisionAvoidanceTable();
         EXPECT_TRUE(g_CarOutOfRace[1]) << excess;
-        EXPECT_EQ(PostedHighlights().back().text, "Collision Avoidance");
+        ASSERT_FALSE(highlights.lines.isEmpty()) << excess;
+        EXPECT_EQ(highlights.lines.last(), Crashed("Collision Avoidance")) << excess;
     }
 
     // Planning: 40 costs one wear and the collision table's five.
@@ -190,9 +180,11 @@ TEST_F(ExcessTest, CollisionAvoidance)
 
 TEST_F(ExcessTest, Deceleration)
 {
+    const QString safe = SafeChance("Deceleration");
+    const QString tested = OnLap("Brake Tested - " + kDriver);
     const ExcessCase cases[] = {
-        {20, 0, {1, {}}},       {20, 100, {0, {8}}}, {40, 0, {2, {}}},      {40, 100, {1, {8}}},
-        {60, 0, {2, {10}}},     {80, 0, {3, {10}}},  {100, 100, {0, {}}},   {0, 0, {0, {}}},
+        {20, 0, {1, {}}},         {20, 100, {0, {safe}}}, {40, 0, {2, {}}},    {40, 100, {1, {safe}}},
+        {60, 0, {2, {tested}}},   {80, 0, {3, {tested}}}, {100, 100, {0, {}}}, {0, 0, {0, {}}},
     };
     for (const ExcessCase& c : cases) {
         SetUp();
@@ -200,7 +192,7 @@ TEST_F(ExcessTest, Deceleration)
         g_CAExcess = c.excess;
         if ((c.excess == 20 || c.excess == 40) && c.risk > 0)
             platform::QueueRnd({0.5});
-        if (!c.cost.codes.empty())
+        if (!c.cost.lines.empty())
             QueueTotal(5);
         ApplyDecelerationTable();
         EXPECT_EQ(CostSoFar(), c.cost) << "excess " << c.excess << " risk " << c.risk;
@@ -216,9 +208,9 @@ TEST_F(ExcessTest, Deceleration)
     QueueTotal(12);  // brakes fail: damage and a wear that cannot be paid
     QueueTotal(5);   // the shortfall's chance roll
     ApplyDecelerationTable();
-    EXPECT_EQ(Codes(), (std::vector<int>{4, 8}));
     // The brake-damage line came first, so the chance line names no table.
-    EXPECT_EQ(PostedHighlights()[1].tableName, " ");
+    EXPECT_EQ(highlights.lines, (QStringList{BrakeDamaged(), SafeChance(" ")}));
+    EXPECT_EQ(g_HighlightTableName, " ");
     EXPECT_EQ(dialogs.log.filter("dialog"), (QStringList{"dialog 2", "dialog 3"}));
 }
 
@@ -227,7 +219,7 @@ TEST_F(ExcessTest, RepeatersConsumeTheirCount)
     int16_t count = 0;
     RollChanceTimes(count);
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(PostedHighlights().empty());
+    EXPECT_TRUE(highlights.lines.isEmpty());
 
     g_CarIsComputer[1] = false;
     count = 2;
@@ -313,7 +305,8 @@ TEST_F(ExcessTest, PitEntryChargesTheExcessFirst)
     g_CornerExcess = 80;
     ApplyPitEntryTable();
     EXPECT_TRUE(g_CarOutOfRace[1]);
-    EXPECT_EQ(PostedHighlights().back().text, "Cornering");
+    ASSERT_FALSE(highlights.lines.isEmpty());
+    EXPECT_EQ(highlights.lines.last(), Crashed("Cornering"));
     EXPECT_EQ(g_PitCarCount, 0);
 
     // A human keeps the service the pit-entry dialog set; the excess is booked.

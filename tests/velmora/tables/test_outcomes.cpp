@@ -17,7 +17,7 @@ TEST_F(OutcomeTest, NothingHappensToACarThatIsOutOrHasFinished)
         EXPECT_EQ(g_CarDecel[1], 60);
         EXPECT_EQ(g_CarsOut, 0);
         EXPECT_EQ(g_WearShortfall, 3);
-        EXPECT_TRUE(PostedHighlights().empty());
+        EXPECT_TRUE(highlights.lines.isEmpty());
     }
 }
 
@@ -51,10 +51,7 @@ TEST_F(OutcomeTest, SpinAndStallStopTheCarWithoutChargingWear)
     EXPECT_EQ(g_CarStatus[1], 5);
     EXPECT_EQ(g_CarSpeed[1], 0);
     EXPECT_EQ(g_CarPrevSpeed[1], 0);
-    ASSERT_EQ(PostedHighlights().size(), 2u);
-    EXPECT_EQ(PostedHighlights()[0].code, 3);
-    EXPECT_EQ(PostedHighlights()[0].text, "Chance Table");
-    EXPECT_EQ(PostedHighlights()[1].code, 2);
+    EXPECT_EQ(highlights.lines, (QStringList{Spun("Chance Table"), OnLap("Stall - " + kDriver)}));
 }
 
 TEST_F(OutcomeTest, DamageBelowItsFloorPutsTheCarOut)
@@ -63,13 +60,13 @@ TEST_F(OutcomeTest, DamageBelowItsFloorPutsTheCarOut)
         bool brake, acc, top;
         int16_t decel, accel, topSpeed;
         bool out;
-        std::vector<int> codes;
+        QStringList lines;
     } cases[] = {
-        {true, false, false, 20, 60, 200, true, {4, 7}},
-        {true, false, false, 40, 60, 200, false, {4}},
-        {false, true, false, 60, 20, 200, true, {5, 7}},
-        {false, false, true, 60, 60, 140, true, {6, 7}},
-        {false, false, true, 60, 60, 160, false, {6}},
+        {true, false, false, 20, 60, 200, true, {BrakeDamaged(), Crashed("Test")}},
+        {true, false, false, 40, 60, 200, false, {BrakeDamaged()}},
+        {false, true, false, 60, 20, 200, true, {AccelDamaged(), Crashed("Test")}},
+        {false, false, true, 60, 60, 140, true, {TopSpeedDamaged(), Crashed("Test")}},
+        {false, false, true, 60, 60, 160, false, {TopSpeedDamaged()}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -78,14 +75,13 @@ TEST_F(OutcomeTest, DamageBelowItsFloorPutsTheCarOut)
         g_CarTopSpeed[1] = c.topSpeed;
         ApplyTableResult(1, 1, false, false, c.brake, c.acc, c.top, false, "Test");
         EXPECT_EQ(g_CarOutOfRace[1], c.out);
-        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_EQ(highlights.lines, c.lines);
         EXPECT_EQ(g_CarsOut, c.out ? 1 : 0);
         EXPECT_EQ(g_SpaceCar[2][50], c.out ? 0 : 1);
         // Wear is charged only when the car stays in the race.
         EXPECT_EQ(g_CarWearsLeft[1], c.out ? 10 : 9);
         if (c.out) {
             EXPECT_EQ(g_CarStatus[1], 2);
-            EXPECT_EQ(PostedHighlights().back().text, "Test");
         }
         if (c.acc || c.top) {
             EXPECT_EQ(g_CarSpeed[1], 120);
@@ -105,7 +101,7 @@ TEST_F(OutcomeTest, ACrashShowsTheNoticeToAHumanOnly)
     g_CarIsComputer[1] = false;
     ApplyTableResult(1, 0, false, true, false, false, false, false, "SS");
     EXPECT_EQ(dialogs.log, (QStringList{"car picture 1", "crash notice"}));
-    EXPECT_EQ(Codes(), std::vector<int>{16});
+    EXPECT_EQ(highlights.lines, QStringList{OnLap("Out Of Race, Stalled - " + kDriver)});
     EXPECT_EQ(g_MovesLeft, 0);
 }
 
@@ -124,7 +120,7 @@ TEST_F(OutcomeTest, WhileTheComputerPlansAnOutcomeOnlyCostsWear)
         EXPECT_EQ(g_CarStatus[1], 0);
         EXPECT_EQ(g_CarDecel[1], 60);
         EXPECT_EQ(g_WearShortfall, 0);
-        EXPECT_TRUE(PostedHighlights().empty());
+        EXPECT_TRUE(highlights.lines.isEmpty());
         EXPECT_TRUE(dialogs.log.isEmpty());
     }
 }
@@ -136,28 +132,28 @@ TEST_F(OutcomeTest, StartSpeedStallOnlyStopsTheCarAtTheStart)
     g_TopSpeedExcess = 20;
     QueueTotal(5);
     RollStartSpeedTable();
-    EXPECT_EQ(Codes(), std::vector<int>{13});
+    EXPECT_EQ(highlights.lines, QStringList{"(Start/Move 0) Start Speed Exceeded - " + kDriver});
     EXPECT_EQ(g_AccelExcess, 0);
     EXPECT_EQ(g_TopSpeedExcess, 0);
 
     // The standing start: a stall costs the turn.
-    PostedHighlights().clear();
+    highlights.lines.clear();
     g_StartingRound = true;
     g_CarPrevSpeed[1] = 0;
     QueueTotal(11);
     RollStartSpeedTable();
     EXPECT_EQ(g_CarStatus[1], 5);
     EXPECT_FALSE(g_CarOutOfRace[1]);
-    EXPECT_EQ(Codes(), std::vector<int>{2});
+    EXPECT_EQ(highlights.lines, QStringList{"(Start/Move 0) Stall - " + kDriver});
 
     // Later in the race, a stall from standstill ends the car's race.
-    PostedHighlights().clear();
+    highlights.lines.clear();
     g_StartingRound = false;
     g_CarStatus[1] = 0;
     QueueTotal(10);
     RollStartSpeedTable();
     EXPECT_TRUE(g_CarOutOfRace[1]);
-    EXPECT_EQ(Codes(), std::vector<int>{16});
+    EXPECT_EQ(highlights.lines, QStringList{OnLap("Out Of Race, Stalled - " + kDriver)});
 }
 
 TEST_F(OutcomeTest, AccelerationTableSettlesBothExcessesInOneRoll)
@@ -167,16 +163,17 @@ TEST_F(OutcomeTest, AccelerationTableSettlesBothExcessesInOneRoll)
     g_TopSpeedExcess = 20;
     QueueTotal(4);
     RollAccelerationTable();
-    EXPECT_EQ(Codes(), (std::vector<int>{11, 12}));
+    EXPECT_EQ(highlights.lines, (QStringList{OnLap("Acceleration Exceeded - " + kDriver),
+                                             OnLap("Top Speed Exceeded - " + kDriver)}));
     EXPECT_EQ(dialogs.log, (QStringList{"rolled 1", "result 1 Acceleration Safely Exceeded green",
                                         "result 1 Top Speed Safely Exceeded green"}));
 
-    PostedHighlights().clear();
+    highlights.lines.clear();
     g_AccelExcess = 20;
     g_TopSpeedExcess = 20;
     QueueTotal(12);
     RollAccelerationTable();
-    EXPECT_EQ(Codes(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(highlights.lines, (QStringList{AccelDamaged(), TopSpeedDamaged()}));
     EXPECT_EQ(g_CarAccel[1], 40);
     EXPECT_EQ(g_CarTopSpeed[1], 180);
     EXPECT_EQ(g_CarSpeed[1], 100);
@@ -194,7 +191,8 @@ TEST_F(OutcomeTest, BrakeFailureWithNoWearLeftRollsTheChanceTableForTheShortfall
     EXPECT_TRUE(g_CarBrakeDamage[1]);
     EXPECT_EQ(g_CarDecel[1], 40);
     EXPECT_EQ(g_WearShortfall, 0);
-    EXPECT_EQ(Codes(), (std::vector<int>{4, 8}));
+    // The brake-damage line uses up the table name.
+    EXPECT_EQ(highlights.lines, (QStringList{BrakeDamaged(), SafeChance(" ")}));
 }
 
 TEST_F(OutcomeTest, SpinDamageRollUsesThePreviousSpeed)
@@ -272,5 +270,5 @@ TEST_F(OutcomeTest, PlanningCostsAFixedWearPerTable)
     RollCollisionTable();
     EXPECT_EQ(g_CarWearsLeft[1], 5);
     EXPECT_EQ(g_CarTopSpeed[1], 200);
-    EXPECT_TRUE(PostedHighlights().empty());
+    EXPECT_TRUE(highlights.lines.isEmpty());
 }

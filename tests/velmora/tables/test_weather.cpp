@@ -20,9 +20,7 @@ TEST_F(WeatherTest, StartRollSetsWeatherAndTrackOnFixedRanges)
         EXPECT_EQ(g_TrackCondition, c.track);
         EXPECT_EQ(dialogs.log, (QStringList{"weather rolled 0", "start " + c.weather + " " + c.track + " " + c.colour,
                                             "labels " + c.weather + " " + c.track, "indicator"}));
-        ASSERT_EQ(PostedHighlights().size(), 1u);
-        EXPECT_EQ(PostedHighlights()[0].code, 19);
-        EXPECT_EQ(PostedHighlights()[0].text, c.weather);
+        EXPECT_EQ(highlights.lines, QStringList{"(Pre-Race) Weather - " + c.weather + ", Track - " + c.track});
     }
 }
 
@@ -39,15 +37,13 @@ TEST_F(WeatherTest, CycleRollsMoveTheWeatherOneStep)
         g_WeatherValue = g_WeatherValuePrev = static_cast<int16_t>(start);
         g_TrackCondition = start <= 4 ? "Wet" : "Dry";
         for (const Step& s : steps) {
-            PostedHighlights().clear();
+            highlights.lines.clear();
             dialogs.log.clear();
             QueueTotal(s.roll);
             RollWeatherCycle();
             EXPECT_EQ(g_WeatherValue, s.value) << start;
             EXPECT_EQ(g_TrackCondition, s.track) << s.value;
-            ASSERT_EQ(PostedHighlights().size(), 1u);
-            EXPECT_EQ(PostedHighlights()[0].code, 20);
-            EXPECT_EQ(PostedHighlights()[0].text, s.text);
+            EXPECT_EQ(highlights.lines, QStringList{OnLap("Weather - " + s.text + ", Track - " + s.track)});
             EXPECT_TRUE(dialogs.log.contains("cycle " + s.colour)) << dialogs.log.join("|").toStdString();
         }
     };
