@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RunningOrder.h"
+#include "velmora/engine/StandIns.h"
 
 namespace enginetest {
 
@@ -17,10 +19,25 @@ QStringList FixtureLines(const QString& name)
     return lines;
 }
 
+void RecordingView::ShowRaceDialog(RaceDialog dialog)
+{
+    dialogs.push_back({dialog, g_CornerExcess, g_CAExcess, g_AccelExcess, g_TopSpeedExcess});
+    if (rollDialogs)
+        PlayRaceDialog(dialog);
+}
+
+void RecordingView::ShowFinalStandings()
+{
+    ++finalStandings;
+    SortOrderByMoves();
+}
+
 void UseStraightTrack(int lanes, int spaces)
 {
     g_TrackSpaces = static_cast<int16_t>(spaces);
     g_TrackLanes = static_cast<int16_t>(lanes);
+    g_LaneLimit = static_cast<int16_t>(lanes);
+    g_TrackLastLane = static_cast<int16_t>(lanes);
     for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
         for (int s = 1; s <= vdata::kMaxSpaces; ++s) {
             if (lane <= lanes && s <= spaces)
