@@ -24,6 +24,8 @@ void RecordingView::ShowRaceDialog(RaceDialog dialog)
     dialogs.push_back({dialog, g_CornerExcess, g_CAExcess, g_AccelExcess, g_TopSpeedExcess});
     if (rollDialogs)
         PlayRaceDialog(dialog);
+    if (onDialog)
+        onDialog(dialog);
 }
 
 void RecordingView::ShowFinalStandings()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "velmora/engine/RaceView.h"
@@ -64,6 +65,7 @@ public:
     QString lapCaptions;
     std::vector<ShownDialog> dialogs;
     bool rollDialogs = false;
+    std::function<void(RaceDialog)> onDialog;  // run for each dialog after it was recorded
     int finalStandings = 0;
 };
 
