@@ -66,4 +66,12 @@ void PlaceCar(int16_t car, int lane, int space, int16_t lap)
     g_SpaceCar[lane][space] = car;
 }
 
+void MoveCarTo(int16_t car, int lane, int space)
+{
+    int16_t& old = g_SpaceCar[g_CarLane[car]][g_CarSpace[car]];
+    if (old == car)
+        old = 0;
+    PlaceCar(car, lane, space, g_CarLap[car]);
+}
+
 }  // namespace enginetest

@@ -76,5 +76,7 @@ void UseStraightTrack(int lanes, int spaces);
 void SetCell(int lane, int space, int16_t maxSpeed, bool null, int16_t laneIndex);
 // Puts a car on a cell of the occupancy grid.
 void PlaceCar(int16_t car, int lane, int space, int16_t lap);
+// Takes the car off its cell and puts it on another, on the same lap.
+void MoveCarTo(int16_t car, int lane, int space);
 
 }  // namespace enginetest
