@@ -33,6 +33,8 @@ T& Form()
         slot = w;
         if constexpr (requires(T & t) { t.Form_Load(); })
             w->Form_Load();
+        // A window may unload itself while loading; it stays valid until the event loop deletes it.
+        return *w;
     }
     return *slot;
 }

@@ -4,6 +4,7 @@
 #include "velmora/data/CarGlobals.h"
 #include "velmora/data/ProgramGlobals.h"
 #include "velmora/data/RaceGlobals.h"
+#include "velmora/data/SettingsGlobals.h"
 #include "velmora/data/TableGlobals.h"
 #include "velmora/data/TrackGlobals.h"
 

@@ -7,7 +7,7 @@
 #include "velmora/engine/LegalMoves.h"
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/RaceView.h"
-#include "velmora/engine/StandIns.h"
+#include "velmora/tables/modResultTables.h"
 #include "velmora/engine/TrackModel.h"
 
 using namespace track;

@@ -2,7 +2,6 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
-#include "velmora/engine/StandIns.h"
 #include "velmora/engine/TrackModel.h"
 
 using namespace track;

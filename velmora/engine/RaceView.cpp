@@ -2,7 +2,7 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RunningOrder.h"
-#include "velmora/engine/StandIns.h"
+#include "velmora/tables/modResultTables.h"
 
 namespace {
 NullRaceView g_nullView;

@@ -8,6 +8,7 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/engine/StandIns.h"
+#include "velmora/tables/modResultTables.h"
 #include "velmora/engine/TrackModel.h"
 
 namespace {

@@ -1,14 +1,16 @@
 #include "velmora/mainwindow/VelmoraApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include "velmora/mainwindow/StartScreenArt.h"
+#include "velmora/mainwindow/frmMain.h"
 
 int RunVelmora(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
-    QMainWindow w;
-    w.setWindowTitle("Velmora 2007");
-    w.showMaximized();
+    QApplication::setWindowIcon(VelmoraIcon());
+    if (!StartMainWindow())
+        return 0;
     return app.exec();
 }

@@ -4,7 +4,6 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RunningOrder.h"
-#include "velmora/engine/StandIns.h"
 
 namespace enginetest {
 

@@ -3,7 +3,6 @@
 #include "EngineTestSupport.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/LegalMoves.h"
-#include "velmora/engine/StandIns.h"
 
 using namespace enginetest;
 

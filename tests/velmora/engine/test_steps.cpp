@@ -4,7 +4,6 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/CarSteps.h"
 #include "velmora/engine/LegalMoves.h"
-#include "velmora/engine/StandIns.h"
 
 using namespace enginetest;
 

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextEdit>
+
+#include "platform/Forms.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/mainwindow/frmEULA.h"
+#include "velmora/mainwindow/frmMain.h"
+#include "velmora/mainwindow/frmRaceOptions.h"
+#include "velmora/mainwindow/frmSingleRaceModeSelect.h"
+#include "velmora/mainwindow/modPathRoutines.h"
+#include "velmora/mainwindow/modSettings.h"
+
+using testsupport::Script;
+
+namespace {
+
+void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void AnswerEula(bool accept)
+{
+    Script().ScriptModal("frmEULA", [accept](QDialog& d) {
+        auto& eula = static_cast<frmEULA&>(d);
+        EXPECT_TRUE(eula.optEULA[1]->isChecked());
+        EXPECT_EQ(eula.cmdAccept->text(), "Decline");
+        EXPECT_FALSE(eula.rtbEULA->toPlainText().isEmpty());
+        if (accept)
+            eula.optEULA[0]->setChecked(true);
+        eula.cmdAccept->click();
+    });
+}
+
+QList<QByteArray> Lines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+struct MainWindow : testing::Test {
+    testsupport::TempProgramFolder folder;
+    void SetUp() override { vdata::ResetGlobals(); }
+    void TearDown() override
+    {
+        platform::Unload<frmMain>();
+        Flush();
+    }
+    // Starts with the agreement accepted already.
+    frmMain& Started()
+    {
+        QByteArray ini = folder.Read("VLM.ini");
+        QList<QByteArray> lines = Lines(ini);
+        lines[44] = "#TRUE#\r";
+        folder.Write("VLM.ini", lines.join('\n') + "\n");
+        frmMain* w = StartMainWindow();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindow, DecliningTheAgreementEndsWithoutTouchingTheSettings)
+{
+    const QByteArray before = folder.Read("VLM.ini");
+    AnswerEula(false);
+    EXPECT_EQ(StartMainWindow(), nullptr);
+    EXPECT_FALSE(platform::IsLoaded<frmMain>());
+    EXPECT_EQ(folder.Read("VLM.ini"), before);
+}
+
+TEST_F(MainWindow, AcceptingRecordsItAndTheNextStartAsksNoMore)
+{
+    AnswerEula(true);
+    frmMain* w = StartMainWindow();
+    ASSERT_NE(w, nullptr);
+    const QList<QByteArray> lines = Lines(folder.Read("VLM.ini"));
+    ASSERT_EQ(lines.size(), 53);
+    EXPECT_EQ(lines[44], "#TRUE#\r");
+    EXPECT_EQ(lines[4], "\"-- Qualifying Method--\"\r");
+    EXPECT_EQ(w->windowTitle(), "Velmora 2007 V1");
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w->Panel(1)->text(), "Mode: Single Race");
+    EXPECT_FALSE(w->mnuModeLevel->isVisible());
+    EXPECT_FALSE(w->mnuTrackLevel->isVisible());
+    EXPECT_FALSE(w->mnuOnlineRacing->isVisible());
+    EXPECT_TRUE(w->mnuModeSingleRace->isChecked());
+    EXPECT_TRUE(w->mnuCarSetup->isEnabled());
+    EXPECT_FALSE(w->mnuRaceLevel->isEnabled());
+    EXPECT_EQ(g_RaceMode, "Disable");
+    EXPECT_EQ(g_DriverName[1], "Marco Vellani");
+    EXPECT_EQ(w->cdLoadTrack.initDir, folder.Path() + "Tracks");
+    platform::Unload<frmMain>();
+    Flush();
+    // No agreement this time: an unscripted dialog would fail the test.
+    ASSERT_NE(StartMainWindow(), nullptr);
+    EXPECT_TRUE(LoadMainWindowSettings().has_value());
+}
+
+TEST_F(MainWindow, MissingSettingsFileIsNamedThenDefaultsAreWrittenBack)
+{
+    QFile::remove(folder.File("VLM.ini"));
+    Script().AnswerMsgBox(platform::vbOK, "File  ' " + folder.File("VLM.ini") + " '  is missing or corrupt.  ");
+    AnswerEula(true);
+    ASSERT_NE(StartMainWindow(), nullptr);
+    const QList<QByteArray> lines = Lines(folder.Read("VLM.ini"));
+    ASSERT_EQ(lines.size(), 53);
+    EXPECT_EQ(lines[1], "25\r");  // built-in laps, not 0
+    EXPECT_EQ(lines[5], "\"Start Speed\"\r");
+    EXPECT_EQ(lines[9], "\"" + folder.File("Default.crs").toUtf8() + "\"\r");
+    EXPECT_EQ(lines[44], "#TRUE#\r");
+    EXPECT_TRUE(platform::IsLoaded<frmMain>());  // the default result tables load, so the program stays
+}
+
+TEST_F(MainWindow, ModesSetTheirMenus)
+{
+    frmMain& w = Started();
+    w.mnuModePractice_Click();
+    EXPECT_EQ(g_RaceMode, "Practice");
+    EXPECT_EQ(g_RaceLaps, 50);
+    EXPECT_EQ(w.mnuRaceSetup->text(), "Practice Setup");
+    EXPECT_EQ(w.mnuRaceStartRace->text(), "Begin Practice");
+    EXPECT_EQ(w.mnuExitMode->text(), "Exit Practice Mode");
+    EXPECT_EQ(w.Panel(1)->text(), "Practice Mode");
+    EXPECT_TRUE(w.mnuModePractice->isChecked());
+    EXPECT_TRUE(w.mnuRaceLevel->isEnabled());
+    EXPECT_FALSE(w.mnuFileLoadSavedRace->isEnabled());
+    EXPECT_FALSE(w.mnuSeasonLevel->isEnabled());
+
+    g_RaceLapsSetting = 50;
+    w.mnuModeSingleRace_Click();
+    EXPECT_EQ(g_RaceMode, "Single");
+    EXPECT_EQ(w.mnuExitMode->text(), "Exit Single Race Mode");
+    EXPECT_TRUE(w.mnuFileLoadSavedRace->isEnabled());
+    EXPECT_TRUE(w.mnuRaceLoadResultTables->isEnabled());
+    EXPECT_EQ(w.Panel(1)->text(), "Single Race Mode");
+
+    Script().ScriptModal("frmSeasonModeSelect", [](QDialog& d) { d.reject(); });  // closed by its frame
+    w.mnuModeSeason_Click();
+    EXPECT_EQ(g_DialogChoice, "Cancel");
+    EXPECT_EQ(g_RaceMode, "Season");
+    EXPECT_EQ(w.Panel(1)->text(), "Season Mode: No Season Loaded");
+    EXPECT_TRUE(w.mnuSeasonLevel->isEnabled());
+    EXPECT_TRUE(w.mnuSeasonLoad->isEnabled());
+    EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
+    EXPECT_TRUE(w.mnuModeSeason->isChecked());
+
+    // Leaving a loaded season asks first; No changes nothing.
+    w.Panel(1)->setText("Season Mode: Winter Cup");
+    w.mnuSeasonNextRace->setEnabled(true);
+    Script().AnswerMsgBox(platform::vbNo, "Do you want to exit Season Mode: Winter Cup ?");
+    w.mnuModeSeason_Click();
+    EXPECT_EQ(g_MsgAnswer, "7");
+    EXPECT_EQ(w.Panel(1)->text(), "Season Mode: Winter Cup");
+    Script().AnswerMsgBox(platform::vbNo, "Do you want to exit Season Mode ?");
+    w.mnuModePractice_Click();
+    EXPECT_EQ(g_RaceMode, "Season");
+
+    w.mnuExitMode_Click();
+    EXPECT_TRUE(w.PicMainBackground->isVisible());
+    EXPECT_EQ(w.Panel(1)->text(), " ");
+    EXPECT_FALSE(w.mnuExitMode->isEnabled());
+    EXPECT_TRUE(w.mnuGameSettings->isEnabled());
+
+    w.SetModeMenus("single");  // other letter case: only the two menus are hidden
+    EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
+}
+
+TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
+{
+    frmMain& w = Started();
+    Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
+        auto& s = static_cast<frmSingleRaceModeSelect&>(d);
+        EXPECT_TRUE(s.Command2->isVisibleTo(&s));
+        s.Command3->click();
+    });
+    w.cmdSingleRaceMode_Click();
+    EXPECT_TRUE(g_SetupCancelled);
+    EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
+    EXPECT_EQ(w.Panel(1)->text(), " ");
+    EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
+    EXPECT_EQ(g_RaceMode, "Single");
+
+    // The practice set-up is not built yet: it says so and the start screen comes back.
+    Script().AnswerMsgBox(platform::vbOK, "not available yet");
+    w.cmdPracticeMode_Click();
+    EXPECT_EQ(g_RaceMode, "Practice");
+    EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
+}
+
+TEST_F(MainWindow, StartScreenKeepsItsPlaceWhenTheWindowShrinks)
+{
+    frmMain& w = Started();
+    w.showNormal();
+    w.resize(900, 700);
+    QCoreApplication::processEvents();
+    const QRect frame = w.frameModeControl->geometry();
+    const int picW = w.PicMainBackground->width();
+    EXPECT_LE(std::abs(frame.left() * 2 + frame.width() - picW), 2);
+    EXPECT_NEAR(frame.top(), (w.PicMainBackground->height() - frame.height()) / 4.0, 2);
+    w.resize(100, 40);
+    QCoreApplication::processEvents();
+    EXPECT_GE(frmMain::Twips(w.width()), 5000);
+    EXPECT_GE(frmMain::Twips(w.PicMainBackground->height()), 495);
+}
+
+TEST_F(MainWindow, LaterFailuresNeverCloseTheProgram)
+{
+    frmMain& w = Started();
+    g_LoadError = true;
+    w.MDIForm_Activate();
+    EXPECT_TRUE(platform::IsLoaded<frmMain>());
+    EXPECT_FALSE(g_LoadError);
+}
+
+TEST_F(MainWindow, SettingsDialogSavesWithOkAndCancelChangesNothing)
+{
+    frmMain& w = Started();
+    const QByteArray before = folder.Read("VLM.ini");
+    Script().ScriptModal("frmRaceOptions", [](QDialog& d) {
+        auto& o = static_cast<frmRaceOptions&>(d);
+        o.cmbTotalLaps->setCurrentText("40");
+        o.Command1->click();
+    });
+    w.mnuGameSettings_Click();
+    EXPECT_EQ(folder.Read("VLM.ini"), before);
+    EXPECT_EQ(g_RaceLaps, 25);
+
+    Script().ScriptModal("frmRaceOptions", [](QDialog& d) {
+        auto& o = static_cast<frmRaceOptions&>(d);
+        EXPECT_TRUE(o.optPointStructure[0]->isChecked());
+        EXPECT_EQ(o.File1->currentItem()->text(), "Default.crs");
+        o.cmbTotalLaps->setCurrentText("40");
+        o.txtPS[3]->setText("abc");
+        o.txtPS_LostFocus(3);
+        EXPECT_EQ(o.txtPS[3]->text(), "0");
+        EXPECT_TRUE(o.optPointStructure[2]->isChecked());
+        o.PSPole->setText("");
+        EXPECT_EQ(o.PSPole->text(), "0");
+        o.cmbQualifying->setCurrentText("Single Lap");
+        o.cmbQualifying_Click();
+        EXPECT_FALSE(o.CheckAllowRequal->isEnabled());
+        o.cmdOK->click();
+    });
+    w.mnuGameSettings_Click();
+    const QList<QByteArray> lines = Lines(folder.Read("VLM.ini"));
+    ASSERT_EQ(lines.size(), 53);
+    EXPECT_EQ(lines[1], "40\r");
+    EXPECT_EQ(lines[4], "\"--Qualifying Method--\"\r");
+    EXPECT_EQ(lines[9], "\"" + folder.File("Default.crs").toUtf8() + "\"\r");
+    EXPECT_TRUE(lines[11].startsWith("10,8,0,5,"));
+    EXPECT_EQ(lines[23], "#FALSE#\r");
+    EXPECT_EQ(g_RaceLaps, 40);  // in force at once
+    EXPECT_EQ(g_QualifyingMethod, "Single Lap");
+    EXPECT_EQ(g_PointStructure[3], 0);
+}
+
+TEST(Settings, ShortFileKeepsTheRestAndIsReported)
+{
+    testsupport::TempProgramFolder folder;
+    vdata::ResetGlobals();
+    g_AppFolder = folder.Path();
+    ApplyBuiltInSettings();
+    g_HighlightLeaderBlue = true;
+    g_WeatherOn = true;
+    QList<QByteArray> lines = Lines(folder.Read("VLM.ini"));
+    lines[1] = "33\r";
+    lines[11] = "10,9,8,7,6,5,4,3,2,1,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9\r";
+    folder.Write("VLM.ini", lines.mid(0, 43).join('\n') + "\n");
+    Script().AnswerMsgBox(platform::vbOK, "VLM.ini");
+    LoadSettings();
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_EQ(g_RaceLaps, 33);
+    EXPECT_EQ(g_RaceLapsSetting, 33);
+    EXPECT_TRUE(g_HighlightLeaderBlue);
+    EXPECT_TRUE(g_WeatherOn);
+    EXPECT_EQ(g_CarFileCount, 0);  // the car file is not loaded
+
+    // Flags compare exactly with #TRUE#; places past 10 are zeroed.
+    for (const QByteArray& flag : {QByteArray("#true#"), QByteArray("True"), QByteArray("#TRUE#")}) {
+        QList<QByteArray> all = lines;
+        all[43] = flag + "\r";
+        all[45] = flag + "\r";
+        folder.Write("VLM.ini", all.join('\n') + "\n");
+        LoadSettings();
+        EXPECT_FALSE(g_LoadError);
+        EXPECT_EQ(g_HighlightLeaderBlue, flag == "#TRUE#") << flag.constData();
+        EXPECT_EQ(g_WeatherOn, flag == "#TRUE#");
+        EXPECT_EQ(g_PointStructure[11], 0);
+        EXPECT_EQ(g_PointStructure[10], 1);
+        EXPECT_EQ(g_DriverName[20], "Mireille Danvers");
+    }
+}
+
+TEST(Settings, DefaultFilesFallBackToTheProgramFolder)
+{
+    testsupport::TempProgramFolder folder;
+    vdata::ResetGlobals();
+    g_AppFolder = folder.Path();
+    g_DefaultTeamFile = folder.Path();  // a folder, not a file
+    g_DefaultCarFile = folder.File("gone.crs");
+    CheckDefaultTeamFile();
+    CheckDefaultCarFile();
+    EXPECT_EQ(g_DefaultTeamFile, folder.File("Teams.tms"));
+    EXPECT_EQ(g_DefaultCarFile, folder.File("Default.crs"));
+    EXPECT_EQ(ResolveSettingsPath("C:\\Old Games\\VLM\\Default.crs"), folder.File("Default.crs"));
+    EXPECT_EQ(ResolveSettingsPath("../../etc/passwd"), folder.Path());
+}
+
+TEST(PathHelpers, FolderAndFileParts)
+{
+    struct Case {
+        QString path, folder, file;
+    } cases[] = {{"  /games/vlm/Default.crs  ", "/games/vlm/", "Default.crs  "},
+                 {"/games/vlm/Default.crs", "/games/vlm/", "Default.crs"},
+                 {"C:\\VLM\\Teams.tms", "C:\\VLM\\", "Teams.tms"},
+                 {"Default.crs", "", "Default.crs"},
+                 {"", "", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetPathPart(c.path), c.folder) << c.path.toStdString();
+        EXPECT_EQ(GetFileNamePart(c.path), c.file) << c.path.toStdString();
+    }
+}
+
+TEST(Documents, NumberedWindows)
+{
+    vdata::ResetGlobals();
+    frmMain w;
+    w.NewDocumentWindow();
+    w.NewDocumentWindow();
+    w.NewDocumentWindow();
+    const auto windows = w.mdiArea->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_EQ(windows[2]->widget()->windowTitle(), "Document 3");
+}
+
+TEST(Eula, ClosingTheWindowDeclines)
+{
+    vdata::ResetGlobals();
+    frmEULA eula;
+    eula.Form_Load();
+    eula.reject();
+    EXPECT_TRUE(g_EulaDeclined);
+    eula.optEULA[0]->setChecked(true);
+    EXPECT_EQ(eula.cmdAccept->text(), "Accept");
+    eula.cmdAccept_Click();
+    EXPECT_FALSE(g_EulaDeclined);
+}

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/mainwindow/frmMain.h"
+
+using testsupport::Script;
+
+TEST(TrackCommands, LoadTrackFillsTheModelOrReportsTheFile)
+{
+    testsupport::TempProgramFolder folder;
+    vdata::ResetGlobals();
+    g_AppFolder = folder.Path();
+    g_TracksFolder = folder.Path() + "Tracks/";
+    frmMain w;
+
+    g_LoadingRace = true;
+    g_TrackFileName = VT_FIXTURES_DIR "/tracks/Oval.trk";
+    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // no race window in this version
+    w.mnuTrackLoadTrack_Click();
+    EXPECT_FALSE(g_LoadError);
+    EXPECT_EQ(g_TrackSpaces, 40);
+    EXPECT_EQ(g_FilePath, g_TrackFileName);
+    EXPECT_EQ(g_OptSetupTrackFile, g_TrackFileName);
+
+    g_TrackFileName = folder.Path() + "Tracks/Nowhere.trk";
+    Script().AnswerMsgBox(platform::vbOK, "Nowhere.trk");
+    w.mnuTrackLoadTrack_Click();
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_EQ(g_TrackSpaces, 40);  // the loaded track stays
+    EXPECT_TRUE(w.mnuGameSettings->isEnabled());
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/SeqFile.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/setup/modCarFiles.h"
+
+using testsupport::Script;
+
+namespace {
+
+struct CarFiles : testing::Test {
+    testsupport::TempProgramFolder folder;
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        g_AppFolder = folder.Path();
+        g_CarsFolder = folder.File("Cars/");
+    }
+    void SetCar(int n, const QString& driver, bool computer, const QString& picture)
+    {
+        g_CarStartSpeed[n] = 60, g_CarAccel[n] = 40, g_CarDecel[n] = 80, g_CarTopSpeed[n] = 220;
+        g_CarWearPerLap[n] = 8, g_CarIsComputer[n] = computer, g_CarExtraProfile[n] = 2;
+        g_CarRaceProfile[n] = 3, g_CarLapProfile[n] = 1, g_CarGraphic[n] = picture, g_DriverName[n] = driver;
+        g_CarDRM[n] = -2, g_CarTeam[n] = "Team, with comma", g_RiskStartSpeed[n] = 35, g_RiskCornering[n] = 7;
+        g_RiskDecel[n] = 3, g_RiskCollisionAvoid[n] = 25, g_RiskAccel[n] = 1, g_RiskTopSpeed[n] = 0;
+        g_CarPitStrategy[n] = 1, g_CarProfileA[n] = 0.1, g_CarProfileB[n] = 1.0 / 3;
+    }
+};
+
+}  // namespace
+
+TEST_F(CarFiles, RoundTripKeepsEveryCarryingItem)
+{
+    SetCar(1, "Computer Car", true, g_CarsFolder + "Red/Gifs/Car");
+    SetCar(2, "No Picture", false, " ");
+    g_SetupPoints = 7;
+    g_CarFileCount = 2;
+    const QString path = folder.File("test.crs");
+    ASSERT_TRUE(SaveCarFile(path));
+    const QByteArray bytes = folder.Read("test.crs");
+    const QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_EQ(lines[0], "7\r");
+    EXPECT_EQ(lines[1], "2\r");
+    EXPECT_EQ(lines[2].count(','), 41);  // 41 items and the comma inside the team name
+    EXPECT_TRUE(lines[2].contains("\"Red/Gifs/Car\""));
+    EXPECT_TRUE(lines[3].contains(",\" \",\"No Picture\""));
+
+    const auto expected1 = CarRecord::FromCar(1);
+    vdata::ResetGlobals();
+    g_AppFolder = folder.Path();
+    g_CarsFolder = folder.File("Cars/");
+    g_RaceLaps = 30;
+    g_CarPrevSpeed[2] = 100;
+    ASSERT_TRUE(LoadCarFile(path));
+    EXPECT_EQ(g_SetupPoints, 7);
+    EXPECT_EQ(g_CarFileCount, 2);
+    const auto back = CarRecord::FromCar(1);
+    EXPECT_EQ(back.driver, "Computer Car");
+    EXPECT_TRUE(back.isComputer);
+    EXPECT_EQ(back.team, "Team, with comma");
+    EXPECT_EQ(back.profileB, expected1.profileB);
+    EXPECT_EQ(back.drm, -2);
+    EXPECT_EQ(back.riskCollisionAvoid, 25);
+    EXPECT_EQ(g_CarGraphic[1], g_CarsFolder + "Red/Gifs/Car");
+    EXPECT_EQ(g_CarGraphic[2], g_CarsFolder + " ");
+    EXPECT_FALSE(g_CarIsComputer[2]);
+    EXPECT_EQ(g_CarPrevSpeed[2], 0);
+    EXPECT_EQ(g_CarStintLaps[2], 30);
+    EXPECT_EQ(g_LastCarFile, path);
+}
+
+TEST_F(CarFiles, FortyCarsAndShortFiles)
+{
+    for (int n = 1; n <= 40; ++n)
+        SetCar(n, QString("Driver %1").arg(n), n % 2, g_CarsFolder + "Blue/Gifs/Car");
+    g_CarFileCount = 40;
+    ASSERT_TRUE(SaveCarFile(folder.File("forty.crs")));
+    vdata::ResetGlobals();
+    g_CarsFolder = folder.File("Cars/");
+    ASSERT_TRUE(LoadCarFile(folder.File("forty.crs")));
+    EXPECT_EQ(g_CarFileCount, 40);
+    EXPECT_EQ(g_DriverName[40], "Driver 40");
+
+    // The count says 5 but only 3 lines follow: cars 4 and 5 keep their set-ups, their race state is cleared.
+    QByteArray bytes = folder.Read("forty.crs");
+    QList<QByteArray> lines = bytes.split('\n');
+    QByteArray shortFile = "6\r\n5\r\n" + lines[2] + "\n" + lines[3] + "\n" + lines[4] + "\n";
+    folder.Write("short.crs", shortFile);
+    g_DriverName[4] = "Kept";
+    g_CarApexCurve[5] = 3;
+    ASSERT_TRUE(LoadCarFile(folder.File("short.crs")));
+    EXPECT_EQ(g_DriverName[3], "Driver 3");
+    EXPECT_EQ(g_DriverName[4], "Kept");
+    EXPECT_EQ(g_CarApexCurve[5], 0);
+
+    // A count above 40 reads 40 cars and writes nothing past car 40.
+    folder.Write("many.crs", "6\r\n45\r\n" + bytes.mid(bytes.indexOf('\n', bytes.indexOf('\n') + 1) + 1));
+    ASSERT_TRUE(LoadCarFile(folder.File("many.crs")));
+    EXPECT_EQ(g_CarFileCount, 40);
+}
+
+TEST_F(CarFiles, DamagedAndMissingFilesAreReportedAndKeepTheCars)
+{
+    g_DriverName[1] = "Before";
+    Script().AnswerMsgBox(platform::vbOK, "missing.crs");
+    EXPECT_FALSE(LoadCarFile(folder.File("missing.crs")));
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_EQ(g_DriverName[1], "Before");
+
+    folder.Write("broken.crs", "6\r\n1\r\n60,40,\"oops\"\r\n");
+    Script().AnswerMsgBox(platform::vbOK, "broken.crs");
+    EXPECT_FALSE(LoadCarFile(folder.File("broken.crs")));
+    EXPECT_EQ(g_DriverName[1], "Before");
+}
+
+TEST_F(CarFiles, PicturesStayInsideTheCarsFolder)
+{
+    EXPECT_EQ(CarPicturePath("Red\\Gifs\\Car"), g_CarsFolder + "Red/Gifs/Car");
+    EXPECT_EQ(CarPicturePath("../../etc/passwd"), g_CarsFolder + " ");
+    EXPECT_EQ(CarPicturePath("C:\\Games\\Cars\\Car"), g_CarsFolder + "Car");
+}
+
+TEST_F(CarFiles, SeasonLineHasTheTyresAtItemTwenty)
+{
+    SetCar(1, "Rain Man", true, g_CarsFolder + "Green/Gifs/Car");
+    g_CarRainTyres[1] = true;
+    const QString path = folder.File("season.txt");
+    {
+        platform::SeqWriter out(path);
+        WriteSeasonCarLine(out, 1);
+        WriteCarSetupLine(out, 1);
+        out.Close();
+    }
+    const QList<QByteArray> lines = folder.Read("season.txt").split('\n');
+    QList<QByteArray> season = lines[0].trimmed().split(',');
+    QList<QByteArray> setup = lines[1].trimmed().split(',');
+    ASSERT_EQ(season.size(), 43);  // 42 items, the team name holds a comma
+    ASSERT_EQ(setup.size(), 42);
+    EXPECT_EQ(season[20], "#TRUE#");
+    season.removeAt(20);
+    EXPECT_EQ(season, setup);
+    g_CarRainTyres[1] = false;
+    platform::SeqReader in(path);
+    ReadSeasonCarLine(in, 2);
+    EXPECT_TRUE(g_CarRainTyres[2]);
+    EXPECT_EQ(g_DriverName[2], "Rain Man");
+}
+
+TEST(TeamFile, ReadsNamesInOrder)
+{
+    testsupport::TempProgramFolder folder;
+    QStringList teams{"old"};
+    ASSERT_TRUE(ReadTeamFile(folder.File("Teams.tms"), teams));
+    EXPECT_GE(teams.size(), 10);
+    folder.Write("t.tms", "\"A, B\"\r\n\"C\"\r\n");
+    ASSERT_TRUE(ReadTeamFile(folder.File("t.tms"), teams));
+    EXPECT_EQ(teams, QStringList({"A, B", "C"}));
+    folder.Write("e.tms", "");
+    ASSERT_TRUE(ReadTeamFile(folder.File("e.tms"), teams));
+    EXPECT_TRUE(teams.isEmpty());
+    EXPECT_FALSE(ReadTeamFile(folder.File("none.tms"), teams));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "velmora/data/GlobalsCore.h"
+
+// The default game settings kept in "VLM.ini", the main window's start-up state and the car-file state.
+
+using vdata::PerCar;
+
+// Settings file items (the race-rule flags that the race itself reads live in RaceGlobals.h).
+VT_GLOBAL(int16_t, g_RaceLapsSetting, 0);  // laps chosen in the settings or the race set-up
+VT_GLOBAL(QString, g_QualifyingMethod);    // "Start Speed", "Single Lap" or "Manually Set Starting Grid"
+VT_GLOBAL(int16_t, g_CarMoveDelay, 0);     // milliseconds between two spaces of a computer car's move
+VT_GLOBAL(QString, g_DefaultCarFile);
+VT_GLOBAL(QString, g_DefaultResultTable);
+VT_GLOBAL(QString, g_DefaultTeamFile);
+// Championship points per finishing place 1..50 (0 unused); only places 1..10 ever count.
+using PointTable = std::array<int16_t, 51>;
+VT_GLOBAL(PointTable, g_PointStructure);
+VT_GLOBAL(int16_t, g_PolePoints, 0);
+VT_GLOBAL(int16_t, g_LeadLapPoints, 0);
+VT_GLOBAL(int16_t, g_FastLapPoints, 0);
+VT_GLOBAL(int16_t, g_LeadMostPoints, 0);
+VT_GLOBAL(int16_t, g_SetupPoints, 0);      // car design points
+VT_GLOBAL(bool, g_AllowRequalify, false);
+VT_GLOBAL(bool, g_ManualDiceEntry, false);
+VT_GLOBAL(bool, g_LoadOptimumSetup, false);
+VT_GLOBAL(bool, g_RandomizeOptimumSetup, false);
+VT_GLOBAL(bool, g_NoSlipstreamCurveEntry, false);
+VT_GLOBAL(bool, g_AccelFromExitSpace, false);
+VT_GLOBAL(bool, g_UndoDisabled, false);
+VT_GLOBAL(bool, g_SlipstreamInCurves, false);
+VT_GLOBAL(bool, g_NoLaneChangeInCurves, false);
+VT_GLOBAL(bool, g_EulaAccepted, false);
+
+// File routines' scratch: the file being opened, label lines and items that are read and dropped.
+VT_GLOBAL(QString, g_FilePath);
+VT_GLOBAL(QString, g_LineLabel);
+VT_GLOBAL(int16_t, g_ScratchInt, 0);
+
+// Car files.
+VT_GLOBAL(QString, g_LastCarFile);
+VT_GLOBAL(int16_t, g_CarFileCount, 0);
+VT_GLOBAL(PerCar<int16_t>, g_CarExtraProfile);
+VT_GLOBAL(int16_t, g_CarSetupStartCar, 0);  // the car the car set-up dialog selects first; 0 for none
+
+// Start-up and main window state.
+VT_GLOBAL(bool, g_OnlineHost, false);
+VT_GLOBAL(int16_t, g_ScreenWidth, 0);   // twips
+VT_GLOBAL(int16_t, g_ScreenHeight, 0);  // twips
+VT_GLOBAL(bool, g_ShowCarTemplate, false);
+VT_GLOBAL(bool, g_LoadingRace, false);
+VT_GLOBAL(QString, g_OptSetupTrackFile);  // the track whose optimum setups the computer cars may take
+VT_GLOBAL(bool, g_AutoNextTurn, false);
+VT_GLOBAL(bool, g_ResumeRace, false);
+
+// Season and qualifying flags the main window reads at each activation; the season and race-view code
+// set them.
+VT_GLOBAL(bool, g_AccumulateDamage, false);
+VT_GLOBAL(bool, g_LockCars, false);
+VT_GLOBAL(bool, g_SeasonRaceInProgress, false);
+VT_GLOBAL(bool, g_ShowSeasonDisplay, false);
+VT_GLOBAL(bool, g_NextRaceRequested, false);
+VT_GLOBAL(bool, g_ShowQualifyingLap, false);
+

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Services of other parts of the game that the main window calls before those parts exist. Each one is
+// the least that keeps the main window honest: a command that reaches one tells the player plainly that
+// it is not available yet. The main window's own handlers for those commands are defined in StandIns.cpp
+// too, so the real ones replace them without touching the main window.
+
+// The message every stand-in shows: "<what> is not available yet."
+void NotAvailableYet(const QString& what);
+
+// Result tables and dice (tables).
+void ShowChanceTable();                 // frmChanceTable, modal
+void ShowCorneringTable();              // frmCorneringTable, modal
+void ShowTestBrakes();                  // frmTestBrakes, modal
+void ShowWeatherTableStart();           // frmWeatherTableStart, modal
+void ShowWeatherTableDialog();          // frmWeatherTable, modal
+void ShowResultTableSetup();            // frmResultTableSetup, modal
+
+// Race view and race control (raceview).
+bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
+void UnloadTrackWindow();               // Unload frmTrack
+void ShowTrackWindow();                 // load frmTrack for the loaded track and show it
+void ShowInRaceOptions();               // frmInRaceOptions, modal
+void ShowQualifyingSingleLap();         // frmQualifyingSingleLap, modal
+
+// Track chooser (engine): frmTrackLoad, modal; leaves g_SelectedTrackFile ("CANCEL.LOAD" when cancelled).
+void ShowTrackLoad();
+
+// Race, season and car setup (setup).
+void ShowCarSetup();                    // frmCarSetup, modal; reads g_CarSetupStartCar
+void ShowRaceSetup();                   // frmRaceSetup, modal
+void ShowWeatherSetupDialog();          // frmWeatherSetup, modal
+
+// Season display (season).
+void ShowSeasonDisplay();               // frmSeasonDisplay, modal
+
+// Race reports (reports).
+void HtmlFontCell();
+
+// Online play and chat (online).
+void UnloadChatMain();                  // Unload frmChatMain

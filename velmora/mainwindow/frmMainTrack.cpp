@@ -1,0 +1,32 @@
+// The main window's track commands: the chooser and the loader around the engine's track model.
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/TrackModel.h"
+#include "velmora/engine/frmTrackLoad.h"
+#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/frmMain.h"
+
+void ShowTrackLoad()
+{
+    platform::Dialogs().RunModal(platform::Form<frmTrackLoad>());
+    platform::Unload<frmTrackLoad>();
+}
+
+void frmMain::mnuTrackLoadTrack_Click()
+{
+    PicMainBackground->setVisible(false);
+    mnuGameSettings->setEnabled(false);
+    g_LoadError = false;
+    g_AutoNextTurn = false;
+    g_FilePath = g_LoadingRace ? g_TrackFileName : g_SelectedTrackFile;
+    g_OptSetupTrackFile = g_FilePath;
+    UnloadTrackWindow();
+    if (!LoadTrackModel(g_FilePath)) {
+        // Nothing to race on: bring the start screen back rather than leave an empty frame.
+        PicMainBackground->setVisible(true);
+        mnuGameSettings->setEnabled(true);
+        return;
+    }
+    ShowTrackWindow();
+}

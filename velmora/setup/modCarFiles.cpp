@@ -1,0 +1,239 @@
+#include "velmora/setup/modCarFiles.h"
+
+#include <algorithm>
+
+#include "platform/Paths.h"
+#include "platform/SeqFile.h"
+#include "velmora/data/Globals.h"
+#include "velmora/mainwindow/modFileError.h"
+
+using platform::FileError;
+using platform::SeqReader;
+using platform::SeqWriter;
+
+namespace {
+
+constexpr int kReservedInts = 9;
+constexpr int kReservedTexts = 10;
+
+void WriteRecord(SeqWriter& out, const CarRecord& r, bool season)
+{
+    std::vector<platform::SeqItem> items{r.startSpeed, r.accel,      r.decel,        r.topSpeed,
+                                         r.wearPerLap, r.isComputer, r.extraProfile, r.raceProfile,
+                                         r.lapProfile, r.picture,    r.driver,       r.drm,
+                                         r.team,       r.riskStartSpeed, r.riskCornering, r.riskDecel,
+                                         r.riskCollisionAvoid, r.riskAccel, r.riskTopSpeed};
+    if (season)
+        items.emplace_back(r.rainTyres);
+    items.emplace_back(r.pitStrategy);
+    items.emplace_back(r.profileA);
+    items.emplace_back(r.profileB);
+    for (int i = 0; i < kReservedInts; ++i)
+        items.emplace_back(0);
+    for (int i = 0; i < kReservedTexts; ++i)
+        items.emplace_back(" ");
+    QStringList line;
+    for (const auto& item : items)
+        line << item.Text();
+    out.Print(line.join(','));
+}
+
+CarRecord ReadRecord(SeqReader& in, bool season)
+{
+    CarRecord r;
+    in >> r.startSpeed >> r.accel >> r.decel >> r.topSpeed >> r.wearPerLap >> r.isComputer >> r.extraProfile >>
+        r.raceProfile >> r.lapProfile >> r.picture >> r.driver >> r.drm >> r.team >> r.riskStartSpeed >>
+        r.riskCornering >> r.riskDecel >> r.riskCollisionAvoid >> r.riskAccel >> r.riskTopSpeed;
+    if (season)
+        in >> r.rainTyres;
+    in >> r.pitStrategy >> r.profileA >> r.profileB;
+    for (int i = 0; i < kReservedInts; ++i)
+        in >> g_ScratchInt;
+    for (int i = 0; i < kReservedTexts; ++i)
+        in >> g_LineLabel;
+    return r;
+}
+
+}  // namespace
+
+CarRecord CarRecord::FromCar(int car)
+{
+    CarRecord r;
+    r.startSpeed = g_CarStartSpeed[car];
+    r.accel = g_CarAccel[car];
+    r.decel = g_CarDecel[car];
+    r.topSpeed = g_CarTopSpeed[car];
+    r.wearPerLap = g_CarWearPerLap[car];
+    r.isComputer = g_CarIsComputer[car];
+    r.extraProfile = g_CarExtraProfile[car];
+    r.raceProfile = g_CarRaceProfile[car];
+    r.lapProfile = g_CarLapProfile[car];
+    r.picture = CarPictureItem(car);
+    r.driver = g_DriverName[car];
+    r.drm = g_CarDRM[car];
+    r.team = g_CarTeam[car];
+    r.riskStartSpeed = g_RiskStartSpeed[car];
+    r.riskCornering = g_RiskCornering[car];
+    r.riskDecel = g_RiskDecel[car];
+    r.riskCollisionAvoid = g_RiskCollisionAvoid[car];
+    r.riskAccel = g_RiskAccel[car];
+    r.riskTopSpeed = g_RiskTopSpeed[car];
+    r.rainTyres = g_CarRainTyres[car];
+    r.pitStrategy = g_CarPitStrategy[car];
+    r.profileA = g_CarProfileA[car];
+    r.profileB = g_CarProfileB[car];
+    return r;
+}
+
+void CarRecord::ToCar(int car) const
+{
+    g_CarStartSpeed[car] = startSpeed;
+    g_CarAccel[car] = accel;
+    g_CarDecel[car] = decel;
+    g_CarTopSpeed[car] = topSpeed;
+    g_CarWearPerLap[car] = wearPerLap;
+    g_CarIsComputer[car] = isComputer;
+    g_CarExtraProfile[car] = extraProfile;
+    g_CarRaceProfile[car] = raceProfile;
+    g_CarLapProfile[car] = lapProfile;
+    g_CarGraphic[car] = CarPicturePath(picture);
+    g_DriverName[car] = driver;
+    g_CarDRM[car] = drm;
+    g_CarTeam[car] = team;
+    g_RiskStartSpeed[car] = riskStartSpeed;
+    g_RiskCornering[car] = riskCornering;
+    g_RiskDecel[car] = riskDecel;
+    g_RiskCollisionAvoid[car] = riskCollisionAvoid;
+    g_RiskAccel[car] = riskAccel;
+    g_RiskTopSpeed[car] = riskTopSpeed;
+    g_CarRainTyres[car] = rainTyres;
+    g_CarPitStrategy[car] = pitStrategy;
+    g_CarProfileA[car] = profileA;
+    g_CarProfileB[car] = profileB;
+}
+
+QString CarPictureItem(int car)
+{
+    const QString& path = g_CarGraphic[car];
+    if (path.isEmpty() || path == " ")
+        return " ";
+    const int at = g_CarsFolder.isEmpty() ? -1 : path.indexOf(g_CarsFolder);
+    if (at < 0)
+        return path;  // not under the cars folder: kept as it stands, readers resolve it inside the folder
+    const QString rest = path.mid(at + g_CarsFolder.size());
+    return rest.isEmpty() ? QStringLiteral(" ") : rest;
+}
+
+QString CarPicturePath(const QString& item)
+{
+    if (item.trimmed().isEmpty())
+        return g_CarsFolder + item;
+    // A picture name is foreign input: it stays inside the cars folder. The race view adds the facing and
+    // the extension, so the name itself need not exist.
+    const QString normalised = platform::NormaliseSeparators(item);
+    const std::optional<QString> inside = platform::ResolveInFolder(g_CarsFolder, normalised);
+    if (!inside)
+        return g_CarsFolder + " ";
+    return *inside;
+}
+
+void WriteCarSetupLine(SeqWriter& out, int car) { WriteRecord(out, CarRecord::FromCar(car), false); }
+void WriteSeasonCarLine(SeqWriter& out, int car) { WriteRecord(out, CarRecord::FromCar(car), true); }
+
+CarRecord ReadCarSetupLine(SeqReader& in) { return ReadRecord(in, false); }
+
+CarRecord ReadSeasonCarLine(SeqReader& in) { return ReadRecord(in, true); }
+
+void ReadCarSetupLine(SeqReader& in, int car)
+{
+    // A car setup line has no tyre item: the car keeps the tyres it has.
+    CarRecord r = ReadRecord(in, false);
+    r.rainTyres = g_CarRainTyres[car];
+    r.ToCar(car);
+}
+
+void ReadSeasonCarLine(SeqReader& in, int car) { ReadRecord(in, true).ToCar(car); }
+
+void ClearCarRaceState(int car, bool withSpeedMovedAndStints)
+{
+    g_CarPrevSpeed[car] = 0;
+    g_CarApexCurve[car] = 0;
+    g_CarApexLimit[car] = 0;
+    g_CarApexEntrySpeed[car] = 0;
+    g_CarCornerCheckMark[car] = 0;
+    g_CarSlipTarget[car] = 0;
+    g_CarApexEntered[car] = false;
+    if (withSpeedMovedAndStints) {
+        g_CarSpeedMoved[car] = 0;
+        g_CarStintLaps[car] = g_RaceLaps;
+        g_CarStintLapsLeft[car] = g_RaceLaps;
+    }
+}
+
+void ReadCarFileCars(SeqReader& in, int count, bool withSpeedMovedAndStints)
+{
+    const int cars = std::clamp(count, 0, kMaxCarFileCars);
+    for (int n = 1; n <= cars; ++n) {
+        if (!in.Eof())
+            ReadCarSetupLine(in, n);
+        ClearCarRaceState(n, withSpeedMovedAndStints);
+    }
+}
+
+bool SaveCarFile(const QString& path)
+{
+    try {
+        SeqWriter out(path);
+        out.WriteItems(g_SetupPoints);
+        const int cars = std::clamp<int>(g_CarFileCount, 0, kMaxCarFileCars);
+        out.WriteItems(cars);
+        for (int n = 1; n <= cars; ++n)
+            WriteCarSetupLine(out, n);
+        out.Close();
+    } catch (const FileError& e) {
+        ReportFileError(static_cast<int16_t>(e.Number()), path);
+        return false;
+    }
+    g_LastCarFile = path;
+    return true;
+}
+
+bool LoadCarFile(const QString& path)
+{
+    g_LoadError = false;
+    try {
+        SeqReader in(path);
+        try {
+            int16_t points = 0;
+            int16_t count = 0;
+            in >> points >> count;
+            g_SetupPoints = points;
+            g_CarFileCount = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
+            ReadCarFileCars(in, count, true);
+        } catch (const FileError& e) {
+            // Opened but damaged: the cars read so far stay, and the player is told.
+            ReportFileError(static_cast<int16_t>(e.Number()), path);
+            g_LoadError = true;
+            return false;
+        }
+    } catch (const FileError& e) {
+        ReportFileError(static_cast<int16_t>(e.Number()), path);
+        g_LoadError = true;
+        return false;
+    }
+    g_LastCarFile = path;
+    return true;
+}
+
+bool ReadTeamFile(const QString& path, QStringList& teams)
+{
+    teams.clear();
+    try {
+        SeqReader in(path);
+        while (!in.Eof())
+            teams << in.ReadString();
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}

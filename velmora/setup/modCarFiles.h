@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace platform {
+class SeqReader;
+class SeqWriter;
+}  // namespace platform
+
+// Car records as the setup files store them, and the car and team files built on them.
+// A car is an index 1..40 into the per-car arrays; a record is one line of items per car.
+
+inline constexpr int kCarSetupLineItems = 41;
+inline constexpr int kSeasonCarLineItems = 42;
+
+// The 22 items of a car record that carry data (the reserved tail is written blank and read and dropped).
+struct CarRecord {
+    int16_t startSpeed = 0, accel = 0, decel = 0, topSpeed = 0, wearPerLap = 0;
+    bool isComputer = false;
+    int16_t extraProfile = 0, raceProfile = 0, lapProfile = 0;
+    QString picture;  // relative to the cars folder, as stored (item 10)
+    QString driver;
+    int16_t drm = 0;
+    QString team;
+    int16_t riskStartSpeed = 0, riskCornering = 0, riskDecel = 0, riskCollisionAvoid = 0, riskAccel = 0,
+            riskTopSpeed = 0;
+    bool rainTyres = false;  // season records only
+    int16_t pitStrategy = 0;
+    double profileA = 0, profileB = 0;
+
+    static CarRecord FromCar(int car);
+    // Stores the record in car `car`'s arrays; the picture path gets the cars folder in front again.
+    void ToCar(int car) const;
+};
+
+// Item 10 of car `car`: its picture path after the cars folder, or " " when it has none.
+QString CarPictureItem(int car);
+// The full picture path for a stored item 10; a name that would leave the cars folder becomes no picture.
+QString CarPicturePath(const QString& item);
+
+// CarSetupLine (41 items) and SeasonCarLine (42 items: rain tyres inserted as item 20).
+void WriteCarSetupLine(platform::SeqWriter& out, int car);
+void WriteSeasonCarLine(platform::SeqWriter& out, int car);
+// Read one whole record before anything is stored, so a damaged line leaves the car as it was.
+// Throws platform::FileError.
+CarRecord ReadCarSetupLine(platform::SeqReader& in);
+CarRecord ReadSeasonCarLine(platform::SeqReader& in);
+void ReadCarSetupLine(platform::SeqReader& in, int car);
+void ReadSeasonCarLine(platform::SeqReader& in, int car);
+
+// Clears the race state a car carries over from an earlier race (car file loaders).
+void ClearCarRaceState(int car, bool withSpeedMovedAndStints);
+
+// The number of cars a car file may hold at most.
+inline constexpr int kMaxCarFileCars = 40;
+
+// Reads the cars of a car file whose two header items were read already: for slots 1..count, a line when the
+// file has one left, and the race state cleared either way. A count above 40 reads 40 cars.
+void ReadCarFileCars(platform::SeqReader& in, int count, bool withSpeedMovedAndStints);
+
+// Writes a car file (design points, count, one CarSetupLine per car) safely; false after reporting a failure.
+bool SaveCarFile(const QString& path);
+// Loads a car file chosen by the player: its points replace g_SetupPoints. False after reporting a failure
+// (g_LoadError set); a file that cannot be opened changes nothing.
+bool LoadCarFile(const QString& path);
+
+// Reads a team file (one quoted name per line) into `teams`, emptied first. False when it cannot be read;
+// the caller decides how to report it.
+bool ReadTeamFile(const QString& path, QStringList& teams);

@@ -1,0 +1,155 @@
+#include "velmora/tables/ResultTableFile.h"
+
+#include <QStringList>
+
+#include "platform/SeqFile.h"
+#include "velmora/data/Globals.h"
+#include "velmora/mainwindow/modFileError.h"
+
+namespace {
+
+// The seven tables: their rows, and the rolls a row may name. A table whose successful result can be
+// switched off marks that with a first row of `off` to `off`.
+struct TableShape {
+    int firstRow;
+    int rows;
+    int16_t lowest;
+    int16_t highest;
+    int16_t off;  // -1: no switch
+};
+constexpr TableShape kTables[] = {
+    {0, 2, 2, 12, 1},   // start speed
+    {2, 2, 2, 12, 1},   // acceleration / top speed
+    {4, 2, 2, 12, 1},   // test brakes
+    {6, 3, 2, 12, 1},   // chance
+    {9, 3, 2, 12, 1},   // collision
+    {12, 4, 1, 6, 0},   // spin damage
+    {16, 3, 2, 12, -1}, // weather
+};
+constexpr int kSectionLines = 26;
+
+[[noreturn]] void Refuse(const platform::SeqReader& in, const QString& why)
+{
+    throw platform::FileError(platform::kErrTypeMismatch, in.Path(), why);
+}
+
+void CheckRanges(const platform::SeqReader& in, const ResultRows& rows)
+{
+    for (const TableShape& t : kTables) {
+        const int dice = rows[t.firstRow][0];
+        if (dice < 1 || dice > 3)
+            Refuse(in, QString("a table is rolled with %1 dice").arg(dice));
+        for (int r = t.firstRow; r < t.firstRow + t.rows; ++r) {
+            const int16_t low = rows[r][1];
+            const int16_t high = rows[r][2];
+            if (r == t.firstRow && t.off >= 0 && low == t.off && high == t.off)
+                continue;
+            if (low < t.lowest || low > t.highest || high < t.lowest || high > t.highest)
+                Refuse(in, QString("row %1 names rolls outside the table").arg(r + 1));
+        }
+    }
+}
+
+// The lines of a result-table file, each with exactly the items its place in the section asks for.
+QString ReadSectionLines(const QString& path)
+{
+    platform::SeqReader file(path);
+    QStringList lines;
+    while (!file.Eof())
+        lines << file.LineInput();
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() < kSectionLines)
+        throw platform::FileError(platform::kErrInputPastEnd, path, "the file is short");
+    if (lines.size() > kSectionLines)
+        throw platform::FileError(platform::kErrTypeMismatch, path, "the file is long");
+    int line = 0;
+    for (const TableShape& t : kTables) {
+        for (int k = 0; k <= t.rows; ++k, ++line) {
+            const int expected = k == 0 ? 2 : 3;
+            platform::SeqReader items = platform::SeqReader::FromText(lines[line], path);
+            int count = 0;
+            while (!items.Eof()) {
+                items.Skip();
+                ++count;
+            }
+            if (lines[line].trimmed().endsWith(','))
+                ++count;  // an empty item after the last comma
+            if (count != expected)
+                throw platform::FileError(count < expected ? platform::kErrInputPastEnd : platform::kErrTypeMismatch,
+                                          path, QString("line %1 holds %2 items").arg(line + 1).arg(count));
+        }
+    }
+    return lines.join("\r\n");
+}
+
+}  // namespace
+
+void NormaliseSwitchedOffRows(ResultRows& rows)
+{
+    for (const TableShape& t : kTables) {
+        ResultRow& first = rows[t.firstRow];
+        if (t.off >= 0 && first[2] == t.off)
+            first[1] = t.off;
+    }
+}
+
+void WriteResultTableSection(platform::SeqWriter& out)
+{
+    g_LineLabel = "ResultTable";
+    for (const TableShape& t : kTables) {
+        out.WriteItems(g_LineLabel, g_ResultRow[t.firstRow][0]);
+        for (int r = t.firstRow; r < t.firstRow + t.rows; ++r)
+            out.WriteItems(g_LineLabel, g_ResultRow[r][1], g_ResultRow[r][2]);
+    }
+}
+
+ResultRows ReadResultTableSection(platform::SeqReader& in)
+{
+    ResultRows rows = g_ResultRow;
+    for (const TableShape& t : kTables) {
+        g_LineLabel = in.ReadString();
+        rows[t.firstRow][0] = in.ReadInt();
+        for (int r = t.firstRow; r < t.firstRow + t.rows; ++r) {
+            g_LineLabel = in.ReadString();
+            rows[r][1] = in.ReadInt();
+            rows[r][2] = in.ReadInt();
+        }
+    }
+    CheckRanges(in, rows);
+    return rows;
+}
+
+void LoadResultTableFile()
+{
+    g_LoadError = false;
+    const QString fallback = g_AppFolder + "Default.rst";
+    for (;;) {
+        try {
+            platform::SeqReader section = platform::SeqReader::FromText(ReadSectionLines(g_FilePath), g_FilePath);
+            g_ResultRow = ReadResultTableSection(section);
+            return;
+        } catch (const platform::FileError& e) {
+            if (g_FilePath != fallback) {
+                g_FilePath = fallback;
+                continue;
+            }
+            ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
+            g_LoadError = true;
+            return;
+        }
+    }
+}
+
+void SaveResultTableFile()
+{
+    NormaliseSwitchedOffRows(g_ResultRow);
+    try {
+        platform::SeqWriter out(g_FilePath);
+        WriteResultTableSection(out);
+        out.Close();
+    } catch (const platform::FileError& e) {
+        ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
+        g_LoadError = true;
+    }
+}
