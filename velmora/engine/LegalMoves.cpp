@@ -1,6 +1,7 @@
 #include "velmora/engine/LegalMoves.h"
 
 #include "velmora/data/Globals.h"
+#include "velmora/engine/BlueFlag.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/TrackModel.h"
 
@@ -247,27 +248,9 @@ void CheckLappedCarAtMoveEnd(int16_t& car, int16_t& spaces, int16_t& found)
 {
     found = 0;
     const int n = g_TrackSpaces;
-    const int own = g_CarSpace[car];
-    int target = own + spaces;
-    int wrapped = 0;
-    if (target > n) {
-        target -= n;
-        wrapped = 1;
-    }
-    // Null cells of the first lane that the move passes without using them.
-    int count = 0;
-    for (int k = 1; k <= spaces + 2; ++k) {
-        int t = target - k;
-        if (t < 1)
-            t += n;
-        if (t == own)
-            break;
-        for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
-            if (LaneIndex(lane, t) == 1 && IsNull(lane, t))
-                ++count;
-        }
-    }
-    const int end = target + count;
+    const MoveEnd moveEnd = FindMoveEnd(car, spaces);
+    int wrapped = moveEnd.wrapped;
+    const int end = moveEnd.target + moveEnd.nulls;
     for (int k = 0; k <= 15; ++k) {
         int t = end - k;
         if (t < 1) {

@@ -47,6 +47,17 @@ protected:
         return cars;
     }
 
+    // Car 2 waiting in the pit lane, car 3 handed to a person during the cycle, the leader circle option on.
+    static void MidRaceState()
+    {
+        g_StartingRound = true;
+        g_CarInPit[2] = true;
+        g_PitCarCount = 1;
+        g_PitTable[1] = {2, 3, 0};
+        g_CarIsComputer[3] = false;
+        g_HighlightLeaderBlue = true;
+    }
+
     RecordingView view;
 };
 
@@ -72,12 +83,7 @@ TEST_F(TurnTest, TheTurnPassesInRunningOrderAndTheMovedSpeedBecomesThePrevious)
 TEST_F(TurnTest, ASpeedPhaseEndLeavesThePitAndTheOrderAlone)
 {
     g_SpeedPhase = true;
-    g_StartingRound = true;
-    g_CarInPit[2] = true;
-    g_PitCarCount = 1;
-    g_PitTable[1] = {2, 3, 0};
-    g_CarIsComputer[3] = false;  // handed over during the cycle
-    g_HighlightLeaderBlue = true;
+    MidRaceState();
     PlaceCar(3, 3, 19, 1);  // ahead of everyone
     EXPECT_EQ(RestOfPhase(), (QList<int16_t>{2, 3, 1}));
     EXPECT_TRUE(g_RoundDone);
@@ -95,12 +101,7 @@ TEST_F(TurnTest, ASpeedPhaseEndLeavesThePitAndTheOrderAlone)
 TEST_F(TurnTest, AMovementPhaseEndServesThePitResortsAndRecordsTheLeader)
 {
     g_MovementPhase = true;
-    g_StartingRound = true;
-    g_CarInPit[2] = true;
-    g_PitCarCount = 1;
-    g_PitTable[1] = {2, 3, 0};
-    g_CarIsComputer[3] = false;
-    g_HighlightLeaderBlue = true;
+    MidRaceState();
     g_SpaceCar[3][12] = 0;
     PlaceCar(3, 3, 19, 2);  // ahead of everyone, on lap 2
     g_CarSpeed[3] = 120;
