@@ -38,4 +38,6 @@ void PlayRaceDialog(RaceDialog dialog)
     }
 }
 
-void NullRaceView::ShowFinalStandings() { SortOrderByMoves(); }
+void RaceView::ShowRaceDialog(RaceDialog dialog) { PlayRaceDialog(dialog); }
+
+void RaceView::ShowFinalStandings() { SortOrderByMoves(); }
