@@ -56,7 +56,7 @@ VT_GLOBAL(PerCar<int16_t>, g_CarApexEntrySpeed);
 VT_GLOBAL(PerCar<bool>, g_CarApexEntered);
 VT_GLOBAL(PerCar<bool>, g_CarApexBonusUsed);
 VT_GLOBAL(PerCar<int16_t>, g_CarCornerCheckMark);
-VT_GLOBAL(PerCar<bool>, g_CarCornerLimitHeld);
+VT_GLOBAL(PerCar<int16_t>, g_CarCornerLimitHeld);   // MPH limit held through a corner
 VT_GLOBAL(PerCar<int16_t>, g_CarCornerExcessPaid);  // MPH of corner excess already charged
 VT_GLOBAL(PerCar<int16_t>, g_CarSlipTarget);
 VT_GLOBAL(PerCar<double>, g_CarLapTurns);

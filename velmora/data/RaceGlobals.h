@@ -86,3 +86,28 @@ VT_GLOBAL(PerCar<double>, g_QualSpeed);
 
 // The result table whose chance roll the next highlight reports; " " once a highlight was written.
 VT_GLOBAL(QString, g_HighlightTableName, " ");
+
+// Legal moves of the current car, recomputed before every step.
+VT_GLOBAL(bool, g_CanLeft, false);
+VT_GLOBAL(bool, g_CanRight, false);
+VT_GLOBAL(bool, g_CanStraight, false);
+VT_GLOBAL(int16_t, g_LeftLane, 0);   // lane + 1, or g_LaneLimit in the last lane
+VT_GLOBAL(int16_t, g_RightLane, 0);  // lane - 1, or 0 in lane 1
+VT_GLOBAL(QString, g_LaneShiftLetter, " ");      // "R", "L" or " ": side the lane index falls to here
+VT_GLOBAL(QString, g_NextLaneShiftLetter, " ");  // the same for the next space in the car's lane
+VT_GLOBAL(QString, g_MoveLetters, "S");          // "S", "L" or "R" of the blue-flag and lane-preference rules
+VT_GLOBAL(int16_t, g_AIAheadFlag, 0);            // a lapped car stands near the end of the computer car's move
+
+// Speed change check of the current turn.
+VT_GLOBAL(bool, g_SpeedChecked, false);
+VT_GLOBAL(bool, g_DecelChecked, false);
+VT_GLOBAL(bool, g_AccelChecked, false);
+VT_GLOBAL(int16_t, g_TurnSpeedCap, 0);
+VT_GLOBAL(int16_t, g_MinSpeedNow, 0);  // previous speed - Dec, not below 0
+VT_GLOBAL(int16_t, g_ScanSpace, 0);    // last space looked at by ScanLanesAhead
+
+// Car steps and the corner check.
+VT_GLOBAL(bool, g_LaneBlockedAhead, false);
+VT_GLOBAL(bool, g_CornerRolledThisStep, false);
+VT_GLOBAL(bool, g_SameCornerStep, false);
+VT_GLOBAL(int16_t, g_FoundApexCurve, 0);

@@ -6,32 +6,40 @@
 
 using namespace track;
 
-void CheckBlueFlag(int16_t car, int16_t moves, int16_t& flagged)
+MoveEnd FindMoveEnd(int16_t car, int moves)
 {
-    flagged = 0;
-    g_SpaceOccupantTmp = 0;
-    int nulls = 0;
-    int limit = 999;
-    int wrapped = 0;
+    MoveEnd end;
     const int spaces = g_TrackSpaces;
     const int own = g_CarSpace[car];
-
-    int target = own + moves;
-    if (target > spaces) {
-        target -= spaces;
-        wrapped = 1;
+    end.target = own + moves;
+    if (end.target > spaces) {
+        end.target -= spaces;
+        end.wrapped = 1;
     }
     for (int i = 1; i <= moves + 2; ++i) {
-        int s = target - i;
+        int s = end.target - i;
         if (s < 1)
             s += spaces;
         if (s == own)
             break;
         for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
             if (LaneIndex(lane, s) == 1 && IsNull(lane, s))
-                ++nulls;
+                ++end.nulls;
         }
     }
+    return end;
+}
+
+void CheckBlueFlag(int16_t car, int16_t moves, int16_t& flagged)
+{
+    flagged = 0;
+    g_SpaceOccupantTmp = 0;
+    int limit = 999;
+    const int spaces = g_TrackSpaces;
+    const MoveEnd end = FindMoveEnd(car, moves);
+    int wrapped = end.wrapped;
+    const int target = end.target;
+    const int nulls = end.nulls;
 
     const int target2 = target + nulls;
     for (int i = 0; i <= 15; ++i) {

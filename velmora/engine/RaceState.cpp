@@ -47,6 +47,12 @@ void CheckAccelFitsCorner(int16_t& lane, int16_t& space, int16_t& car, bool& fit
     fits = g_CarAccel[car] + g_CarPrevSpeed[car] <= bound;
 }
 
+bool PersonDecides()
+{
+    const int16_t car = g_CurrentCar;
+    return car >= 1 && car <= vdata::kMaxCars && !g_CarIsComputer[car] && !g_SilentRun;
+}
+
 QString ServiceCodeText(int16_t code)
 {
     static const char* const kServices[] = {

@@ -12,5 +12,9 @@ void CheckMoveFinished();
 // fits: the car cannot run into the next corner (read in lane 2) too fast even at full acceleration.
 void CheckAccelFitsCorner(int16_t& lane, int16_t& space, int16_t& car, bool& fits);
 
+// Whether a rule for the current car is put to its driver through a dialog: a person drives it and the
+// race is not being simulated silently. Otherwise the rule is applied at once.
+bool PersonDecides();
+
 // The pit-lane panel's text of a service code (0..9), tyres included; empty for any other code.
 QString ServiceCodeText(int16_t code);

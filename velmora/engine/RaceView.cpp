@@ -1,5 +1,9 @@
 #include "velmora/engine/RaceView.h"
 
+#include "velmora/data/Globals.h"
+#include "velmora/engine/RunningOrder.h"
+#include "velmora/tables/modResultTables.h"
+
 namespace {
 NullRaceView g_nullView;
 RaceView* g_view = &g_nullView;
@@ -8,3 +12,32 @@ RaceView* g_view = &g_nullView;
 RaceView& View() { return *g_view; }
 
 void SetRaceView(RaceView* view) { g_view = view ? view : &g_nullView; }
+
+void PlayRaceDialog(RaceDialog dialog)
+{
+    switch (dialog) {
+    case RaceDialog::Cornering:
+        ApplyCorneringTable();
+        break;
+    case RaceDialog::CollisionAvoidance:
+        ApplyCollisionAvoidanceTable();
+        break;
+    case RaceDialog::Deceleration:
+        ApplyDecelerationTable();
+        break;
+    case RaceDialog::StartSpeed:
+        RollStartSpeedTable();
+        break;
+    case RaceDialog::Acceleration:
+        RollAccelerationTable();
+        break;
+    case RaceDialog::WeatherCycle:
+        RollWeatherCycle();
+        g_WeatherRollDue = false;
+        break;
+    }
+}
+
+void RaceView::ShowRaceDialog(RaceDialog dialog) { PlayRaceDialog(dialog); }
+
+void RaceView::ShowFinalStandings() { SortOrderByMoves(); }

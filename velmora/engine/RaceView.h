@@ -3,14 +3,20 @@
 #include <QString>
 #include <cstdint>
 
+// The modal dialogs the engine shows for a car driven by a person; each applies its rule when the player
+// rolls (for the weather, the roll of the race's weather cycle).
+enum class RaceDialog { Cornering, CollisionAvoidance, Deceleration, StartSpeed, Acceleration, WeatherCycle };
+
 // What the race engine needs of the race window. The engine never touches a widget: it calls these,
 // and the race window implements them. With no race window open a silent view stands in, so a race
-// runs headless (tests, benchmarks).
+// runs headless (tests, benchmarks). Where a view shows nothing of its own, a dialog is rolled at once and
+// the final standings only order the finishers.
 class RaceView {
 public:
     virtual ~RaceView() = default;
     // Draws the car's picture at its cell, facing the cell's car angle, as its state requires.
     virtual void ShowCarPicture(int16_t car) = 0;
+    virtual void SetCarVisible(int16_t, bool) {}
     // Appends one line at the end of the highlight list.
     virtual void AddHighlightLine(const QString& line) = 0;
     // The fastest-lap caption of the race window.
@@ -18,9 +24,32 @@ public:
     virtual void RefreshLeaderBoard() = 0;
     virtual void RefreshPitLane() = 0;
     virtual void RefreshCarSetup() = 0;
+    // The blue-flag picture.
+    virtual void SetBlueFlagVisible(bool) {}
+    // Speed panel: every speed label dimmed (QBColor 8), the one of the given speed (MPH) lit (QBColor 15).
+    virtual void MarkSpeedLabel(int16_t) {}
+    // The "Lap History" tab.
+    virtual void SetLapHistoryTabEnabled(bool) {}
+    // Hides the thirteen weather pictures and shows the one of the given weather value (0..12).
+    virtual void ShowWeatherPicture(int16_t) {}
+    // Hides the leader circle and the selection circle.
+    virtual void HideTrackMarkers() {}
+    // Centres the leader circle on the cell, shows it and redraws the track picture.
+    virtual void ShowLeaderCircle(int16_t, int16_t) {}
+    // Shows the first three places of g_FinishOrder on the podium picture.
+    virtual void ShowPodiumFinishers() {}
+    // The two lap captions.
+    virtual void SetLapCaptions(const QString&) {}
+    // Shows a rule or weather dialog modally; returns when it has been rolled and closed.
+    virtual void ShowRaceDialog(RaceDialog dialog);
+    // The final standings dialog, modally; it orders the finishers by race time.
+    virtual void ShowFinalStandings();
 };
 
-// Does nothing: the view used while no race window is open.
+// What a dialog does when it is rolled at once: the rule it applies, as for a computer car.
+void PlayRaceDialog(RaceDialog dialog);
+
+// Does nothing on screen: the view used while no race window is open.
 class NullRaceView : public RaceView {
 public:
     void ShowCarPicture(int16_t) override {}

@@ -155,9 +155,11 @@ void SortRunningOrderAtRoundEnd()
         PostLeadChange(leader, old);
 }
 
-void SortOrderByMoves()
+void SortOrderByMoves() { SortFinishOrder(static_cast<int16_t>(g_CarCount - g_CarsOut)); }
+
+void SortFinishOrder(int16_t places)
 {
-    const int n = std::min<int>(g_CarCount - g_CarsOut, vdata::kMaxCars);
+    const int n = std::min<int>(places, vdata::kMaxCars);
     if (n < 1)
         return;
     // An empty place (a race ended before every running car finished) sorts after every finisher.

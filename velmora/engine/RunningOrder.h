@@ -15,5 +15,8 @@ void SortRunningOrder();
 void SortRunningOrderAtRoundEnd();
 // Re-sorts g_FinishOrder by race time for the final standings.
 void SortOrderByMoves();
+// Orders places 1..places of g_FinishOrder by race time (ties: the lower last speed, then the lower lane
+// index first), announcing a change of the car in first place.
+void SortFinishOrder(int16_t places);
 // Whether `behind` is a lap or more down on `ahead`; text is "1 Lap", "3 Laps", or " ".
 void GetLapsDown(int16_t ahead, int16_t behind, bool& lapped, QString& text);

@@ -10,3 +10,8 @@
 
 // Applies the track's optimum set-ups to the computer cars (owner: the race and car set-up module).
 void LoadOptimumSetup(QString& trackFile, int16_t a, int16_t b);
+
+// race state files: hands the turn to the online players (a method of the main window).
+void SaveTIP();
+// race state files: moves single-lap qualifying on to its next slot.
+void IncrementQualifyingCount();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RunningOrder.h"
 
 namespace enginetest {
 
@@ -17,10 +18,27 @@ QStringList FixtureLines(const QString& name)
     return lines;
 }
 
+void RecordingView::ShowRaceDialog(RaceDialog dialog)
+{
+    dialogs.push_back({dialog, g_CornerExcess, g_CAExcess, g_AccelExcess, g_TopSpeedExcess});
+    if (rollDialogs)
+        PlayRaceDialog(dialog);
+    if (onDialog)
+        onDialog(dialog);
+}
+
+void RecordingView::ShowFinalStandings()
+{
+    ++finalStandings;
+    SortOrderByMoves();
+}
+
 void UseStraightTrack(int lanes, int spaces)
 {
     g_TrackSpaces = static_cast<int16_t>(spaces);
     g_TrackLanes = static_cast<int16_t>(lanes);
+    g_LaneLimit = static_cast<int16_t>(lanes);
+    g_TrackLastLane = static_cast<int16_t>(lanes);
     for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
         for (int s = 1; s <= vdata::kMaxSpaces; ++s) {
             if (lane <= lanes && s <= spaces)
@@ -45,6 +63,14 @@ void PlaceCar(int16_t car, int lane, int space, int16_t lap)
     g_CarSpace[car] = static_cast<int16_t>(space);
     g_CarLap[car] = lap;
     g_SpaceCar[lane][space] = car;
+}
+
+void MoveCarTo(int16_t car, int lane, int space)
+{
+    int16_t& old = g_SpaceCar[g_CarLane[car]][g_CarSpace[car]];
+    if (old == car)
+        old = 0;
+    PlaceCar(car, lane, space, g_CarLap[car]);
 }
 
 }  // namespace enginetest
