@@ -19,4 +19,14 @@ void QueueRnd(std::initializer_list<double> values);
 void ClearRndQueue();
 int QueuedRndCount();
 
+// While one of these lives, Rnd draws from a second generator of its own (seeded with the main one, never
+// from the queue), so that rolls spent on trial moves leave the main sequence as it was. Nests.
+class ScopedSideStream {
+public:
+    ScopedSideStream();
+    ~ScopedSideStream();
+    ScopedSideStream(const ScopedSideStream&) = delete;
+    ScopedSideStream& operator=(const ScopedSideStream&) = delete;
+};
+
 }  // namespace platform

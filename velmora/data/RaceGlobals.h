@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velmora/data/GlobalsCore.h"
+#include "velmora/data/TrackGlobals.h"
 
 // Running order, turn and phase flags, the current move, lap records, the pit lane and the race rules.
 using vdata::LapCar;
@@ -111,3 +112,20 @@ VT_GLOBAL(bool, g_LaneBlockedAhead, false);
 VT_GLOBAL(bool, g_CornerRolledThisStep, false);
 VT_GLOBAL(bool, g_SameCornerStep, false);
 VT_GLOBAL(int16_t, g_FoundApexCurve, 0);
+
+// The computer driver.
+VT_GLOBAL(QString, g_AIDirection, " ");     // "S", "L", "R" or " " (no preference) for the current step
+VT_GLOBAL(QString, g_AIAltDirection, " ");  // the second letter of the direction choice
+VT_GLOBAL(bool, g_AIStraightOpen, false);   // after that step at least one legal move would remain
+VT_GLOBAL(bool, g_AILeftOpen, false);
+VT_GLOBAL(bool, g_AIRightOpen, false);
+VT_GLOBAL(int16_t, g_SlipCornerSpeed, 0);   // speed that reaches the space before the first corner ahead
+
+// The computer speed planning.
+VT_GLOBAL(PerCar<bool>, g_CarIsComputerSaved);
+VT_GLOBAL(SpaceCarGrid, g_SpaceCarSnapshot);
+VT_GLOBAL(bool, g_PlanRiskFlag, false);
+VT_GLOBAL(bool, g_CornerExitFits, false);
+VT_GLOBAL(bool, g_NextSpaceStraight, false);
+VT_GLOBAL(int16_t, g_ScanLane, 0);
+VT_GLOBAL(int16_t, g_CurrentSpaceKind, 0);  // corner limit of the car's next space

@@ -35,6 +35,9 @@ void PlayRaceDialog(RaceDialog dialog)
         RollWeatherCycle();
         g_WeatherRollDue = false;
         break;
+    case RaceDialog::PitEntry:
+        ApplyPitEntryTable();
+        break;
     }
 }
 

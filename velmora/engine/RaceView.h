@@ -5,7 +5,7 @@
 
 // The modal dialogs the engine shows for a car driven by a person; each applies its rule when the player
 // rolls (for the weather, the roll of the race's weather cycle).
-enum class RaceDialog { Cornering, CollisionAvoidance, Deceleration, StartSpeed, Acceleration, WeatherCycle };
+enum class RaceDialog { Cornering, CollisionAvoidance, Deceleration, StartSpeed, Acceleration, WeatherCycle, PitEntry };
 
 // What the race engine needs of the race window. The engine never touches a widget: it calls these,
 // and the race window implements them. With no race window open a silent view stands in, so a race

@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Random.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/engine/modAISpeedPlan.h"
+
+namespace {
+
+const char* const kTracks[] = {"Ashcombe Park.trk", "Vennstadt Ring.trk", "Corran Hill.trk"};
+
+// A fresh 40-car race on the track, every car computer-driven, no movement delay.
+void PrepareRace(int track, int laps)
+{
+    vdata::ResetGlobals();
+    const QString program = QString(VT_PROGRAM_DIR) + "/";
+    if (!LoadComputerRaceFiles(program, program + "Tracks/" + kTracks[track])) {
+        std::fprintf(stderr, "cannot load the race files of %s from %s\n", kTracks[track], VT_PROGRAM_DIR);
+        std::exit(1);
+    }
+    g_PitLaneOpen = true;
+    g_StartAllotment = 20;
+    g_PitReplenishment = 15;
+    g_MinPitDuration = 2;
+    g_BlueFlag = true;
+    g_CarMoveDelay = 0;
+    platform::Randomize(20240601);
+    PrepareComputerRace(40, static_cast<int16_t>(laps));
+    BeginRaceTurns();
+}
+
+// One speed phase's planning for 40 cars, taken a few laps into a race so that the field is spread out.
+void BM_PlanAISpeeds40Cars(benchmark::State& state)
+{
+    PrepareRace(static_cast<int>(state.range(0)), 50);
+    RaceTurnLoop(40);
+    for (auto _ : state) {
+        PlanAISpeeds();
+        benchmark::DoNotOptimize(g_CarSpeed);
+    }
+    state.SetLabel(kTracks[state.range(0)]);
+}
+BENCHMARK(BM_PlanAISpeeds40Cars)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A whole 40-car, 50-lap race of computer cars.
+void BM_Race40Cars50Laps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRace(static_cast<int>(state.range(0)), 50);
+        state.ResumeTiming();
+        RaceTurnLoop();
+        benchmark::DoNotOptimize(g_FinishedCars);
+    }
+    state.SetLabel(kTracks[state.range(0)]);
+}
+BENCHMARK(BM_Race40Cars50Laps)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
