@@ -14,29 +14,6 @@ using platform::SeqReader;
 
 namespace track {
 
-bool InTable(int lane, int space) { return lane >= 0 && lane <= vdata::kMaxLanes && space >= 0 && space <= vdata::kMaxSpaces; }
-
-int16_t MaxSpeed(int lane, int space) { return InTable(lane, space) ? g_SpaceMaxSpeed[lane][space] : 0; }
-
-bool IsNull(int lane, int space) { return InTable(lane, space) ? g_SpaceNull[lane][space] : true; }
-
-int16_t LaneIndex(int lane, int space) { return InTable(lane, space) ? g_SpaceLaneIndex[lane][space] : 0; }
-
-int16_t CarOn(int lane, int space)
-{
-    if (lane < 0 || lane > 6 || space < 0 || space > vdata::kMaxSpaces)
-        return 0;
-    return g_SpaceCar[lane][space];
-}
-
-int Wrap(int space)
-{
-    const int n = g_TrackSpaces;
-    if (n < 1)
-        return space;
-    return ((space - 1) % n + n) % n + 1;
-}
-
 int16_t CarCellLaneIndex(int16_t car)
 {
     if (car < 0 || car > vdata::kMaxCars)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "velmora/data/Globals.h"
+
 namespace platform {
 class SeqReader;
 }
@@ -46,14 +48,30 @@ void ScanInnerLaneAhead(bool& result);
 void ApplyTrackCondition(int16_t car);
 
 // Cell reads that treat anything outside the track arrays as an empty null cell, and the lap wrap.
+// Cell look-ups that read nothing outside the tables (they run in every step of every trial move, so they
+// live here to be inlined).
 namespace track {
-bool InTable(int lane, int space);
-int16_t MaxSpeed(int lane, int space);
-bool IsNull(int lane, int space);
-int16_t LaneIndex(int lane, int space);
-int16_t CarOn(int lane, int space);
+inline bool InTable(int lane, int space)
+{
+    return lane >= 0 && lane <= vdata::kMaxLanes && space >= 0 && space <= vdata::kMaxSpaces;
+}
+inline int16_t MaxSpeed(int lane, int space) { return InTable(lane, space) ? g_SpaceMaxSpeed[lane][space] : 0; }
+inline bool IsNull(int lane, int space) { return InTable(lane, space) ? g_SpaceNull[lane][space] : true; }
+inline int16_t LaneIndex(int lane, int space) { return InTable(lane, space) ? g_SpaceLaneIndex[lane][space] : 0; }
+inline int16_t CarOn(int lane, int space)
+{
+    if (lane < 0 || lane > 6 || space < 0 || space > vdata::kMaxSpaces)
+        return 0;
+    return g_SpaceCar[lane][space];
+}
 // A space number brought back into 1..g_TrackSpaces (stepping past the end of the lap leads to space 1).
-int Wrap(int space);
+inline int Wrap(int space)
+{
+    const int n = g_TrackSpaces;
+    if (n < 1 || (space >= 1 && space <= n))
+        return space;
+    return ((space - 1) % n + n) % n + 1;
+}
 // The lane index of the cell a car stands on (0 when it is on none).
 int16_t CarCellLaneIndex(int16_t car);
 }  // namespace track

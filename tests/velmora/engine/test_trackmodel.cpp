@@ -247,7 +247,9 @@ TEST_F(TrackModelTest, LargestTrackLoadsWellWithinOneFrame)
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     std::printf("largest track loads in %.2f ms\n", best);
+#ifndef VT_SANITIZED
     EXPECT_LT(best, 16.0);
+#endif
     EXPECT_EQ(g_SpaceMark[600], 13);  // corners start at 1, 50, 100, ... 600
 }
 
