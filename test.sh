@@ -3,6 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 . "$top/scripts/common.sh"
+"$top/scripts/check_layers.sh"
 vt_install_packages
 vt_build "$top"
 cd "$top/build"

@@ -28,11 +28,3 @@ void CarActionDone();
 // Runs the turn loop until a person must act or the race is over; maxCycles < 0: no limit. Each car's action
 // yields once to pending window events.
 TurnLoopResult RaceTurnLoop(int maxCycles = -1);
-
-// A computer-only race from what is loaded (track, cars, result tables): `cars` cars (the loaded cars
-// repeated when fewer were loaded), every one computer-driven, over `laps` laps with the pit-lane rules in
-// force, on a two-column grid behind the line. Returns false when no track is loaded or cars is outside 1..40.
-bool PrepareComputerRace(int16_t cars, int16_t laps);
-// Loads a track, the program folder's "Default.crs" and "Default.rst" (programFolder ends with "/"), for
-// PrepareComputerRace. False when one of them could not be read.
-bool LoadComputerRaceFiles(const QString& programFolder, const QString& trackFile);

@@ -5,7 +5,7 @@
 #include "platform/Random.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/Highlights.h"
+#include "velmora/tables/Highlights.h"
 #include "velmora/engine/RaceView.h"
 
 namespace {

@@ -11,7 +11,11 @@ RaceView* g_view = &g_nullView;
 
 RaceView& View() { return *g_view; }
 
-void SetRaceView(RaceView* view) { g_view = view ? view : &g_nullView; }
+void SetRaceView(RaceView* view)
+{
+    g_view = view ? view : &g_nullView;
+    SetHighlightLog(view);
+}
 
 void PlayRaceDialog(RaceDialog dialog)
 {

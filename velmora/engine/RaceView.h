@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "velmora/tables/Highlights.h"
+
 // The modal dialogs the engine shows for a car driven by a person; each applies its rule when the player
 // rolls (for the weather, the roll of the race's weather cycle).
 enum class RaceDialog { Cornering, CollisionAvoidance, Deceleration, StartSpeed, Acceleration, WeatherCycle, PitEntry };
@@ -11,14 +13,12 @@ enum class RaceDialog { Cornering, CollisionAvoidance, Deceleration, StartSpeed,
 // and the race window implements them. With no race window open a silent view stands in, so a race
 // runs headless (tests, benchmarks). Where a view shows nothing of its own, a dialog is rolled at once and
 // the final standings only order the finishers.
-class RaceView {
+class RaceView : public HighlightLog {
 public:
     virtual ~RaceView() = default;
     // Draws the car's picture at its cell, facing the cell's car angle, as its state requires.
     virtual void ShowCarPicture(int16_t car) = 0;
     virtual void SetCarVisible(int16_t, bool) {}
-    // Appends one line at the end of the highlight list.
-    virtual void AddHighlightLine(const QString& line) = 0;
     // The fastest-lap caption of the race window.
     virtual void SetFastestLapCaption(const QString& caption) = 0;
     virtual void RefreshLeaderBoard() = 0;

@@ -7,7 +7,7 @@
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/StandIns.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 
 using platform::FileError;
 using platform::SeqReader;

@@ -8,7 +8,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/BlueFlag.h"
 #include "velmora/engine/CarSteps.h"
-#include "velmora/engine/Highlights.h"
+#include "velmora/tables/Highlights.h"
 #include "velmora/engine/LegalMoves.h"
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/RaceView.h"

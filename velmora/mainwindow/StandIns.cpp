@@ -7,7 +7,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 
 void NotAvailableYet(const QString& what)
 {

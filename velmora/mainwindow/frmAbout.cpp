@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/StartScreenArt.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 #include "velmora/mainwindow/modPathRoutines.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 
 frmEULA::frmEULA()
 {

@@ -38,7 +38,7 @@
 #include "velmora/mainwindow/frmEULA.h"
 #include "velmora/mainwindow/frmRaceOptions.h"
 #include "velmora/mainwindow/frmSeasonModeSelect.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 #include "velmora/mainwindow/modSettings.h"
 
 using platform::Form;

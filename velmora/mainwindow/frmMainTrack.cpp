@@ -3,7 +3,7 @@
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
-#include "velmora/engine/frmTrackLoad.h"
+#include "velmora/raceview/frmTrackLoad.h"
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/frmMain.h"
 

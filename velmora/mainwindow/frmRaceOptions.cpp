@@ -17,7 +17,7 @@
 #include "platform/FileError.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/modPathRoutines.h"
 
 namespace {

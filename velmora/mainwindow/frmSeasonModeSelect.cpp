@@ -6,7 +6,7 @@
 
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/frmMain.h"
 
 void PlaceOverModePanel(QDialog& dialog)

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/frmSeasonModeSelect.h"
 
 frmSingleRaceModeSelect::frmSingleRaceModeSelect()

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/frmAbout.h"
 
 frmSplash::frmSplash()

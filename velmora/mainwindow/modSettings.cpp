@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 #include "velmora/setup/modCarFiles.h"
 
 using platform::FileError;

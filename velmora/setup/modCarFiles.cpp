@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 
 using platform::FileError;
 using platform::SeqReader;

@@ -4,7 +4,7 @@
 
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 
 namespace {
 

@@ -42,6 +42,10 @@ public:
     // frmWeatherTable: the colour of a cycle roll.
     virtual void WeatherCycleColour(ResultColour colour) = 0;
 
+    // Manual dice entry (frmEnterDiceResult): the total the player typed in for `count` dice; -1 when
+    // nobody can be asked, and the dice are rolled instead.
+    virtual int16_t EnterDiceResult(int16_t count) = 0;
+
     // Race window: a spun or crashed car drawn beside the track.
     virtual void ShowCarPicture(int16_t car) = 0;
     // Race window: the wet/dry pictures and the weather picture of g_WeatherValue (hiding g_WeatherValuePrev's).
@@ -68,6 +72,7 @@ public:
     void WeatherStartResult(const QString&, const QString&, ResultColour) override {}
     void WeatherCycleLabels(const QString&, const QString&) override {}
     void WeatherCycleColour(ResultColour) override {}
+    int16_t EnterDiceResult(int16_t) override { return -1; }
     void ShowCarPicture(int16_t) override {}
     void ShowWeatherIndicator() override {}
     void ShowWeatherHover() override {}

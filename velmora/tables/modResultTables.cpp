@@ -7,8 +7,7 @@
 #include "platform/Random.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/Highlights.h"
-#include "velmora/tables/frmEnterDiceResult.h"
+#include "velmora/tables/Highlights.h"
 
 namespace {
 
@@ -147,12 +146,12 @@ void RollDice(int16_t count, int16_t& result, bool alwaysManual)
     const bool human = ValidCar(g_CurrentCar) ? !g_CarIsComputer[g_CurrentCar] : true;
     if (g_ManualDiceEntry && (human || alwaysManual)) {
         g_ManualDiceCount = count;
-        g_ManualDiceResult = 0;
-        platform::Dialogs().RunModal(platform::Form<frmEnterDiceResult>());
-        if (platform::IsLoaded<frmEnterDiceResult>())
-            platform::Unload<frmEnterDiceResult>();
-        result = g_ManualDiceResult;
-        return;
+        const int16_t entered = TableWindows().EnterDiceResult(count);
+        if (entered >= 0) {
+            g_ManualDiceResult = entered;
+            result = entered;
+            return;
+        }
     }
     if (count < 1 || count > 3)
         return;

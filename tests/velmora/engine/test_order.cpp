@@ -3,7 +3,7 @@
 #include "EngineTestSupport.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/BlueFlag.h"
-#include "velmora/engine/Highlights.h"
+#include "velmora/tables/Highlights.h"
 #include "velmora/engine/Interval.h"
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/RunningOrder.h"

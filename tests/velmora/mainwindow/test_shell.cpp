@@ -4,8 +4,8 @@
 
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/PaintGradient.h"
+#include "velmora/common/modFileError.h"
 
 using testsupport::Script;
 

@@ -39,6 +39,7 @@ public:
         return it != options.end() && it->second;
     }
     void ShowCrashNotice() override { log << "crash notice"; }
+    int16_t EnterDiceResult(int16_t) override { return -1; }
     void WeatherRolled(WeatherTable t) override { log << QString("weather rolled %1").arg(int(t)); }
     void WeatherStartResult(const QString& w, const QString& c, ResultColour colour) override
     {

@@ -1,9 +1,8 @@
-#include "velmora/engine/Highlights.h"
+#include "velmora/tables/Highlights.h"
 
 #include <cmath>
 
 #include "velmora/data/Globals.h"
-#include "velmora/engine/RaceView.h"
 
 namespace {
 
@@ -59,15 +58,22 @@ QString HighlightLine(int16_t code, int16_t car, int16_t other, const QString& t
     }
 }
 
+HighlightLog* s_log = nullptr;
+
 }  // namespace
+
+void SetHighlightLog(HighlightLog* log)
+{
+    s_log = log;
+}
 
 void AddHighlight(int16_t code, int16_t car, int16_t other, const QString& text)
 {
     if (g_SimulatedMove || g_SilentRun)
         return;
     const QString line = HighlightLine(code, CarIndex(car), CarIndex(other), text);
-    if (!line.isEmpty())
-        View().AddHighlightLine(line);
+    if (!line.isEmpty() && s_log)
+        s_log->AddHighlightLine(line);
     g_HighlightTableName = " ";
 }
 

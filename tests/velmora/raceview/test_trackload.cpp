@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include "EngineTestSupport.h"
+#include "velmora/engine/EngineTestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GifWriter.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/frmTrackLoad.h"
+#include "velmora/raceview/frmTrackLoad.h"
 
 using namespace enginetest;
 using testsupport::Script;

@@ -1,4 +1,4 @@
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 
 #include <QPainter>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/modFileError.h"
 
 #include "platform/Dialogs.h"
 #include "velmora/data/Globals.h"

@@ -1,4 +1,4 @@
-#include "velmora/engine/frmTrackLoad.h"
+#include "velmora/raceview/frmTrackLoad.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,8 +18,8 @@
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
-#include "velmora/mainwindow/modFileError.h"
+#include "velmora/common/PaintGradient.h"
+#include "velmora/common/modFileError.h"
 
 namespace {
 constexpr int kBoxWidth = 320;

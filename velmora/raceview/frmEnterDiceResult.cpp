@@ -1,4 +1,4 @@
-#include "velmora/tables/frmEnterDiceResult.h"
+#include "velmora/raceview/frmEnterDiceResult.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -8,7 +8,7 @@
 
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/PaintGradient.h"
+#include "velmora/common/PaintGradient.h"
 
 frmEnterDiceResult::frmEnterDiceResult()
 {

@@ -3,6 +3,16 @@
 #include <QString>
 #include <cstdint>
 
+// Where highlight lines are written: the race window's view while a race is on screen, nowhere otherwise.
+class HighlightLog {
+public:
+    virtual ~HighlightLog() = default;
+    // Appends one line at the end of the highlight list.
+    virtual void AddHighlightLine(const QString& line) = 0;
+};
+// Installs the log (not owned); nullptr drops the lines.
+void SetHighlightLog(HighlightLog* log);
+
 // Race highlights: the one place where a highlight line is worded. Nothing is written while the computer
 // speed planning simulates moves.
 void AddHighlight(int16_t code, int16_t car, int16_t other, const QString& text);
