@@ -1005,7 +1005,8 @@ void PlotterWindow::DrawCar()
     Car->setPixmap(pm);
     Car->resize(pm.size());
     const double x = m_memory.m_CarX.value_or(0), y = m_memory.m_CarY;
-    Car->move(static_cast<int>(Int(x - pm.width() / 2.0)), static_cast<int>(Int(y - pm.height() / 2.0)));
+    // The picture's centre pixel goes on the marked pixel.
+    Car->move(static_cast<int>(Int(x - pm.width() / 2.0 + 0.5)), static_cast<int>(Int(y - pm.height() / 2.0 + 0.5)));
     Car->show();
     Car->raise();
 }
