@@ -248,6 +248,17 @@ void ForgetPlotterMemory()
 
 // ---- the picture and the marker ----
 
+namespace {
+
+// The classic shift argument: 1 Shift, 2 Ctrl, 4 Alt, added together.
+int ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0) +
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
 void PlotPicture::mousePressEvent(QMouseEvent* event)
 {
     int button = 0;
@@ -257,13 +268,7 @@ void PlotPicture::mousePressEvent(QMouseEvent* event)
         button |= 2;
     if (event->buttons() & Qt::MiddleButton)
         button |= 4;
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= 4;
+    const int shift = ShiftState(event->modifiers());
     setFocus(Qt::MouseFocusReason);
     if (mouseDown)
         mouseDown(button, shift, static_cast<float>(event->position().x() * platform::kTwipsPerPixel),
@@ -280,13 +285,7 @@ void PlotPicture::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: code = kKeyDown; break;
     default: code = event->key() & 0xffff; break;
     }
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= 4;
+    const int shift = ShiftState(event->modifiers());
     if (keyDown)
         keyDown(code, shift);
     event->accept();
@@ -411,18 +410,13 @@ QWidget* PlotterWindow::BuildPieceTab()
     txtExitCenterY = TextBox(info, "txtExitCenterY");
     il->addWidget(new QLabel("Piece Type", info), 0, 0);
     il->addWidget(cmbType, 0, 1, 1, 3);
-    il->addWidget(new QLabel("Entry Angle", info), 1, 0);
-    il->addWidget(cmbEntryAngle, 1, 1);
-    il->addWidget(new QLabel("Exit Angle", info), 1, 2);
-    il->addWidget(cmbExitAngle, 1, 3);
-    il->addWidget(new QLabel("Entry Center X", info), 2, 0);
-    il->addWidget(txtEntryCenterX, 2, 1);
-    il->addWidget(new QLabel("Y", info), 2, 2);
-    il->addWidget(txtEntryCenterY, 2, 3);
-    il->addWidget(new QLabel("Exit Center X", info), 3, 0);
-    il->addWidget(txtExitCenterX, 3, 1);
-    il->addWidget(new QLabel("Y", info), 3, 2);
-    il->addWidget(txtExitCenterY, 3, 3);
+    const std::pair<const char*, QWidget*> pairs[] = {
+        {"Entry Angle", cmbEntryAngle},       {"Exit Angle", cmbExitAngle}, {"Entry Center X", txtEntryCenterX},
+        {"Y", txtEntryCenterY},               {"Exit Center X", txtExitCenterX}, {"Y", txtExitCenterY}};
+    for (int k = 0; k < 6; ++k) {
+        il->addWidget(new QLabel(pairs[k].first, info), 1 + k / 2, (k % 2) * 2);
+        il->addWidget(pairs[k].second, 1 + k / 2, (k % 2) * 2 + 1);
+    }
     il->setRowStretch(4, 1);
     Image1 = new QLabel(info);
     Image1->setObjectName("Image1");
