@@ -205,6 +205,18 @@ std::optional<bool> NullValue(const QString& text)
 
 QString Number(double v) { return FormatRoundTrip(v); }
 
+// A piece the piece plotter refuses may only be longer than its record.
+bool FitsTrackPlotter(const QString& path)
+{
+    try {
+        PiecePlot plot(kPlotTrackRows);
+        LoadPieceFile(path, plot);
+        return true;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+}
+
 // A scroll bar whose minimum lies above its maximum runs backwards, as the picture moves the other way.
 void SetBarRange(QScrollBar* bar, int minimum, int maximum)
 {
@@ -668,7 +680,13 @@ bool PlotterWindow::LoadPieceFile()
     try {
         tresca::LoadPieceFile(m_memory.m_PlotFile, Record());
     } catch (const platform::FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), m_memory.m_PlotFile);
+        if (m_kind == Kind::Piece && FitsTrackPlotter(m_memory.m_PlotFile))
+            platform::MsgBox("The piece ' " + QFileInfo(m_memory.m_PlotFile).completeBaseName() +
+                                 " ' has more than " + QString::number(kPlotPieceRows) +
+                                 " spaces in a lane. Plot it in the Track Plotter.",
+                             platform::vbOKOnly + platform::vbExclamation, kTrescaTitle);
+        else
+            ReportFileError(static_cast<int16_t>(e.Number()), m_memory.m_PlotFile);
         return false;
     }
     const PiecePlot& r = Record();

@@ -395,6 +395,25 @@ TEST_F(PlotterTest, ADamagedPieceLeavesTheWindowOnThePreviousOne)
     EXPECT_EQ(ReadAll(PieceFile("Broken")), "1,3,2,2,2\r\n2,33\r\n152,183\r\n2,8,7\r\n18,44,0\r\n");
 }
 
+TEST_F(PlotterTest, APieceLongerThanThePiecePlotterHoldsIsSentToTheTrackPlotter)
+{
+    QByteArray text = "1,1,0,2,2\r\n0,0\r\n0,0\r\n1,25,25\r\n";
+    for (int row = 1; row <= 25; ++row)
+        text += QByteArray::number(row) + ",5,0,999,#FALSE#,1,6\r\n";
+    folder.Write("Track Pieces/Long.tpi", text);
+    Copy("Track Pieces/S_2_1_R.gif");
+    QFile::rename(folder.File("Track Pieces/S_2_1_R.gif"), folder.File("Track Pieces/Long.gif"));
+    auto& piece = platform::Form<frmPlot>();
+    Script().AnswerMsgBox(platform::vbOK, "Track Plotter");
+    Choose(piece, "Long");
+    EXPECT_TRUE(piece.PlotFile().isEmpty());
+    auto& track = platform::Form<frmPlotTrack>();
+    Choose(track, "Long");
+    EXPECT_EQ(track.fgPlotInfo->Rows(), 25 + 2);
+    track.cmdWriteTIN_Click();
+    EXPECT_EQ(ReadAll(PieceFile("Long")), text);
+}
+
 TEST_F(PlotterTest, MissingPiecePictureAndFailedWritesAreReported)
 {
     Copy("Track Pieces/C90_2_1_R.tpi");  // no picture beside it
