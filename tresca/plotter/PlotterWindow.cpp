@@ -455,14 +455,14 @@ QWidget* PlotterWindow::BuildPlottingTab()
     left->setSpacing(4);
     fgPlotInfo = new FlexGrid(page);
     fgPlotInfo->setObjectName("fgPlotInfo");
+    QFont headerFont = fgPlotInfo->horizontalHeader()->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.9);
+    fgPlotInfo->horizontalHeader()->setFont(headerFont);
     int gridWidth = 0;
     for (int c = colLane; c <= colCarAngle; ++c)
         gridWidth += TwipsToPixels(ColumnTwips(c));
     fgPlotInfo->setFixedWidth(gridWidth + fgPlotInfo->verticalScrollBar()->sizeHint().width() + 2 * fgPlotInfo->frameWidth());
     fgPlotInfo->setMinimumHeight(100);
-    QFont headerFont = fgPlotInfo->horizontalHeader()->font();
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.9);
-    fgPlotInfo->horizontalHeader()->setFont(headerFont);
     connect(fgPlotInfo, &FlexGrid::Click, this, [this] { SelectDataColumns(-1); });
     connect(fgPlotInfo, &QTableWidget::cellDoubleClicked, this, [this] { cmdLoadFromGrid_Click(); });
     left->addWidget(fgPlotInfo, 1);
