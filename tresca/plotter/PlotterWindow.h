@@ -95,15 +95,12 @@ public:
     void HScroll1_Change();
     void VScroll1_Change();
 
-    Kind WindowKind() const { return m_kind; }
     PiecePlot& Record() { return m_memory.record; }
     const QString& PlotFile() const { return m_memory.m_PlotFile; }
     std::optional<double> CarX() const { return m_memory.m_CarX; }
     double CarY() const { return m_memory.m_CarY; }
-    // The piece catalogue: file names as listed, and the five items of each file's first line
-    // (type -1 for a file whose first line could not be read).
+    // The piece catalogue: the plotting files of "Track Pieces" as listed, by name.
     const QStringList& CatalogNames() const { return m_CatalogName; }
-    int CatalogType(int i) const { return m_CatalogType.at(static_cast<size_t>(i)); }
 
     // Controls, named as the window names them.
     QTreeWidget* TreeView2 = nullptr;
@@ -166,6 +163,7 @@ private:
     Kind m_kind;
     PlotterMemory& m_memory;
     QString m_PieceFolder;  // "Track Pieces" of the program folder, without the closing "/"
+    // Each listed file's name and the five items of its first line (type -1: the line could not be read).
     QStringList m_CatalogName;
     std::vector<int16_t> m_CatalogEntryAngle, m_CatalogExitAngle, m_CatalogType, m_CatalogEntryLanes,
         m_CatalogExitLanes;
