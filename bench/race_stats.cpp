@@ -131,22 +131,23 @@ private:
 
     static Line Kind(const QString& line)
     {
-        if (line.contains(") Spin - "))
-            return Line::Spin;
-        if (line.contains("Brakes: Deceleration reduced"))
-            return Line::BrakeDamage;
-        if (line.contains("Engine: Acceleration reduced"))
-            return Line::AccelDamage;
-        if (line.contains("Engine: Top Speed reduced"))
-            return Line::TopDamage;
-        if (line.contains(") Crash - "))
-            return Line::Crash;
-        if (line.contains(") Stall - "))
-            return Line::Stall;
-        if (line.contains("Out Of Race, Stalled"))
-            return Line::StalledOut;
-        if (line.contains(") Enter Pit - "))
-            return Line::Pit;
+        static const struct {
+            const char* text;
+            Line kind;
+        } kinds[] = {
+            {") Spin - ", Line::Spin},
+            {"Brakes: Deceleration reduced", Line::BrakeDamage},
+            {"Engine: Acceleration reduced", Line::AccelDamage},
+            {"Engine: Top Speed reduced", Line::TopDamage},
+            {") Crash - ", Line::Crash},
+            {") Stall - ", Line::Stall},
+            {"Out Of Race, Stalled", Line::StalledOut},
+            {") Enter Pit - ", Line::Pit},
+        };
+        for (const auto& k : kinds) {
+            if (line.contains(QLatin1String(k.text)))
+                return k.kind;
+        }
         return Line::Other;
     }
 
@@ -207,6 +208,9 @@ bool RunRace(const Options& o, const QString& track, uint64_t seed, int cars, in
     vdata::ResetGlobals();
     if (!LoadComputerRaceFiles(o.program, track, o.carFile, o.tables))
         return Fail("cannot load the race files for", track);
+    // A table file that cannot be read falls back to the default one: these numbers would not be its own.
+    if (!o.tables.isEmpty() && QFileInfo(g_FilePath) != QFileInfo(o.tables))
+        return Fail("cannot read the result tables", o.tables);
     g_PitLaneOpen = o.pitLane;
     g_StartAllotment = static_cast<int16_t>(o.allotment);
     g_PitReplenishment = static_cast<int16_t>(o.replenishment);
