@@ -88,5 +88,6 @@ void GetBlueFlagSpacesLost(int16_t car, int16_t moves, int16_t& lost)
             return;
         }
     }
-    lost = moves;
+    // Nowhere to give way: the car drives on. Standing still instead would block the lane it holds for good,
+    // and the car lapping it could never pass.
 }

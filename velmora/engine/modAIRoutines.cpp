@@ -312,7 +312,9 @@ void DriveAI(int16_t& wearUsed, int16_t& wearsBefore, int16_t& speed, int16_t& m
         g_BlueFlagCurrent = 0;
         int16_t n = static_cast<int16_t>(platform::Int(speed / 20.0) + bonus);
         int16_t self = car;
-        CheckBlueFlag(car, n, g_BlueFlagCurrent);
+        // Giving way is the blue-flag rule's: without it a lapped car keeps its speed.
+        if (g_BlueFlag)
+            CheckBlueFlag(car, n, g_BlueFlagCurrent);
         CheckLappedCarAtMoveEnd(self, n, g_AIAheadFlag);
         if (g_BlueFlagCurrent != 0) {
             int16_t lost = 0;
@@ -373,10 +375,9 @@ void ComputeAIMoveOptions()
     const int16_t lane = g_CarLane[car];
     const int16_t space = g_CarSpace[car];
     const bool canLeft = g_CanLeft, canRight = g_CanRight, canStraight = g_CanStraight;
-    // The trials recompute these too; the step that follows relies on the car's own values.
+    // The trials move the side lanes too, and the step that follows names its lane-change side from them: left
+    // at the trial lanes, a corner step would read the lanes beside a cell the car is not on.
     const int16_t leftLane = g_LeftLane, rightLane = g_RightLane;
-    const QString shift = g_LaneShiftLetter, nextShift = g_NextLaneShiftLetter, letters = g_MoveLetters;
-    const bool nullAhead = g_NullSpaceAhead;
 
     g_AIStraightOpen = canStraight && OpenAfter(lane, space);
     g_AILeftOpen = canLeft && OpenAfter(lane + 1, space);
@@ -389,10 +390,6 @@ void ComputeAIMoveOptions()
     g_CanStraight = canStraight;
     g_LeftLane = leftLane;
     g_RightLane = rightLane;
-    g_LaneShiftLetter = shift;
-    g_NextLaneShiftLetter = nextShift;
-    g_MoveLetters = letters;
-    g_NullSpaceAhead = nullAhead;
 }
 
 void ResetAITurnState()

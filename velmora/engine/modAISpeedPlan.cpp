@@ -16,6 +16,9 @@ namespace {
 
 bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
 
+// The wears a trial move reports when it cannot be driven to its end.
+constexpr int16_t kMoveNotCompleted = 999;
+
 // A speed as a speed index: whole spaces, halves to even.
 int Index(int mph) { return platform::CInt(mph / 20.0); }
 
@@ -162,17 +165,11 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
         planned.slipTarget = 0;
     };
 
-    int v = 0;
-    int failed = 0;
-    bool anyFailed = false;
     int16_t used = 0;
     int16_t lowest = 999;
-    for (int k = L; k <= T; ++k) {
-        v = 0;
-        g_MovesLeft = 0;
-        g_MoveSpeed = 0;
-        if (k <= 0)
-            continue;
+    // One trial move at k spaces from the car's state at the start of its planning; `used` and `lowest` take
+    // what the move cost and the lowest corner limit it met. True when the move ran into cars: no step was left.
+    const auto trial = [&](int k) {
         putBack();
         g_MoveSpeed = static_cast<int16_t>(20 * k);
         g_MovesLeft = k;
@@ -180,11 +177,25 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
         g_CurrentCar = car;
         PrepareSpeedCheck(car);
         CheckSpeedChange();
-        v = 20 * k;
         g_SimulatedMove = true;
         int16_t before = own.wearsLeft;
         int16_t speed = g_MoveSpeed;
         DriveAI(used, before, speed, lowest);
+        return used == kMoveNotCompleted && !(g_CanLeft || g_CanRight || g_CanStraight);
+    };
+
+    int v = 0;
+    int failed = 0;
+    bool anyFailed = false;
+    bool ranIntoCars = false;
+    for (int k = L; k <= T; ++k) {
+        v = 0;
+        g_MovesLeft = 0;
+        g_MoveSpeed = 0;
+        if (k <= 0)
+            continue;
+        ranIntoCars = trial(k);
+        v = 20 * k;
         // Corner-exit discount: a car leaving a corner onto a straight that can take the next corner at full
         // acceleration pays one wear less for a two-wear move.
         g_CornerExitFits = false;
@@ -202,6 +213,10 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
         }
     }
 
+    // The first candidate that was tried, and whether its move could be driven to its end at all.
+    const int first = std::max(L, 1);
+    const bool firstBlocked = anyFailed && failed == first && ranIntoCars;
+    const bool firstOverAllowance = anyFailed && failed == first && used != kMoveNotCompleted;
     if (!anyFailed) {
         v = T > 0 ? 20 * T : 0;
     } else if (failed == L && own.wearsLeft <= 0) {
@@ -213,11 +228,34 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
             v += 20 * B;
             dropTarget();
         }
-        // The trial may have dropped the target already; the one the car had going in is the one compared.
-        if (IsCar(own.slipTarget) && g_CarSpeed[car] > g_CarSpeed[own.slipTarget])
+        // The target as the failed trial left it: a trial that refused the bonus has dropped it, and no car's
+        // speed is then there to keep up with.
+        const int16_t kept = g_CarSlipTarget[car];
+        if (g_CarSpeed[car] > (IsCar(kept) ? g_CarSpeed[kept] : 0))
             dropTarget();
         if (g_MoveSpeed == 20 * L && used > own.wearsLeft && g_MoveSpeed > 20)
             v = g_MoveSpeed - 20;
+    }
+    if (firstBlocked && L >= 1) {
+        // Even the slowest allowed speed runs into the cars ahead, and giving up the speed not driven is rolled
+        // as collision avoidance, a certain crash from 60 MPH up. Braking harder costs wear and may test the
+        // brakes, but the car races on: take the fastest speed down to 80 MPH below the lowest allowed whose
+        // move can be driven to its end.
+        for (int k = L - 1; k >= std::max(0, L - 4); --k) {
+            if (k == 0) {
+                v = 0;
+                break;
+            }
+            trial(k);
+            if (used != kMoveNotCompleted) {
+                v = 20 * k;
+                break;
+            }
+        }
+    } else if (firstOverAllowance && P == 0 && first == 1 && v == 0) {
+        // A standing car always has a way to move on: otherwise the same cost would hold it at 0 MPH turn after
+        // turn, since a car that does not move never settles what its first space would cost.
+        v = 20;
     }
     putBack();
 

@@ -48,14 +48,15 @@ bool PrepareComputerRace(int16_t cars, int16_t laps)
     return true;
 }
 
-bool LoadComputerRaceFiles(const QString& programFolder, const QString& trackFile)
+bool LoadComputerRaceFiles(const QString& programFolder, const QString& trackFile, const QString& carFile,
+                           const QString& tableFile)
 {
     g_AppFolder = programFolder;
     if (!LoadTrackModel(trackFile))
         return false;
-    if (!LoadCarFile(programFolder + "Default.crs"))
+    if (!LoadCarFile(carFile.isEmpty() ? programFolder + "Default.crs" : carFile))
         return false;
-    g_FilePath = programFolder + "Default.rst";
+    g_FilePath = tableFile.isEmpty() ? programFolder + "Default.rst" : tableFile;
     LoadResultTableFile();
     return !g_LoadError;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EngineTestSupport.h"
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/LegalMoves.h"
 #include "velmora/engine/modAIRoutines.h"
 #include "velmora/engine/modAISpeedPlan.h"
 
@@ -303,7 +306,121 @@ TEST_F(AITest, CornerCapAndRisksLowerTheSpeed)
     EXPECT_EQ(v, 100);  // in a corner: no faster than the next space's limit, but its previous speed
 }
 
+// Car 1 (lap 1, space 10) is about to be lapped by car 2 coming up in lane 2; spaces 13 and 14 offer one free
+// lane only, so under the blue flag car 1 would stop at space 12 to let car 2 through.
+TEST_F(AITest, ALappedCarGivesWayOnlyUnderTheBlueFlagRuleAndNeverStandsStill)
+{
+    const auto setUp = [](bool rule, bool noWayToGive) {
+        vdata::FillAll(g_SpaceCar, int16_t{0});
+        PlaceCar(1, 1, 10, 1);
+        PlaceCar(2, 2, 8, 2);
+        PlaceCar(3, 3, 2, 1);
+        int16_t blocker = 4;
+        const std::vector<int> blocked = noWayToGive ? std::vector<int>{11, 12, 13, 14} : std::vector<int>{13, 14};
+        for (int s : blocked)
+            for (int lane : {2, 3}) {
+                PlaceCar(blocker, lane, s, 1);
+                g_CarSpeed[blocker++] = 200;
+            }
+        g_CarSpeed[1] = g_CarPrevSpeed[1] = 80;
+        g_CarSpeed[2] = 100;
+        g_BlueFlag = rule;
+        g_CurrentCar = 1;
+    };
+    struct Case {
+        bool rule, noWayToGive;
+        int speed, space;
+    } cases[] = {
+        {true, false, 40, 12},  // gives way where two lanes are free
+        {false, false, 80, 14},  // the rule is off: no give-way at all
+        {true, true, 80, 14},  // nowhere to give way: drives on
+    };
+    for (const Case& c : cases) {
+        setUp(c.rule, c.noWayToGive);
+        int16_t used = 0, before = 10, speed = 80, lowest = 0;
+        DriveAI(used, before, speed, lowest);
+        EXPECT_EQ(g_CarSpeed[1], c.speed) << c.rule << c.noWayToGive;
+        EXPECT_EQ(g_CarSpace[1], c.space) << c.rule << c.noWayToGive;
+    }
+}
+
+TEST_F(AITest, MoveOptionsLeaveTheCarsOwnSideLanesForItsStep)
+{
+    MoveCarTo(1, 2, 10);
+    g_MovesLeft = 3;
+    ComputeLegalMoves();
+    ComputeAIMoveOptions();
+    EXPECT_EQ(g_LeftLane, 3);
+    EXPECT_EQ(g_RightLane, 1);
+    EXPECT_TRUE(g_CanLeft && g_CanRight && g_CanStraight);
+    EXPECT_EQ(g_CarLane[1], 2);
+    EXPECT_EQ(g_CarSpace[1], 10);
+}
+
 class PlanTest : public AITest {};
+
+// Car 1 at 100 MPH (lowest allowed speed 60) with people's standing cars across the road ahead: the planning
+// takes the fastest speed whose move still ends on the road, down to 80 MPH below the lowest allowed, rather
+// than a move that gives up 40 MPH or more to collision avoidance.
+TEST_F(PlanTest, ACarBlockedAtItsLowestSpeedBrakesHarderRatherThanCrash)
+{
+    struct Case {
+        int wall;  // the space where three standing cars fill the road
+        int speed;
+    } cases[] = {{13, 40}, {12, 20}, {11, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        for (int16_t blocker : {2, 3, 4}) {
+            MoveCarTo(blocker, blocker - 1, c.wall);
+            g_CarLap[blocker] = 1;
+            g_CarIsComputer[blocker] = false;
+            g_CarSpeed[blocker] = 0;
+            g_RunningOrder[blocker - 1] = blocker;
+        }
+        g_RunningOrder[4] = 1;
+        g_CarCount = 4;
+        g_CarPrevSpeed[1] = 100;
+        PlanAISpeeds();
+        EXPECT_EQ(g_CarSpeed[1], c.speed) << "wall at " << c.wall;
+    }
+}
+
+// A trial that refuses the slipstream bonus (it would carry the car into the corner) leaves the car without
+// a target: the comparison after the failed trial is made with the target as that trial left it.
+TEST_F(PlanTest, AFailedTrialThatRefusedTheSlipstreamDropsTheTarget)
+{
+    MoveCarTo(2, 1, 11);
+    g_CarIsComputer[2] = false;
+    g_CarSpeed[2] = 160;  // faster than any speed car 1 tries: only the refusal can drop the target
+    g_RunningOrder[1] = 2;
+    g_RunningOrder[2] = 1;
+    for (int lane = 1; lane <= 3; ++lane)
+        SetCell(lane, 18, 60, false, static_cast<int16_t>(lane));  // 140 MPH reaches the space before it
+    g_PitLaneOpen = true;
+    g_PitEntrySpace = 14;  // car 1 wants to pit and passes the entrance too fast at 140 MPH
+    g_CarWearsLeft[1] = 2;
+    g_CarDecel[1] = 20;
+    g_CarPrevSpeed[1] = 120;
+    PlanAISpeeds();
+    EXPECT_EQ(g_CarSlipTarget[1], 0);
+}
+
+// A standing car whose first space costs a wear it may not spend still moves off, or nothing would ever
+// change and it would stand there for the rest of the race.
+TEST_F(PlanTest, AStandingCarAlwaysMovesOff)
+{
+    g_CarPrevSpeed[1] = 0;
+    g_CarWearsLeft[1] = 0;
+    // An apex bonus used on a line the car still holds in a corner: leaving the line costs a roll (a wear).
+    for (int lane = 1; lane <= 3; ++lane)
+        for (int s = 10; s <= 14; ++s)
+            SetCell(lane, s, 100, false, static_cast<int16_t>(lane));
+    g_CarApexCurve[1] = 1;
+    g_CarApexBonusUsed[1] = true;
+    g_CarApexEntered[1] = true;
+    PlanAISpeeds();
+    EXPECT_EQ(g_CarSpeed[1], 20);
+}
 
 TEST_F(PlanTest, PlanningLeavesTheRaceAndTheMainDiceAsTheyWere)
 {

@@ -156,6 +156,41 @@ TEST_P(HeadlessRaceTest, TwentyComputerCarsRunTenLapsToTheFlag)
     EXPECT_TRUE(first == second);
 }
 
+// Every race ends: on every shipped track, for many seeds and field sizes, with the blue-flag rule on and off,
+// the field reaches the flag (or goes out) well within the turns a car moving one space a turn would need.
+TEST_P(HeadlessRaceTest, EveryRaceEndsWhateverTheSeedAndTheField)
+{
+    const int laps = 6;
+    for (bool blueFlag : {true, false}) {
+        for (int cars : {10, 20, 40}) {
+            for (uint64_t seed = 1; seed <= 4; ++seed) {
+                SetUp();
+                g_BlueFlag = blueFlag;
+                platform::Randomize(seed);
+                ASSERT_TRUE(PrepareComputerRace(static_cast<int16_t>(cars), laps));
+                BeginRaceTurns();
+                RaceTurnLoop(laps * g_TrackSpaces);
+                ASSERT_TRUE(g_RaceOver) << "seed " << seed << ", " << cars << " cars, blue flag " << blueFlag;
+                EXPECT_EQ(g_FinishedCars + g_CarsOut, cars);
+            }
+        }
+    }
+}
+
+// The jam that once held a race for good: lapped cars that found no space to give way stood still in a
+// two-lane section with gaps in the inner lane, and the cars lapping them could not pass.
+TEST_P(HeadlessRaceTest, LappedCarsNeverJamTheTrack)
+{
+    if (QString(GetParam()) != "Corran Hill.trk")
+        GTEST_SKIP() << "the jam was on Corran Hill";
+    platform::Randomize(2);
+    ASSERT_TRUE(PrepareComputerRace(40, 25));
+    BeginRaceTurns();
+    RaceTurnLoop(25 * g_TrackSpaces);
+    EXPECT_TRUE(g_RaceOver);
+    EXPECT_EQ(g_FinishedCars + g_CarsOut, 40);
+}
+
 INSTANTIATE_TEST_SUITE_P(DefaultTracks, HeadlessRaceTest,
                          testing::Values("Ashcombe Park.trk", "Vennstadt Ring.trk", "Corran Hill.trk"));
 

@@ -248,8 +248,10 @@ TEST_F(OrderTest, BlueFlagSpacesLost)
         SetCell(3, s, 0, true, 3);
     for (int s = 11; s <= 13; ++s)
         g_SpaceCar[2][s] = 3;
+    // Nowhere along the move to give way: the lapped car drives on and loses nothing.
+    lost = -1;
     GetBlueFlagSpacesLost(1, 5, lost);
-    EXPECT_EQ(lost, 5);
+    EXPECT_EQ(lost, 0);
 }
 
 TEST_F(OrderTest, HighlightLinesInTheirExactWording)

@@ -1,0 +1,439 @@
+// Race statistics: computer-only races through the headless race, over tracks x seeds x field sizes x laps,
+// and what became of the cars: out by cause, spins, pit stops, the finishing spread and races that never
+// ended. The same options give the same numbers: every race is seeded.
+//
+//   race_stats [--program DIR] [--tracks A.trk,B.trk] [--seeds 1,2,3 | --seeds 1-5] [--cars 10,20,40]
+//              [--laps 10,25,50] [--tables FILE.rst] [--car-file FILE.crs] [--blue-flag on|off]
+//              [--pit-lane on|off] [--allotment N] [--replenishment N] [--min-pit N] [--per-race]
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/Random.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/RaceView.h"
+
+namespace {
+
+struct Options {
+    QString program = QString(VT_PROGRAM_DIR) + "/";
+    QStringList tracks;
+    std::vector<uint64_t> seeds{1, 2, 3, 4, 5};
+    std::vector<int> fields{10, 20, 40};
+    std::vector<int> laps{10, 25, 50};
+    QString tables;
+    QString carFile;
+    bool blueFlag = true;
+    bool pitLane = true;
+    int allotment = 20;
+    int replenishment = 15;
+    int minPit = 2;
+    bool perRace = false;
+};
+
+// Counts by name, printed in the order first seen.
+class Tally {
+public:
+    void Add(const std::string& key, int n = 1)
+    {
+        if (counts_.find(key) == counts_.end())
+            order_.push_back(key);
+        counts_[key] += n;
+    }
+    int Get(const std::string& key) const
+    {
+        const auto it = counts_.find(key);
+        return it == counts_.end() ? 0 : it->second;
+    }
+    int Total() const
+    {
+        int sum = 0;
+        for (const auto& [key, n] : counts_)
+            sum += n;
+        return sum;
+    }
+    const std::vector<std::string>& Keys() const { return order_; }
+
+private:
+    std::map<std::string, int> counts_;
+    std::vector<std::string> order_;
+};
+
+enum class Line { Other, Spin, BrakeDamage, AccelDamage, TopDamage, Crash, Stall, StalledOut, Pit };
+
+// Watches the highlight lines of a race: every line names the car whose turn it is.
+class RecordingView : public NullRaceView {
+public:
+    Tally events;
+    vdata::PerCar<std::string> outCause{};
+
+    void AddHighlightLine(const QString& line) override
+    {
+        const int16_t car = g_CurrentCar;
+        if (car < 1 || car > vdata::kMaxCars)
+            return;
+        const Line kind = Kind(line);
+        switch (kind) {
+        case Line::Spin:
+            events.Add("spins");
+            break;
+        case Line::BrakeDamage:
+            events.Add(last_[car] == Line::Spin ? "spin damage: brakes" : "brake failures (test brakes)");
+            break;
+        case Line::AccelDamage:
+        case Line::TopDamage: {
+            const char* what = kind == Line::AccelDamage ? "acceleration" : "top speed";
+            events.Add(std::string(last_[car] == Line::Spin ? "spin damage: engine, " : "engine damage: ") + what);
+            break;
+        }
+        case Line::Stall:
+            events.Add("stalls");
+            break;
+        case Line::StalledOut:
+            events.Add("stalls");
+            outCause[car] = "stalled from standstill";
+            break;
+        case Line::Pit:
+            events.Add("pit stops");
+            break;
+        case Line::Crash:
+            outCause[car] = CrashCause(car, line);
+            break;
+        case Line::Other:
+            break;
+        }
+        if (kind != Line::Other) {
+            before_[car] = last_[car];
+            last_[car] = kind;
+        }
+    }
+
+    void Reset()
+    {
+        events = Tally();
+        outCause.fill({});
+        last_.fill(Line::Other);
+        before_.fill(Line::Other);
+    }
+
+private:
+    vdata::PerCar<Line> last_{};
+    vdata::PerCar<Line> before_{};
+
+    static Line Kind(const QString& line)
+    {
+        static const struct {
+            const char* text;
+            Line kind;
+        } kinds[] = {
+            {") Spin - ", Line::Spin},
+            {"Brakes: Deceleration reduced", Line::BrakeDamage},
+            {"Engine: Acceleration reduced", Line::AccelDamage},
+            {"Engine: Top Speed reduced", Line::TopDamage},
+            {") Crash - ", Line::Crash},
+            {") Stall - ", Line::Stall},
+            {"Out Of Race, Stalled", Line::StalledOut},
+            {") Enter Pit - ", Line::Pit},
+        };
+        for (const auto& k : kinds) {
+            if (line.contains(QLatin1String(k.text)))
+                return k.kind;
+        }
+        return Line::Other;
+    }
+
+    // Damage that takes a value below its floor posts the damage line and then the crash line.
+    std::string CrashCause(int16_t car, const QString& line) const
+    {
+        const Line prev = last_[car];
+        const std::string afterSpin = before_[car] == Line::Spin ? " after a spin" : "";
+        if (prev == Line::TopDamage)
+            return "engine damage: top speed below 121" + afterSpin;
+        if (prev == Line::AccelDamage)
+            return "engine damage: acceleration below 1" + afterSpin;
+        if (prev == Line::BrakeDamage)
+            return "brake damage: deceleration below 1" + afterSpin;
+        const QString text = line.section(", ", -1).trimmed();
+        if (text == "Chance Table") {
+            const QString rule = g_HighlightTableName.trimmed();
+            return "chance-table crash after " + (rule.isEmpty() ? QString("a wear shortfall") : rule).toStdString();
+        }
+        if (text == "Collision Table")
+            return "collision-table crash";
+        if (text == "Collision Avoidance")
+            return "collision-avoidance excess of 60 or more";
+        if (text == "Cornering")
+            return "corner excess of 80 or more";
+        return "crash: " + text.toStdString();
+    }
+};
+
+struct RaceResult {
+    QString track;
+    uint64_t seed = 0;
+    int cars = 0;
+    int laps = 0;
+    bool ended = false;
+    int out = 0;
+    int finished = 0;
+    int spreadCycles = 0;  // cycles of turns from the winner's finish to the last finisher's
+    int carefulStarters = 0, carefulOut = 0, riskyStarters = 0, riskyOut = 0;
+};
+
+// A driver's appetite for risk: the sum of the percentages of the excess-speed rules and the engine tables.
+int Riskiness(int car)
+{
+    return g_RiskCornering[car] + g_RiskCollisionAvoid[car] + g_RiskDecel[car] + g_RiskAccel[car] +
+           g_RiskTopSpeed[car];
+}
+
+bool Fail(const char* what, const QString& detail)
+{
+    std::fprintf(stderr, "race_stats: %s %s\n", what, qPrintable(detail));
+    return false;
+}
+
+bool RunRace(const Options& o, const QString& track, uint64_t seed, int cars, int laps, RecordingView& view,
+             RaceResult& r)
+{
+    vdata::ResetGlobals();
+    if (!LoadComputerRaceFiles(o.program, track, o.carFile, o.tables))
+        return Fail("cannot load the race files for", track);
+    // A table file that cannot be read falls back to the default one: these numbers would not be its own.
+    if (!o.tables.isEmpty() && QFileInfo(g_FilePath) != QFileInfo(o.tables))
+        return Fail("cannot read the result tables", o.tables);
+    g_PitLaneOpen = o.pitLane;
+    g_StartAllotment = static_cast<int16_t>(o.allotment);
+    g_PitReplenishment = static_cast<int16_t>(o.replenishment);
+    g_MinPitDuration = static_cast<int16_t>(o.minPit);
+    g_BlueFlag = o.blueFlag;
+    g_WeatherOn = false;
+    g_CarMoveDelay = 0;
+    // Careful and risky drivers: below and from the median riskiness of the roster.
+    const int roster = std::clamp<int>(g_CarFileCount, 1, vdata::kMaxCars);
+    std::vector<int> risks;
+    for (int car = 1; car <= roster; ++car)
+        risks.push_back(Riskiness(car));
+    std::sort(risks.begin(), risks.end());
+    const int median = risks[risks.size() / 2];
+    platform::Randomize(seed);
+    if (!PrepareComputerRace(static_cast<int16_t>(cars), static_cast<int16_t>(laps)))
+        return Fail("cannot prepare the race on", track);
+    view.Reset();
+    BeginRaceTurns();
+    // A field that moves one space a cycle finishes within this many cycles.
+    const int limit = laps * std::max<int>(g_TrackSpaces, 1) + 200;
+    vdata::PerCar<int> finishedAt{};
+    int cycle = 0;
+    while (!g_RaceOver && cycle < limit) {
+        RaceTurnLoop(1);
+        ++cycle;
+        for (int car = 1; car <= cars; ++car) {
+            if (finishedAt[car] == 0 && g_CarLap[car] > g_RaceLaps)
+                finishedAt[car] = cycle;
+        }
+    }
+    r = RaceResult{QFileInfo(track).completeBaseName(), seed, cars, laps, bool(g_RaceOver)};
+    int first = 0, last = 0;
+    for (int car = 1; car <= cars; ++car) {
+        const bool careful = Riskiness(car) < median;
+        (careful ? r.carefulStarters : r.riskyStarters) += 1;
+        if (g_CarOutOfRace[car]) {
+            ++r.out;
+            (careful ? r.carefulOut : r.riskyOut) += 1;
+        } else if (finishedAt[car] > 0) {
+            ++r.finished;
+            first = first == 0 ? finishedAt[car] : std::min(first, finishedAt[car]);
+            last = std::max(last, finishedAt[car]);
+        }
+    }
+    r.spreadCycles = last - first;
+    return true;
+}
+
+double Percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+struct Group {
+    int races = 0, notEnded = 0, starters = 0, out = 0;
+    void Add(const RaceResult& r)
+    {
+        ++races;
+        notEnded += r.ended ? 0 : 1;
+        starters += r.cars;
+        out += r.out;
+    }
+    void Print(const std::string& name) const
+    {
+        std::printf("  %-22s races %4d  not ended %3d  starters %6d  out %5d  (%5.1f%%)\n", name.c_str(), races,
+                    notEnded, starters, out, Percent(out, starters));
+    }
+};
+
+std::vector<uint64_t> ParseSeeds(const QString& text)
+{
+    std::vector<uint64_t> seeds;
+    if (text.contains('-')) {
+        const uint64_t from = text.section('-', 0, 0).toULongLong();
+        const uint64_t to = text.section('-', 1, 1).toULongLong();
+        for (uint64_t s = from; s <= to; ++s)
+            seeds.push_back(s);
+        return seeds;
+    }
+    for (const QString& s : text.split(',', Qt::SkipEmptyParts))
+        seeds.push_back(s.toULongLong());
+    return seeds;
+}
+
+std::vector<int> ParseInts(const QString& text)
+{
+    std::vector<int> values;
+    for (const QString& s : text.split(',', Qt::SkipEmptyParts))
+        values.push_back(s.toInt());
+    return values;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--per-race") {
+            o.perRace = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return Fail("missing value after", arg);
+        const QString value = QString::fromLocal8Bit(argv[++i]);
+        if (arg == "--program")
+            o.program = QDir(value).absolutePath() + "/";
+        else if (arg == "--tracks")
+            o.tracks = value.split(',', Qt::SkipEmptyParts);
+        else if (arg == "--seeds")
+            o.seeds = ParseSeeds(value);
+        else if (arg == "--cars")
+            o.fields = ParseInts(value);
+        else if (arg == "--laps")
+            o.laps = ParseInts(value);
+        else if (arg == "--tables")
+            o.tables = QFileInfo(value).absoluteFilePath();
+        else if (arg == "--car-file")
+            o.carFile = QFileInfo(value).absoluteFilePath();
+        else if (arg == "--blue-flag")
+            o.blueFlag = value == "on";
+        else if (arg == "--pit-lane")
+            o.pitLane = value == "on";
+        else if (arg == "--allotment")
+            o.allotment = value.toInt();
+        else if (arg == "--replenishment")
+            o.replenishment = value.toInt();
+        else if (arg == "--min-pit")
+            o.minPit = value.toInt();
+        else
+            return Fail("unknown option", arg);
+    }
+    if (o.tracks.isEmpty())
+        o.tracks = QDir(o.program + "Tracks").entryList({"*.trk"}, QDir::Files, QDir::Name);
+    for (QString& t : o.tracks) {
+        if (!QFileInfo(t).isAbsolute())
+            t = o.program + "Tracks/" + t;
+    }
+    for (const int cars : o.fields) {
+        if (cars < 1 || cars > vdata::kMaxCars)
+            return Fail("field size outside 1..40:", QString::number(cars));
+    }
+    for (const int laps : o.laps) {
+        if (laps < 1 || laps > vdata::kMaxLaps)
+            return Fail("laps outside 1..100:", QString::number(laps));
+    }
+    if (o.tracks.isEmpty() || o.seeds.empty() || o.fields.empty() || o.laps.empty())
+        return Fail("nothing to run:", "no tracks, seeds, field sizes or laps");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!ParseOptions(argc, argv, o))
+        return 2;
+    RecordingView view;
+    SetRaceView(&view);
+    std::vector<RaceResult> results;
+    Tally causes, events;
+    std::map<int, Group> byLaps, byField;
+    std::map<QString, Group> byTrack;
+    Group all;
+    int carefulStarters = 0, carefulOut = 0, riskyStarters = 0, riskyOut = 0;
+    std::vector<int> spreads;
+    for (const QString& track : o.tracks) {
+        for (const int laps : o.laps) {
+            for (const int cars : o.fields) {
+                for (const uint64_t seed : o.seeds) {
+                    RaceResult r;
+                    if (!RunRace(o, track, seed, cars, laps, view, r))
+                        return 1;
+                    for (int car = 1; car <= cars; ++car) {
+                        if (g_CarOutOfRace[car])
+                            causes.Add(view.outCause[car].empty() ? "unknown" : view.outCause[car]);
+                    }
+                    for (const std::string& key : view.events.Keys())
+                        events.Add(key, view.events.Get(key));
+                    all.Add(r);
+                    byLaps[laps].Add(r);
+                    byField[cars].Add(r);
+                    byTrack[r.track].Add(r);
+                    carefulStarters += r.carefulStarters;
+                    carefulOut += r.carefulOut;
+                    riskyStarters += r.riskyStarters;
+                    riskyOut += r.riskyOut;
+                    if (r.ended && r.finished > 0)
+                        spreads.push_back(r.spreadCycles);
+                    if (o.perRace)
+                        std::printf("%-16s seed %3llu cars %2d laps %3d  %s  out %2d  finished %2d  spread %3d\n",
+                                    qPrintable(r.track), static_cast<unsigned long long>(seed), cars, laps,
+                                    r.ended ? "ended    " : "NOT ENDED", r.out, r.finished, r.spreadCycles);
+                    results.push_back(r);
+                }
+            }
+        }
+    }
+    SetRaceView(nullptr);
+
+    std::printf("Computer-only races: pit lane %s, blue flag %s, weather off\n", o.pitLane ? "open" : "closed",
+                o.blueFlag ? "on" : "off");
+    all.Print("all races");
+    for (const auto& [laps, g] : byLaps)
+        g.Print(std::to_string(laps) + " laps");
+    for (const auto& [cars, g] : byField)
+        g.Print(std::to_string(cars) + " cars");
+    for (const auto& [track, g] : byTrack)
+        g.Print(track.toStdString());
+    std::printf("Careful drivers out: %d of %d (%.1f%%); risky drivers out: %d of %d (%.1f%%)\n", carefulOut,
+                carefulStarters, Percent(carefulOut, carefulStarters), riskyOut, riskyStarters,
+                Percent(riskyOut, riskyStarters));
+    std::printf("Cars out by cause (%d):\n", causes.Total());
+    for (const std::string& key : causes.Keys())
+        std::printf("  %-58s %5d  (%5.1f%%)\n", key.c_str(), causes.Get(key), Percent(causes.Get(key), causes.Total()));
+    std::printf("Events:\n");
+    for (const std::string& key : events.Keys())
+        std::printf("  %-58s %5d  (%.2f a race)\n", key.c_str(), events.Get(key),
+                    all.races > 0 ? double(events.Get(key)) / all.races : 0.0);
+    if (!spreads.empty()) {
+        std::sort(spreads.begin(), spreads.end());
+        const double mean = std::accumulate(spreads.begin(), spreads.end(), 0.0) / spreads.size();
+        std::printf("Finishing spread, cycles of turns from the winner to the last finisher: median %d, mean %.1f, "
+                    "max %d\n",
+                    spreads[spreads.size() / 2], mean, spreads.back());
+    }
+    return all.notEnded > 0 ? 3 : 0;
+}
