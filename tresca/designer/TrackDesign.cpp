@@ -254,15 +254,16 @@ bool TrackDesign::InsertPiece()
 {
     // Only the extension changes: "gif" elsewhere in the path is part of a folder or a name.
     const QString plotFile = PlotFileOf(g_SelectedPieceFile);
-    PiecePlot plot(kPlotTrackRows);
-    LoadPieceFile(plotFile, plot);
-    if (plot.m_PlotMaxRows < 1)
-        throw platform::FileError(platform::kErrInputPastEnd, plotFile, "the piece has no rows");
+    // The header is all an insert needs; the space lines are read when the track is saved.
+    const PieceHeader header = ReadPieceHeader(plotFile);
+    if (header.maxRows < 1 || header.maxRows != std::floor(header.maxRows) || header.maxLanes < 1 ||
+        header.maxLanes > kPlotMaxLanes || header.speedRows < 0 || header.speedRows != std::floor(header.speedRows))
+        throw platform::FileError(platform::kErrTypeMismatch, plotFile, "the piece's size is out of range");
     if (m_PreviewPicture.isNull())
         throw platform::FileError(platform::kErrFileNotFound, g_SelectedPieceFile, "no picture for the piece");
 
-    const int rows = static_cast<int>(plot.m_PlotMaxRows);
-    const int lanes = static_cast<int>(plot.m_PlotMaxLanes);
+    const int rows = static_cast<int>(header.maxRows);
+    const int lanes = header.maxLanes;
     const int64_t newTotal = int64_t{m_TotalRows} + rows;
     const int64_t newLanes = std::max<int64_t>(m_MaxLanes, lanes);
     QString refusal;
@@ -275,19 +276,19 @@ bool TrackDesign::InsertPiece()
         return false;
     }
 
-    m_CursorDirection = static_cast<int16_t>(plot.m_ExitAngle);
-    m_LastPieceType = static_cast<int16_t>(plot.m_PieceType);
-    m_CursorLanes = static_cast<int16_t>(plot.m_ExitLanes);
+    m_CursorDirection = header.exitAngle;
+    m_LastPieceType = header.type;
+    m_CursorLanes = header.exitLanes;
     ++m_PieceCount;
     m_PieceImage2Index = static_cast<int16_t>(m_PieceCount + kMaxShownPieces);
     m_LastEntryLanes = m_CursorLanes;
     m_TotalRows += rows;
-    m_SpeedRows += plot.m_PlotSpeedRows;
+    m_SpeedRows += static_cast<int32_t>(header.speedRows);
     m_MaxLanes = std::max(m_MaxLanes, lanes);
-    m_LastEntryAngle = static_cast<int16_t>(plot.m_EntryAngle);
+    m_LastEntryAngle = header.entryAngle;
 
-    const QPointF entry(kTwips * plot.m_EntryCenterX, kTwips * plot.m_EntryCenterY);
-    const QPointF exit(kTwips * plot.m_ExitCenterX, kTwips * plot.m_ExitCenterY);
+    const QPointF entry(kTwips * header.entryX, kTwips * header.entryY);
+    const QPointF exit(kTwips * header.exitX, kTwips * header.exitY);
     const PiecePlacement at1 = PlaceAtCursor({g_CursorX1, g_CursorY1}, entry, exit);
     const PiecePlacement at2 = PlaceAtCursor({g_CursorX2, g_CursorY2}, entry / 2, exit / 2);
     const int n = m_PieceCount;
@@ -312,19 +313,7 @@ bool TrackDesign::InsertPiece()
         name = StartsWithFolder(plotFile, PieceFolder(1));
     m_PieceName[n] = name.isEmpty() ? plotFile : name;
     m_PlacedPieceType[n] = m_LastPieceType;
-    PieceHeader& header = m_PieceHeader[n];
-    header.entryAngle = static_cast<int16_t>(plot.m_EntryAngle);
-    header.exitAngle = m_CursorDirection;
-    header.type = m_LastPieceType;
-    header.entryLanes = static_cast<int16_t>(plot.m_EntryLanes);
-    header.exitLanes = m_CursorLanes;
-    header.entryX = plot.m_EntryCenterX;
-    header.entryY = plot.m_EntryCenterY;
-    header.exitX = plot.m_ExitCenterX;
-    header.exitY = plot.m_ExitCenterY;
-    header.maxLanes = static_cast<int16_t>(lanes);
-    header.maxRows = rows;
-    header.speedRows = plot.m_PlotSpeedRows;
+    m_PieceHeader[n] = header;
     if (g_StartPieceChosen)
         g_StartFinishPlaced = true;
     AlignEndsHelper();

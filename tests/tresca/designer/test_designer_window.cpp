@@ -474,3 +474,40 @@ TEST_F(SmallPiecesTest, InsertArithmeticShowsRowsAndMiles)
     QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
     EXPECT_EQ(w->txtTrackDistance->text(), "0.45 miles");
 }
+
+// Pictures of the designer at 1366 x 768 for a person to look at: written only when VT_SCREENSHOTS
+// names a folder.
+TEST_F(DesignerWindowTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("VT_SCREENSHOTS");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set VT_SCREENSHOTS to a folder to write the pictures";
+    QDir().mkpath(out);
+    Open();
+    w->setGeometry(0, 0, 1366, 768);
+    testsupport::Script().AnswerFileDialog(QString(VT_PROGRAM_DIR) + "/Tracks/Ashcombe Park.tdf");
+    w->mnuLoadTDF->trigger();
+    ASSERT_GT(w->Design().m_PieceCount, 20);
+    w->grab().save(out + "/designer-zoom-out.png");
+
+    w->SSTab1->setCurrentIndex(1);
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    const QTreeWidgetItem* root = w->TreeView1->topLevelItem(0);
+    for (int c = 0; c < root->childCount(); ++c)
+        if (root->child(c)->childCount() > 1) {
+            Choose(root->child(c)->child(1)->text(0));
+            break;
+        }
+    const int n = w->Design().m_PieceCount;
+    w->Design().SelectPiece(n - 1);
+    w->grab().save(out + "/designer-detail.png");
+
+    w->SSTab1->setCurrentIndex(2);
+    w->grab().save(out + "/designer-track-information.png");
+
+    testsupport::Script().ScriptModal("frmFullTrackView", [&](QDialog& dialog) {
+        dialog.grab().save(out + "/full-track-view.png");
+        dialog.accept();
+    });
+    w->mnuDesignPreviewTrack->trigger();
+}
