@@ -20,6 +20,12 @@ void ResetTrescaGlobals()
     g_ReloadDesign = false;
     g_ReloadDesignPath.clear();
     g_WorkFilePath.clear();
+    g_FirstEntryX = 0;
+    g_FirstEntryY = 0;
+    g_FirstEntryAngle = 0;
+    g_StretchPieceIndex = 0;
+    g_BackgroundImagePath.clear();
+    g_FullTrackViewOpen = false;
 }
 
 }  // namespace tresca

@@ -34,6 +34,17 @@ inline bool g_ReloadDesign = false;
 inline QString g_ReloadDesignPath;
 inline QString g_WorkFilePath;
 
+// The first piece's entry point and direction, laid out after every insert for Connect Ends.
+inline double g_FirstEntryX = 0;
+inline int32_t g_FirstEntryY = 0;
+inline int16_t g_FirstEntryAngle = 0;
+// The piece chosen with the right mouse button for the stretch commands.
+inline int16_t g_StretchPieceIndex = 0;
+// The picture last chosen as the tracing background.
+inline QString g_BackgroundImagePath;
+// The full-track view is showing.
+inline bool g_FullTrackViewOpen = false;
+
 // Everything back to its starting value, with the program folder taken from TRESCA_HOME or the
 // executable's folder.
 void ResetTrescaGlobals();

@@ -1,6 +1,8 @@
 #include "tresca/trackfiles/modTrackDesignFile.h"
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -18,6 +20,7 @@ const QString kDesignFilter = QStringLiteral("Track Design File (*.tdf)|*.tdf");
 // Everything a design file holds, read whole before the designer is touched.
 struct DesignFileContent {
     QString texts[4];
+    double setup[5] = {};
     double podiumLeft = 0, podiumTop = 0, panelLeft = 0;
     int32_t panelTop = 0;
     int16_t span = 0;
@@ -44,8 +47,8 @@ DesignFileContent ReadDesignFile(const QString& path)
     for (QString& text : c.texts)
         text = in.ReadString();
     for (int i = 0; i < 4; ++i)
-        in.ReadDouble();  // the recommended set-up stays the one chosen in this run
-    in.ReadInt();
+        c.setup[i] = in.ReadDouble();
+    c.setup[4] = in.ReadInt();
     c.podiumLeft = in.ReadDouble();
     c.podiumTop = in.ReadDouble();
     c.panelLeft = in.ReadDouble();
@@ -113,6 +116,18 @@ bool LoadDesignFile(TrackDesign& d, const QString& path)
     d.m_TrackCity = c.texts[1];
     d.m_TrackCountry = c.texts[2];
     d.m_TrackShortName = c.texts[3];
+    // The design's recommended set-up comes back with it; a value none of the lists offers keeps the
+    // current choice.
+    auto restore = [](auto& member, double value, const auto& choices) {
+        if (std::find(choices.begin(), choices.end(), static_cast<int>(value)) != choices.end() &&
+            value == static_cast<int>(value))
+            member = static_cast<std::remove_reference_t<decltype(member)>>(value);
+    };
+    restore(d.m_DefStart, c.setup[0], kStartChoices);
+    restore(d.m_DefAcc, c.setup[1], kAccChoices);
+    restore(d.m_DefDec, c.setup[2], kDecChoices);
+    restore(d.m_DefTop, c.setup[3], kTopChoices);
+    restore(d.m_DefWear, c.setup[4], kWearChoices);
     d.m_SpanSF = c.span;
     g_StartX = c.startX;
     g_StartY = c.startY;

@@ -162,7 +162,7 @@ TEST_F(DesignTest, BlueKerbsMovePiecesToTheirFolderAndKeepEveryPosition)
     EXPECT_EQ(design->m_PiecePos, pos);
 }
 
-TEST_F(DesignTest, RebuildStopsAtAMissingPieceAndKeepsThoseBefore)
+TEST_F(DesignTest, RebuildThatCannotPlaceAPieceKeepsTheWholeDesign)
 {
     for (const char* name : {"SF_2_1_R", "S_2_1_R", "C90_2_1_R"})
         ASSERT_TRUE(Insert(name));
@@ -172,10 +172,131 @@ TEST_F(DesignTest, RebuildStopsAtAMissingPieceAndKeepsThoseBefore)
     EXPECT_EQ(design->m_PiecePos, pos);
     EXPECT_EQ(design->m_TotalRows, rows);
 
+    // A piece gone from the folder is reported; no piece is dropped.
+    const double cursorX = g_CursorX1;
     design->m_PieceFile[2] = design->PieceFolder(0) + "GONE.tpi";
     testsupport::Script().AnswerMsgBox(platform::vbOK, "GONE.tpi '  is missing or corrupt.");
     EXPECT_FALSE(design->RebuildTrack());
-    EXPECT_EQ(design->m_PieceCount, 1);
+    EXPECT_EQ(design->m_PieceCount, 3);
+    EXPECT_EQ(design->m_TotalRows, rows);
+    EXPECT_EQ(design->m_PiecePos, pos);
+    EXPECT_EQ(g_CursorX1, cursorX);
+    EXPECT_TRUE(design->m_PieceImage[3].visible);
+}
+
+TEST_F(DesignTest, DeleteLastTakesOffTheRowsRecordedWhenThePieceWasPlaced)
+{
+    QTemporaryDir dir;
+    g_AppFolder = dir.path() + "/";
+    QDir().mkpath(g_AppFolder + "Track Pieces");
+    const QString from = QDir(VT_PROGRAM_DIR).absolutePath() + "/Track Pieces/";
+    for (const char* name : {"SF_2_1_R", "C90_2_1_R"})
+        for (const char* ext : {".tpi", ".gif"})
+            ASSERT_TRUE(QFile::copy(from + name + ext, g_AppFolder + "Track Pieces/" + name + ext));
+    ASSERT_TRUE(Insert("SF_2_1_R"));
+    const int rows = design->m_TotalRows;
+    const int speed = design->m_SpeedRows;
+    ASSERT_TRUE(Insert("C90_2_1_R"));
+    // The curve's file is replaced by a longer piece while it lies on the track.
+    PiecePlot longer = Plot(g_AppFolder + "Track Pieces/C90_2_1_R.tpi");
+    longer.m_PlotMaxRows += 5;
+    longer.m_PlotSpeedRows = static_cast<int16_t>(longer.m_PlotSpeedRows + 5);
+    WritePieceFile(g_AppFolder + "Track Pieces/C90_2_1_R.tpi", longer);
+    design->DeleteLast();
+    EXPECT_EQ(design->m_TotalRows, rows);
+    EXPECT_EQ(design->m_SpeedRows, speed);
+}
+
+// A rectangle of the build's pieces whose east and west legs differ by a known amount.
+struct GapCase {
+    const char* what;
+    std::vector<const char*> east;  // after the start/finish line
+    int west;                       // straights on the west leg
+    const char* westPiece;
+    QStringList exchanges;
+};
+
+class ConnectEndsTest : public DesignTest, public testing::WithParamInterface<GapCase> {};
+
+TEST_P(ConnectEndsTest, ClosesAKnownGapWithTheExpectedExchanges)
+{
+    const GapCase& c = GetParam();
+    ASSERT_TRUE(Insert("SF_2_1_R"));
+    for (const char* name : c.east)
+        ASSERT_TRUE(Insert(name));
+    ASSERT_TRUE(Insert("C90_2_1_R"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Insert("S_2_3_R"));
+    ASSERT_TRUE(Insert("C90_2_3_R"));
+    for (int i = 0; i < c.west; ++i)
+        ASSERT_TRUE(Insert(c.westPiece));
+    ASSERT_TRUE(Insert("C90_2_5_R"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Insert("S_2_7_R"));
+    ASSERT_TRUE(Insert("C90_2_7_R"));
+    ASSERT_TRUE(Insert("S_2_1_R"));
+    ASSERT_TRUE(design->m_AlignEndsVisible) << c.what;
+    const double gap = g_FirstEntryX - g_CursorX1;
+
+    QStringList exchanged;
+    ASSERT_TRUE(design->ConnectEnds(&exchanged));
+    EXPECT_EQ(exchanged, c.exchanges) << c.what;
+    // The passes stop within two pixels; the rebuilt track shows what the variants really changed.
+    EXPECT_EQ(std::abs(g_FirstEntryX - g_CursorX1), 30) << c.what << " gap was " << gap;
+    EXPECT_EQ(g_CursorY1, g_FirstEntryY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, ConnectEndsTest,
+    testing::Values(GapCase{"12 px short", {"S_2_1_R", "S_2_1_R", "S_2_1_R"}, 6, "S_L3_2_5_R", {"2:S_L_2_1_R.tpi"}},
+                    GapCase{"14 px long",
+                            {"S_L_2_1_R", "S_L3_2_1_R", "S_L3_2_1_R"},
+                            6,
+                            "S_2_5_R",
+                            {"9:S_L_2_5_R.tpi", "10:S_L3_2_5_R.tpi"}}));
+
+TEST_F(DesignTest, ConnectEndsWithAMissingVariantReportsItAndKeepsTheDesign)
+{
+    QTemporaryDir dir;
+    g_AppFolder = dir.path() + "/";
+    QDir().mkpath(g_AppFolder + "Track Pieces");
+    const QString from = QDir(VT_PROGRAM_DIR).absolutePath() + "/Track Pieces/";
+    for (const char* name : {"SF_2_1_R", "S_2_1_R"})
+        for (const char* ext : {".tpi", ".gif"})
+            ASSERT_TRUE(QFile::copy(from + name + ext, g_AppFolder + "Track Pieces/" + name + ext));
+    ASSERT_TRUE(Insert("SF_2_1_R"));
+    ASSERT_TRUE(Insert("S_2_1_R"));
+    g_FirstEntryX = g_CursorX1 + 200;  // the start lies ahead of the cursor
+    g_FirstEntryY = static_cast<int32_t>(g_CursorY1);
+    const auto names = design->m_PieceName;
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "S_L_2_1_R.tpi '  is missing or corrupt.");
+    EXPECT_FALSE(design->ConnectEnds());
+    EXPECT_EQ(design->m_PieceName, names);
+    EXPECT_EQ(design->m_PieceFile[2], g_AppFolder + "Track Pieces/S_2_1_R.tpi");
+}
+
+TEST_F(DesignTest, StretchInsertPastTheLengthLimitIsRefusedBeforeAnythingChanges)
+{
+    ASSERT_TRUE(Insert("SF_2_1_R"));  // 8 rows
+    while (design->m_TotalRows < 600)
+        ASSERT_TRUE(Insert("S_2_1_R"));  // 4 rows each
+    design->SelectPiece(3);
+    const auto files = design->m_PieceFile;
+    const int count = design->m_PieceCount;
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "Track length exceeds maximum length of 600 spaces.  ");
+    EXPECT_FALSE(design->InsertStretchStraight("S_", "_R.tpi"));
+    EXPECT_EQ(design->m_PieceCount, count);
+    EXPECT_EQ(design->m_PieceFile, files);
+
+    // Room again: the straight goes in front of piece 3 and the track is laid out anew.
+    design->DeleteLast();
+    design->SelectPiece(3);
+    const double third = design->m_PiecePos[3][1];
+    ASSERT_TRUE(design->InsertStretchStraight("S_S3_", "_R.tpi"));
+    EXPECT_EQ(design->m_PieceCount, count);
+    EXPECT_EQ(design->m_PieceName[3], "S_S3_2_1_R.tpi");
+    EXPECT_EQ(design->m_PiecePos[3][1], third);
+    EXPECT_EQ(design->m_PiecePos[4][1], third + 15 * 118);
 }
 
 TEST_F(DesignTest, TrackAreaSizesTheDrawingAndResetsTheBox)

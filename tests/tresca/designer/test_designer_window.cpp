@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/GifWriter.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "tresca/designer/DesignSurface.h"
+#include "tresca/designer/TrescaGlobals.h"
+#include "tresca/designer/frmFullTrackView.h"
+#include "tresca/designer/frmMain.h"
+#include "tresca/plotter/modPiecePlot.h"
+#include "tresca/trackfiles/ReadTrack.h"
+
+using namespace tresca;
+
+namespace {
+
+const QString kBuildPieces = QString(VT_PROGRAM_DIR) + "/Track Pieces";
+
+// The designer window on a program folder of its own, holding a copy of the build's pieces.
+class DesignerWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTrescaGlobals();
+        g_AppFolder = dir.path() + "/";
+        QDir().mkpath(g_AppFolder + "Tracks");
+        CopyPieces();
+    }
+    // The build's pieces are only read: a link spares copying hundreds of files for every test.
+    virtual void CopyPieces() { ASSERT_TRUE(QFile::link(kBuildPieces, g_AppFolder + "Track Pieces")); }
+    void Open()
+    {
+        w = &platform::Form<frmMain>();
+        w->show();
+    }
+    void TearDown() override
+    {
+        if (platform::IsLoaded<frmMain>())
+            platform::Unload<frmMain>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTreeWidgetItem* Node(const QString& text) const
+    {
+        const auto found = w->TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Opens the node's category and clicks the node as a person would.
+    void Choose(const QString& text)
+    {
+        QTreeWidgetItem* node = Node(text);
+        ASSERT_NE(node, nullptr) << text.toStdString() << " is not offered";
+        if (node->parent())
+            node->parent()->setExpanded(true);
+        w->TreeView1->scrollToItem(node);
+        QTest::mouseClick(w->TreeView1->viewport(), Qt::LeftButton, {}, w->TreeView1->visualItemRect(node).center());
+    }
+    void Insert(const QString& text)
+    {
+        Choose(text);
+        ASSERT_TRUE(w->cmdInsert->isVisible()) << text.toStdString();
+        QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+    }
+    // Inserts again the straight that stays chosen after a straight.
+    void Again(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(w->cmdInsert->isVisible());
+            QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+        }
+    }
+    // A closed rectangle: the start/finish line and a straight east, two south, four west, two north
+    // and one east again, joined by right-hand 90 degree curves.
+    void BuildRectangle()
+    {
+        Insert("SF_2_1_R");
+        Insert("S_2_1_R");
+        Insert("C90_2_1_R");
+        Insert("S_2_3_R");
+        Again(1);
+        Insert("C90_2_3_R");
+        Insert("S_2_5_R");
+        Again(3);
+        Insert("C90_2_5_R");
+        Insert("S_2_7_R");
+        Again(1);
+        Insert("C90_2_7_R");
+        Insert("S_2_1_R");
+    }
+    // The point of a surface-1 rectangle on a surface, in the surface's pixels.
+    static QPoint On(const DesignSurface* surface, const QPointF& twips1)
+    {
+        return (twips1 / (15.0 * surface->Divisor())).toPoint();
+    }
+
+    QTemporaryDir dir;
+    frmMain* w = nullptr;
+};
+
+QStringList Children(const QTreeWidgetItem* node)
+{
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i)
+        texts << node->child(i)->text(0);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(DesignerWindowTest, StartUpOffersOnlyStartFinishPiecesThenWhatJoinsTheCursor)
+{
+    Open();
+    EXPECT_EQ(w->windowTitle(), "Velmora Track Builder");
+    QTreeWidgetItem* root = w->TreeView1->topLevelItem(0);
+    ASSERT_EQ(Children(root), QStringList{"Start/Finish Line"});
+    for (const QString& piece : Children(root->child(0)))
+        EXPECT_TRUE(piece.startsWith("SF_")) << piece.toStdString();
+    EXPECT_FALSE(w->cmdInsert->isVisible());
+    EXPECT_FALSE(w->cmdDeleteLast->isVisible());
+    EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+    EXPECT_EQ(w->txtTrackShortName->text(), "ShrtNm");
+    EXPECT_EQ(w->StatusPanel[2]->text(), " ");
+    EXPECT_TRUE(w->optTrackArea[1]->isChecked());
+
+    Choose("SF_2_1_R");
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);  // the tree shows the track being started
+    EXPECT_EQ(g_CursorX1, 20000);
+    EXPECT_TRUE(w->Design().m_OutlineVisible);
+    EXPECT_EQ(w->Design().m_PieceCount, 0);
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+
+    root = w->TreeView1->topLevelItem(0);
+    EXPECT_EQ(Children(root), (QStringList{"Straights - 2 Lane", "Straights - 3 Lane", "Straights - Lane Transitions",
+                                           "45 Degree Curves", "90 Degree Curves", "135 Degree Curves",
+                                           "180 Degree Curves", "Chicanes"}));
+    EXPECT_EQ(root->child(1)->childCount(), 0);  // no 3-lane straight joins 2 lanes
+    int offered = 0;
+    for (int c = 0; c < root->childCount(); ++c) {
+        for (const QString& piece : Children(root->child(c))) {
+            ++offered;
+            const auto& entries = w->Catalogue().entries;
+            const auto e = std::find_if(entries.begin(), entries.end(),
+                                        [&](const CatalogEntry& x) { return x.file == piece + ".tpi"; });
+            ASSERT_NE(e, entries.end());
+            EXPECT_EQ(e->entryAngle, 1) << piece.toStdString();
+            EXPECT_EQ(e->entryLanes, 2) << piece.toStdString();
+            EXPECT_FALSE(piece.startsWith("S_L") || piece.startsWith("S_S3_") || piece.startsWith("SF_"));
+        }
+    }
+    EXPECT_GT(offered, 5);
+    EXPECT_TRUE(w->cmdDeleteLast->isVisible());
+    EXPECT_FALSE(w->cmdInsert->isVisible());  // one piece placed: a new piece must be chosen
+}
+
+TEST_F(DesignerWindowTest, ARectangleClosesAndConnectEndsKeepsIt)
+{
+    Open();
+    BuildRectangle();
+    const TrackDesign& d = w->Design();
+    ASSERT_EQ(d.m_PieceCount, 15);
+    EXPECT_EQ(g_CursorX1, g_FirstEntryX);
+    EXPECT_EQ(g_CursorY1, g_FirstEntryY);
+    ASSERT_TRUE(w->cmdAlignEnds->isVisible());
+    const auto names = d.m_PieceName;
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    EXPECT_EQ(d.m_PieceName, names);  // nothing to close
+    EXPECT_EQ(d.m_PieceCount, 15);
+    EXPECT_TRUE(w->cmdAlignEnds->isVisible());
+
+    // Deleting the last straight leaves the cursor outside the window: no Connect Ends.
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    EXPECT_FALSE(w->cmdAlignEnds->isVisible());
+    EXPECT_EQ(d.m_PieceCount, 14);
+}
+
+TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
+{
+    Open();
+    EXPECT_EQ(w->HScroll1->maximum(), 14712);
+    EXPECT_EQ(w->VScroll1->minimum(), -10612);
+    EXPECT_EQ(w->HScroll2->maximum(), 4712);
+    EXPECT_EQ(w->VScroll2->maximum(), 3112);
+    QTest::mouseClick(w->optTrackArea[3], Qt::LeftButton);
+    EXPECT_EQ(w->HScroll1->minimum(), -32212);
+    EXPECT_EQ(w->VScroll2->maximum(), 8738);
+    EXPECT_EQ(w->Picture2->width(), 5000);
+
+    // The newest piece comes to the middle of the viewport.
+    QTest::mouseClick(w->optTrackArea[1], Qt::LeftButton);
+    Insert("SF_2_1_R");
+    const QRectF first = w->Design().m_PieceImage[1].rect;
+    EXPECT_EQ(w->HScroll1->value(), qRound(first.left()) - 20000);
+    EXPECT_EQ(w->Picture2->x(), qRound(-(14712.5 + w->HScroll1->value()) / 15));
+}
+
+TEST_F(DesignerWindowTest, LeavingAnIncompleteDescriptionIsRefusedOnce)
+{
+    Open();
+    w->txtTrackCity->setText(" ");
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "Track Description information is incomplete.");
+    w->SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+    EXPECT_EQ(testsupport::Script().messages.size(), 1u);
+
+    w->txtTrackShortName->setText("LONGNAME");
+    w->txtTrackShortName_LostFocus();
+    EXPECT_EQ(w->txtTrackShortName->text(), "LONGNA");
+}
+
+TEST_F(DesignerWindowTest, PodiumAndSinglePieceFollowTheMouse)
+{
+    Open();
+    w->SSTab1->setCurrentIndex(0);
+    TrackDesign& d = w->Design();
+    // A left press on an empty spot of the half-scale surface puts the podium's corner there.
+    QTest::mousePress(w->Picture4, Qt::LeftButton, {}, QPoint(100, 80));
+    EXPECT_TRUE(d.m_PodiumPlaced);
+    EXPECT_EQ(d.m_Podium.rect.topLeft(), QPointF(2 * 1500, 2 * 1200));
+    QTest::mouseRelease(w->Picture4, Qt::LeftButton, {}, QPoint(100, 80));
+    // A right press on it takes it away.
+    const QPoint onPodium = On(w->Picture4, d.m_Podium.rect.center());
+    QTest::mousePress(w->Picture4, Qt::RightButton, {}, onPodium);
+    QTest::mouseRelease(w->Picture4, Qt::RightButton, {}, onPodium);
+    EXPECT_FALSE(d.m_PodiumPlaced);
+    EXPECT_FALSE(d.m_Podium.visible);
+
+    // The single piece is dragged on surface 2 and dropped: the start point becomes its entry.
+    Insert("SF_2_1_R");
+    w->SSTab1->setCurrentIndex(0);
+    const QPoint grab = On(w->Picture4, d.m_PieceImage[1].rect.center());
+    QTest::mousePress(w->Picture4, Qt::LeftButton, {}, grab);
+    QMouseEvent move(QEvent::MouseMove, grab + QPoint(40, 30), w->Picture4->mapToGlobal(grab + QPoint(40, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Picture4, &move);
+    QTest::mouseRelease(w->Picture4, Qt::LeftButton, {}, grab + QPoint(40, 30));
+    const QPointF moved = d.m_PieceImage[1].rect.topLeft();
+    EXPECT_NEAR(moved.x() - d.m_PiecePos[1][1], 0, 1e-9);
+    EXPECT_EQ(g_StartX, moved.x() + 15 * d.m_PieceHeader[1].entryX);
+    EXPECT_EQ(g_StartY, qRound(moved.y() + 15 * d.m_PieceHeader[1].entryY));
+    EXPECT_EQ(g_CursorX1, moved.x() + 15 * d.m_PieceHeader[1].exitX);
+    EXPECT_EQ(g_CursorX2, g_CursorX1 / 2);
+    EXPECT_NE(moved.x(), 20000 - 15 * d.m_PieceHeader[1].entryX);
+}
+
+TEST_F(DesignerWindowTest, RightClickChoosesAPieceForTheStretchCommands)
+{
+    Open();
+    Insert("SF_2_1_R");
+    Insert("S_2_1_R");
+    Insert("C90_2_1_R");
+    TrackDesign& d = w->Design();
+    w->SSTab1->setCurrentIndex(1);
+    auto rightClick = [&](int piece) {
+        const QPoint at = On(w->Picture2, d.m_PieceImage[static_cast<size_t>(piece)].rect.center());
+        QTest::mousePress(w->Picture2, Qt::RightButton, {}, at);
+        QTest::mouseRelease(w->Picture2, Qt::RightButton, {}, at);
+    };
+    rightClick(3);
+    EXPECT_EQ(g_StretchPieceIndex, 3);
+    EXPECT_FALSE(w->mnuStretchDelete->isVisible());
+    rightClick(2);
+    EXPECT_EQ(g_StretchPieceIndex, 2);
+    EXPECT_TRUE(d.m_StretchMarkerVisible);
+    EXPECT_TRUE(w->mnuStretchDelete->isVisible());
+
+    // A standard straight in front of the straight: everything after it moves on by one straight.
+    const double curveLeft = d.m_PiecePos[3][1];
+    const double step = d.m_PiecePos[3][1] - d.m_PiecePos[2][1];
+    w->StretchInsert("S_", "_R.tpi");
+    EXPECT_EQ(d.m_PieceCount, 4);
+    EXPECT_EQ(d.m_PieceName[2], "S_2_1_R.tpi");
+    EXPECT_EQ(d.m_PiecePos[4][1], curveLeft + step);
+    EXPECT_FALSE(d.m_StretchMarkerVisible);
+    rightClick(2);
+    w->mnuStretchDelete->trigger();
+    EXPECT_EQ(d.m_PieceCount, 3);
+    EXPECT_EQ(d.m_PiecePos[3][1], curveLeft);
+}
+
+TEST_F(DesignerWindowTest, ATrackDesignedByClicksIsSavedLoadedAndReadsAsTheGameReadsIt)
+{
+    Open();
+    BuildRectangle();
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    w->SSTab1->setCurrentIndex(2);
+    for (auto [box, text] : {std::pair{w->txtTrackName, "Kestrel Loop"}, {w->txtTrackCity, "Kestrel"},
+                             {w->txtTrackCountry, "Wales"}, {w->txtTrackShortName, "KESTRL"}}) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    w->cmbTop->setCurrentIndex(5);   // "240(5)"
+    w->cmbWear->setCurrentIndex(0);  // "3(-1)"
+    w->SSTab1->setCurrentIndex(0);
+    // The podium goes down beside the track.
+    QTest::mousePress(w->Picture4, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(w->Picture4, Qt::LeftButton, {}, QPoint(20, 20));
+
+    const QString track = g_AppFolder + "Tracks/Kestrel Loop.trk";
+    testsupport::Script().AnswerFileDialog(g_AppFolder + "Tracks/Kestrel Loop");
+    w->mnuSaveTRK->trigger();
+    ASSERT_TRUE(QFile::exists(track));
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Tracks/Kestrel Loop.tdf"));
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Tracks/Kestrel Loop.gif"));
+    EXPECT_EQ(w->Design().m_PieceCount, 15);  // the designer is back as before the save
+
+    // What the game's track loader demands of the file.
+    const ReadTrack t(track);
+    EXPECT_EQ(t.texts[0], "Kestrel Loop");
+    EXPECT_EQ(t.texts[3], "KESTRL");
+    EXPECT_EQ(t.setup[3], 240);
+    EXPECT_EQ(t.setup[4], 3);
+    EXPECT_EQ(t.lanes, 2);
+    EXPECT_EQ(t.rows, 80);
+    EXPECT_GT(t.speedRows, 0);
+    EXPECT_DOUBLE_EQ(t.miles, std::round(t.speedRows / 40.0 * 100) / 100);
+    EXPECT_EQ(t.pitEntry, t.rows - 4);
+    EXPECT_TRUE(t.endsAfterPit);
+    EXPECT_LE(t.groups.size(), 30u);
+    for (const auto& group : t.groups) {
+        EXPECT_LE(group.size(), 15u);
+        for (const auto& [lane, space] : group) {
+            EXPECT_TRUE(lane >= 1 && lane <= t.lanes);
+            EXPECT_TRUE(space >= 1 && space <= t.rows);
+        }
+    }
+    for (int lane = 1; lane <= t.lanes; ++lane) {
+        EXPECT_FALSE(t.At(lane, 1).isNull);
+        for (int s = 1; s <= t.rows; ++s) {
+            const auto& space = t.At(lane, s);
+            if (space.isNull)
+                continue;
+            EXPECT_GE(space.x, 0);
+            EXPECT_GE(space.y, 0);
+            EXPECT_GT(space.maxSpeed, 0);
+        }
+    }
+    EXPECT_GE(t.podiumX, 0);
+
+    // The design comes back with its pieces and its recommended set-up.
+    w->cmbTop->setCurrentIndex(0);
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    testsupport::Script().AnswerFileDialog(g_AppFolder + "Tracks/Kestrel Loop.tdf");
+    w->mnuLoadTDF->trigger();
+    EXPECT_EQ(w->Design().m_PieceCount, 15);
+    EXPECT_EQ(w->cmbTop->currentText(), "240(5)");
+    EXPECT_EQ(w->Design().m_DefTop, 240);
+    EXPECT_EQ(w->txtTrackName->text(), "Kestrel Loop");
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(w->Design().m_PodiumPlaced);
+}
+
+TEST_F(DesignerWindowTest, PreviewTrackShowsTheWholeDrawingWithItsBackground)
+{
+    Open();
+    Insert("SF_2_1_R");
+    QImage background(40, 30, QImage::Format_RGB32);
+    background.fill(QColor(20, 160, 40));
+    ASSERT_TRUE(background.save(g_AppFolder + "grass.bmp"));
+    testsupport::Script().AnswerFileDialog(g_AppFolder + "grass.bmp");
+    w->mnuLoadGif->trigger();
+    EXPECT_TRUE(w->Design().m_Background.visible);
+    EXPECT_EQ(g_BackgroundImagePath, g_AppFolder + "grass.bmp");
+
+    bool shown = false;
+    testsupport::Script().ScriptModal("frmFullTrackView", [&](QDialog& dialog) {
+        shown = g_FullTrackViewOpen;
+        auto& view = static_cast<frmFullTrackView&>(dialog);
+        EXPECT_EQ(view.windowTitle(), "Full Track View");
+        QTest::mouseClick(view.Command1, Qt::LeftButton);
+    });
+    w->mnuDesignPreviewTrack->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(g_FullTrackViewOpen);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    const QImage temp(g_AppFolder + "Temp.bmp");
+    ASSERT_EQ(temp.size(), QSize(2667, 2000));
+    EXPECT_EQ(temp.pixelColor(5, 5), QColor(20, 160, 40));
+
+    w->mnuDesignClearTrackGif->trigger();
+    w->SSTab1->setCurrentIndex(2);
+    QTest::mouseClick(w->optTrackArea[2], Qt::LeftButton);
+    EXPECT_FALSE(w->Design().m_Background.visible);
+}
+
+// A program folder whose catalogue holds one damaged plotting file and one piece without its picture.
+class DamagedCatalogueTest : public DesignerWindowTest {
+    void CopyPieces() override
+    {
+        const QString to = g_AppFolder + "Track Pieces/";
+        QDir().mkpath(to);
+        for (const char* name : {"SF_2_1_R", "S_2_1_R"})
+            for (const char* ext : {".tpi", ".gif"})
+                QFile::copy(kBuildPieces + "/" + name + ext, to + name + ext);
+        QFile::copy(kBuildPieces + "/C90_2_1_R.tpi", to + "C90_2_1_R.tpi");  // no picture
+        QFile bad(to + "SF_9_9_R.tpi");
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("one,two\r\n");
+        bad.close();
+        QFile::copy(kBuildPieces + "/SF_2_1_R.gif", to + "SF_9_9_R.gif");
+    }
+};
+
+TEST_F(DamagedCatalogueTest, DamagedPiecesAreLeftOutAndReportedOnce)
+{
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "SF_9_9_R.tpi");
+    Open();
+    ASSERT_EQ(testsupport::Script().messages.size(), 1u);
+    EXPECT_TRUE(testsupport::Script().messages[0].prompt.contains("C90_2_1_R.tpi"));
+    EXPECT_EQ(w->Catalogue().entries.size(), 2u);
+    EXPECT_EQ(Children(w->TreeView1->topLevelItem(0)->child(0)), QStringList{"SF_2_1_R"});
+}
+
+// Two pieces of 8 and 12 rows with 7 and 11 speed rows, made for the test.
+class SmallPiecesTest : public DesignerWindowTest {
+    void CopyPieces() override
+    {
+        const QString to = g_AppFolder + "Track Pieces/";
+        QDir().mkpath(to);
+        const struct {
+            const char* name;
+            int type, rows, speedRows;
+        } pieces[] = {{"SF_T", kTypeStartFinish, 8, 7}, {"S_T", kTypeStraight, 12, 11}};
+        for (const auto& p : pieces) {
+            PiecePlot plot(kPlotPieceRows);
+            plot.m_EntryAngle = plot.m_ExitAngle = 1;
+            plot.m_PieceType = p.type;
+            plot.m_EntryLanes = plot.m_ExitLanes = plot.m_PlotMaxLanes = 2;
+            plot.m_EntryCenterY = plot.m_ExitCenterY = 20;
+            plot.m_ExitCenterX = 30 * p.rows;
+            plot.m_PlotMaxRows = p.rows;
+            plot.m_PlotSpeedRows = static_cast<int16_t>(p.speedRows);
+            for (int lane = 1; lane <= 2; ++lane)
+                for (int row = 1; row <= p.rows; ++row)
+                    plot.Space(lane, row) = PlotSpace{15.0 + 30 * (row - 1), 10.0 + 20 * (lane - 1), 0, 999, false,
+                                                      static_cast<double>(lane), 6};
+            WritePieceFile(to + p.name + ".tpi", plot);
+            QImage picture(30 * p.rows, 40, QImage::Format_RGB32);
+            picture.fill(Qt::darkGray);
+            ASSERT_TRUE(platform::WriteGif(picture, to + p.name + ".gif"));
+        }
+    }
+};
+
+TEST_F(SmallPiecesTest, InsertArithmeticShowsRowsAndMiles)
+{
+    Open();
+    Insert("SF_T");
+    Insert("S_T");
+    EXPECT_EQ(w->txtTrackLength->text(), "20");
+    EXPECT_EQ(w->txtSpeedLength->text(), "18");
+    EXPECT_EQ(w->txtTrackDistance->text(), "0.45 miles");
+    EXPECT_EQ(w->StatusPanel[2]->text(), "  Track Length = 20 spaces, 0.45 miles  ");
+    EXPECT_EQ(w->txtMaxLanes->text(), "2");
+    // The straight stays chosen and goes in again at the new cursor.
+    ASSERT_TRUE(w->cmdInsert->isVisible());
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+    EXPECT_EQ(w->txtTrackLength->text(), "32");
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    EXPECT_EQ(w->txtTrackDistance->text(), "0.45 miles");
+}
+
+// Pictures of the designer at 1366 x 768 for a person to look at: written only when VT_SCREENSHOTS
+// names a folder.
+TEST_F(DesignerWindowTest, Screenshots)
+{
+    const QString out = qEnvironmentVariable("VT_SCREENSHOTS");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set VT_SCREENSHOTS to a folder to write the pictures";
+    QDir().mkpath(out);
+    Open();
+    w->setGeometry(0, 0, 1366, 768);
+    testsupport::Script().AnswerFileDialog(QString(VT_PROGRAM_DIR) + "/Tracks/Ashcombe Park.tdf");
+    w->mnuLoadTDF->trigger();
+    ASSERT_GT(w->Design().m_PieceCount, 20);
+    w->grab().save(out + "/designer-zoom-out.png");
+
+    w->SSTab1->setCurrentIndex(1);
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    const QTreeWidgetItem* root = w->TreeView1->topLevelItem(0);
+    for (int c = 0; c < root->childCount(); ++c)
+        if (root->child(c)->childCount() > 1) {
+            Choose(root->child(c)->child(1)->text(0));
+            break;
+        }
+    const int n = w->Design().m_PieceCount;
+    w->Design().SelectPiece(n - 1);
+    w->grab().save(out + "/designer-detail.png");
+
+    w->SSTab1->setCurrentIndex(2);
+    w->grab().save(out + "/designer-track-information.png");
+
+    testsupport::Script().ScriptModal("frmFullTrackView", [&](QDialog& dialog) {
+        dialog.grab().save(out + "/full-track-view.png");
+        dialog.accept();
+    });
+    w->mnuDesignPreviewTrack->trigger();
+}
