@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
+#include "velmora/engine/TrackModel.h"
 #include "velmora/setup/ComputerRace.h"
 #include "velmora/engine/modAISpeedPlan.h"
 
@@ -62,5 +63,17 @@ void BM_Race40Cars50Laps(benchmark::State& state)
 BENCHMARK(BM_Race40Cars50Laps)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// Loading a shipped track file into the track model (goal: well within one frame, 16 ms).
+void BM_LoadTrack(benchmark::State& state)
+{
+    vdata::ResetGlobals();
+    g_AppFolder = QString(VT_PROGRAM_DIR) + "/";
+    const QString path = g_AppFolder + "Tracks/" + kTracks[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadTrackModel(path));
+    state.SetLabel(kTracks[state.range(0)]);
+}
+BENCHMARK(BM_LoadTrack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
