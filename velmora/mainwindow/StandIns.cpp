@@ -15,16 +15,9 @@ void NotAvailableYet(const QString& what)
                      platform::vbOKOnly + platform::vbInformation, kVelmoraTitle);
 }
 
-// ---- result tables and dice: owned by velmora/tables ----
-
-void ShowChanceTable() { NotAvailableYet("The chance table"); }                   // tables: frmChanceTable
-void ShowCorneringTable() { NotAvailableYet("The cornering table"); }             // tables: frmCorneringTable
-void ShowTestBrakes() { NotAvailableYet("The test-brakes table"); }               // tables: frmTestBrakes
-void ShowWeatherTableStart() { NotAvailableYet("The start weather table"); }      // tables: frmWeatherTableStart
-void ShowWeatherTableDialog() { NotAvailableYet("The weather table"); }           // tables: frmWeatherTable
-void ShowResultTableSetup() { NotAvailableYet("The result table editor"); }       // tables: frmResultTableSetup
-
 // ---- race view: owned by velmora/raceview ----
+
+void ShowWeatherHoverWindow() {}                                                 // raceview: frmWeatherHover
 
 bool IsTrackWindowVisible() { return false; }                                     // raceview: frmTrack.Visible
 void UnloadTrackWindow() {}                                                       // raceview: Unload frmTrack

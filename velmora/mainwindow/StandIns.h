@@ -11,15 +11,8 @@
 // The message every stand-in shows: "<what> is not available yet."
 void NotAvailableYet(const QString& what);
 
-// Result tables and dice (tables).
-void ShowChanceTable();                 // frmChanceTable, modal
-void ShowCorneringTable();              // frmCorneringTable, modal
-void ShowTestBrakes();                  // frmTestBrakes, modal
-void ShowWeatherTableStart();           // frmWeatherTableStart, modal
-void ShowWeatherTableDialog();          // frmWeatherTable, modal
-void ShowResultTableSetup();            // frmResultTableSetup, modal
-
 // Race view and race control (raceview).
+void ShowWeatherHoverWindow();          // frmWeatherHover, modal; closes on a click
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
 void UnloadTrackWindow();               // Unload frmTrack
 void ShowTrackWindow();                 // load frmTrack for the loaded track and show it

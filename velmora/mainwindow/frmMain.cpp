@@ -23,6 +23,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
+#include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/tables/ResultTableFile.h"
 #include "velmora/tables/modResultTables.h"
 #include "platform/Forms.h"
