@@ -64,10 +64,13 @@ QPoint SpacePixel(int lane, int space)
     return QPoint(platform::TwipsToPixels(g_SpaceX[lane][space]), platform::TwipsToPixels(g_SpaceY[lane][space]));
 }
 
+// A car stands on the picture when its cell has a place there; a cell at the picture's corner (0, 0) is
+// none (a car that has left the track, or one in a pit bay the track does not draw).
 bool OnTrack(int car)
 {
     const int lane = g_CarLane[car], space = g_CarSpace[car];
-    return lane >= 0 && lane <= vdata::kMaxLanes && space >= 0 && space <= vdata::kMaxSpaces;
+    return lane >= 0 && lane <= vdata::kMaxLanes && space >= 0 && space <= vdata::kMaxSpaces &&
+           (g_SpaceX[lane][space] != 0 || g_SpaceY[lane][space] != 0);
 }
 
 void DrawCar(QPainter& p, int car)

@@ -10,18 +10,21 @@
 #include "velmora/data/Globals.h"
 #include "velmora/reports/ReportPage.h"
 #include "velmora/reports/modReportFormat.h"
+#include "velmora/setup/ComputerRace.h"
 
-// A fresh game state in a temporary program folder (with the build's tracks, cars and logo), markup built,
-// and the footer's clock fixed at Monday, Mar 5 2007, 14:07:09.
+// A fresh game state in a temporary program folder with its "Reports" folder and logo, markup built, and the
+// footer's clock fixed at Monday, Mar 5 2007, 14:07:09. Tracks and car pictures are read from the build's
+// program folder.
 class ReportsTest : public testing::Test {
 protected:
-    explicit ReportsTest(bool withGenerated = false) : m_folder(withGenerated)
+    ReportsTest()
     {
         vdata::ResetGlobals();
         g_AppFolder = m_folder.Path();
-        g_TracksFolder = g_AppFolder + "Tracks/";
-        g_CarsFolder = g_AppFolder + "Cars/";
+        g_TracksFolder = QString(VT_PROGRAM_DIR) + "/Tracks/";
+        g_CarsFolder = QString(VT_PROGRAM_DIR) + "/Cars/";
         g_CarFileFolder = g_CarsFolder;
+        EXPECT_TRUE(WriteReportLogo(ReportLogoPath()));
         HtmlFontCell();
         SetReportClock([] { return QDateTime(QDate(2007, 3, 5), QTime(14, 7, 9)); });
     }
@@ -39,11 +42,12 @@ protected:
         return lines;
     }
 
-    testsupport::TempProgramFolder m_folder;
-};
+    // Loads a shipped track with the shipped cars and result tables; the program folder stays the test's.
+    void LoadShippedRace(const QString& track)
+    {
+        ASSERT_TRUE(LoadComputerRaceFiles(QString(VT_PROGRAM_DIR) + "/", g_TracksFolder + track));
+        g_AppFolder = m_folder.Path();
+    }
 
-// Same, with the build's generated pictures and tracks copied in.
-class ReportsWithPicturesTest : public ReportsTest {
-protected:
-    ReportsWithPicturesTest() : ReportsTest(true) {}
+    testsupport::TempProgramFolder m_folder;
 };

@@ -95,11 +95,11 @@ void ExpectLooksLikeAReport(const QImage& shot, const QString& name)
 
 }  // namespace
 
-TEST_F(ReportsWithPicturesTest, PagesOpenInChromium)
+TEST_F(ReportsTest, PagesOpenInChromium)
 {
     if (QStandardPaths::findExecutable("chromium").isEmpty())
         GTEST_SKIP() << "Chromium is not installed (Debian package chromium; ./test.sh installs it as root)";
-    ASSERT_TRUE(LoadComputerRaceFiles(g_AppFolder, g_TracksFolder + "Vennstadt Ring.trk"));
+    LoadShippedRace("Vennstadt Ring.trk");
     g_RaceMode = "Season";
     g_SeasonName = "Highland & Lowland Cup";
     g_SeasonRaceNo = 2;

@@ -13,10 +13,9 @@
 
 namespace {
 
-// 40 computer cars a few turns into a 5-lap race on Corran Hill.
+// 40 computer cars a few turns into a 5-lap race on the loaded track.
 void RunRaceAWhile(int cycles)
 {
-    ASSERT_TRUE(LoadComputerRaceFiles(g_AppFolder, g_TracksFolder + "Corran Hill.trk"));
     g_PitLaneOpen = true;
     g_StartAllotment = 2;
     g_PitReplenishment = 2;
@@ -32,8 +31,9 @@ int CountLines(const QStringList& lines, const QString& text) { return static_ca
 
 }  // namespace
 
-TEST_F(ReportsWithPicturesTest, SnapshotPageAndPictureBesideIt)
+TEST_F(ReportsTest, SnapshotPageAndPictureBesideIt)
 {
+    LoadShippedRace("Corran Hill.trk");
     RunRaceAWhile(6);
     g_DriverName[g_RunningOrder[2]] = "Max <Fast> & Co";
     const QString pagePath = m_folder.File("Reports/Race One.html");
@@ -51,10 +51,10 @@ TEST_F(ReportsWithPicturesTest, SnapshotPageAndPictureBesideIt)
     const QStringList lines = Lines(pagePath);
     const QString b2 = g_HtmlTimes2Black;
     EXPECT_EQ(lines[3], "<TABLE BORDER= 4  CELLPADDING= 6   CELLSPACING= 2 >");
-    EXPECT_EQ(lines[9], R"(<FONT FACE = "Times New Roman"SIZE ="3">)");
-    EXPECT_EQ(lines[10], "<B>Single Race</B><BR>");
-    EXPECT_EQ(lines[11], "<BR><BR>");
-    EXPECT_EQ(lines[12], "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 800 >");
+    EXPECT_EQ(lines[8], R"(<FONT FACE = "Times New Roman"SIZE ="3">)");
+    EXPECT_EQ(lines[9], "<B>Single Race</B><BR>");
+    EXPECT_EQ(lines[10], "<BR><BR>");
+    EXPECT_EQ(lines[11], "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 800 >");
     EXPECT_EQ(CountLines(lines, "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 600 >"), 1);
     EXPECT_EQ(CountLines(lines, b2 + "Car 3 spins &amp; stalls<BR>"), 1);
     EXPECT_EQ(CountLines(lines, b2 + "&lt;script&gt;x&lt;/script&gt;<BR>"), 1);
@@ -66,7 +66,11 @@ TEST_F(ReportsWithPicturesTest, SnapshotPageAndPictureBesideIt)
     EXPECT_EQ(CountLines(lines, "<TD WIDTH= 30 ALIGN=\"CENTER\">" + b2 + "<B>Place</B></TD>"), 1);
     EXPECT_EQ(CountLines(lines, "<TD WIDTH= 165 >" + b2 + "<B>Driver</B></TD>"), 1);
     EXPECT_EQ(CountLines(lines, "<TD WIDTH= 30 ALIGN=\"CENTER\">" + b2 + "<B>Wear</B></TD>"), 2);
-    EXPECT_EQ(CountLines(lines, g_HtmlCellCenter + "40</TD>"), 1);  // 40 rows: place 40 is the last
+    // One row per car, places 1 to 40.
+    const qsizetype standings = lines.indexOf("<TD WIDTH= 150 COLSPAN= 15 bgcolor=#003366>" + g_HtmlTimes2White +
+                                              "<B>Standings</B></TD>");
+    ASSERT_GT(standings, 0);
+    EXPECT_EQ(lines.mid(standings).count("<TR>"), 1 + 40);
     EXPECT_EQ(CountLines(lines, g_HtmlCellCenter + "Leader  </TD>"), 1);
     EXPECT_EQ(lines[lines.size() - 3], "<IMG SRC=\"Race%20One.bmp\" BORDER= 0 >");
     EXPECT_EQ(lines[lines.size() - 2], "<BR><BR>" + g_HtmlTimes1Black + "Monday, Mar 5 2007\t02:07:09 PM");
@@ -211,8 +215,9 @@ TEST_F(ReportsTest, SnapshotWithoutPictureAndFailedSave)
 }
 
 // The main window's command: the player's file dialog, then the snapshot; a cancel writes nothing.
-TEST_F(ReportsWithPicturesTest, SnapshotCommandOfTheMainWindow)
+TEST_F(ReportsTest, SnapshotCommandOfTheMainWindow)
 {
+    LoadShippedRace("Corran Hill.trk");
     RunRaceAWhile(2);
     frmMain main;
     main.cdSaveRaceSnapshot = {"Save Race Snapshot As", "HTML File (*.html)|*.html", ".html", g_AppFolder + "Reports"};
