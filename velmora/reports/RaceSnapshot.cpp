@@ -1,11 +1,9 @@
 #include "velmora/reports/RaceSnapshot.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
-#include <QSaveFile>
 #include <QUrl>
 #include <utility>
 
@@ -31,7 +29,7 @@ std::function<QStringList()>& HighlightSource()
 
 // Pictures read once and kept while their file is unchanged: a snapshot draws the same track and car
 // pictures every time.
-QImage CachedImage(const QString& path)
+QImage CachedImage(const QString& path, QImage::Format format)
 {
     struct Entry {
         QDateTime modified;
@@ -43,8 +41,8 @@ QImage CachedImage(const QString& path)
     auto it = cache.find(path);
     if (it == cache.end() || it->modified != modified) {
         Entry e{modified, info.exists() ? QImage(path) : QImage()};
-        if (!e.image.isNull() && e.image.format() != QImage::Format_ARGB32_Premultiplied)
-            e.image = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!e.image.isNull() && e.image.format() != format)
+            e.image = e.image.convertToFormat(format);
         it = cache.insert(path, std::move(e));
     }
     return it->image;
@@ -79,7 +77,7 @@ void DrawCar(QPainter& p, int car)
     QString angle = g_SpaceCarAngle[lane][space].trimmed();
     if (angle.isEmpty())
         angle = "0";
-    const QImage picture = CachedImage(g_CarGraphic[car] + angle + ".gif");
+    const QImage picture = CachedImage(g_CarGraphic[car] + angle + ".gif", QImage::Format_ARGB32_Premultiplied);
     const QPoint at = SpacePixel(lane, space);
     if (!picture.isNull()) {
         p.drawImage(at - QPoint(picture.width() / 2, picture.height() / 2), picture);
@@ -96,10 +94,9 @@ void DrawCar(QPainter& p, int car)
 
 QImage RenderTrackSnapshot()
 {
-    const QImage track = CachedImage(TrackPicturePath());
-    if (track.isNull())
+    QImage picture = CachedImage(TrackPicturePath(), QImage::Format_RGB32);
+    if (picture.isNull())
         return QImage();
-    QImage picture = track.convertToFormat(QImage::Format_RGB32);
     QPainter p(&picture);
     QFont small = p.font();
     small.setPixelSize(9);
@@ -147,8 +144,8 @@ bool SaveRaceSnapshot(const QString& pagePath, const QStringList& highlights)
     const QString picturePath = SnapshotPicturePath(pagePath);
     const QImage picture = RenderTrackSnapshot();
     if (!picture.isNull()) {
-        QSaveFile out(picturePath);
-        if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "BMP") || !out.commit()) {
+        const QByteArray bytes = BitmapBytes(picture);
+        if (bytes.isEmpty() || !WriteReportFile(picturePath, bytes)) {
             platform::MsgBox(ReportSaveFailedMessage(picturePath), platform::vbOKOnly + platform::vbCritical,
                              kVelmoraTitle);
             return false;

@@ -35,8 +35,9 @@ void TellSaveFailed(const QString& path)
     platform::MsgBox(ReportSaveFailedMessage(path), platform::vbOKOnly + platform::vbCritical, kVelmoraTitle);
 }
 
-// Writes `data` to `target` through QSaveFile; a short write or a failed commit leaves the old file.
-bool WriteWhole(const QString& target, const QByteArray& data)
+}  // namespace
+
+bool WriteReportFile(const QString& target, const QByteArray& data)
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -47,7 +48,45 @@ bool WriteWhole(const QString& target, const QByteArray& data)
     return out.commit();
 }
 
-}  // namespace
+// A 24-bit Windows bitmap, rows bottom up, each padded to four bytes; written here in one piece because a
+// snapshot's track picture is large and Qt's writer feeds a device a row at a time.
+QByteArray BitmapBytes(const QImage& picture)
+{
+    if (picture.isNull())
+        return QByteArray();
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const quint32 dataSize = static_cast<quint32>(rowBytes) * static_cast<quint32>(height);
+    QByteArray bytes(static_cast<qsizetype>(54 + dataSize), '\0');
+    auto* out = reinterpret_cast<uchar*>(bytes.data());
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<uchar>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, 54 + dataSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<quint32>(width));
+    put32(22, static_cast<quint32>(height));
+    out[26] = 1;   // planes
+    out[28] = 24;  // bits per pixel
+    put32(34, dataSize);
+    put32(38, 2835);  // 72 dots per inch
+    put32(42, 2835);
+    for (int y = 0; y < height; ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* row = out + 54 + static_cast<qsizetype>(height - 1 - y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<uchar>(qBlue(src[x]));
+            row[3 * x + 1] = static_cast<uchar>(qGreen(src[x]));
+            row[3 * x + 2] = static_cast<uchar>(qRed(src[x]));
+        }
+    }
+    return bytes;
+}
 
 PageItem::PageItem(int number)
     : m_text((number < 0 ? QString("-") : QString(" ")) + QString::number(std::abs(static_cast<long long>(number))) +
@@ -164,8 +203,8 @@ bool WriteReportLogo(const QString& path)
     p.fillRect(130, 74, 270, 3, QColor(255, 204, 0));
     p.end();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && logo.save(&out, "BMP") && out.commit();
+    const QByteArray bytes = BitmapBytes(logo);
+    return !bytes.isEmpty() && WriteReportFile(path, bytes);
 }
 
 QString QuotedFileUrl(const QString& path)
@@ -179,7 +218,7 @@ void ShowReportPage(platform::HtmlView& view) { view.Navigate(g_HtmlTempFile, pl
 bool SaveReportPageAs(const QString& target)
 {
     QFile page(g_HtmlTempFile);
-    const bool ok = page.open(QIODevice::ReadOnly) && WriteWhole(target, page.readAll());
+    const bool ok = page.open(QIODevice::ReadOnly) && WriteReportFile(target, page.readAll());
     if (!ok)
         TellSaveFailed(target);
     return ok;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -83,5 +84,10 @@ void ShowReportPage(platform::HtmlView& view);
 bool SaveReportPageAs(const QString& target);
 // Writes a report's rich text to `target` the same safe way; false, after telling the player, on failure.
 bool SaveReportRtfAs(const platform::RichTextBox& box, const QString& target);
+// Writes `data` to `target` through a temporary file that replaces it only when complete; false when it failed
+// (the old file is kept).
+bool WriteReportFile(const QString& target, const QByteArray& data);
+// A picture as the bytes of a Windows bitmap file.
+QByteArray BitmapBytes(const QImage& picture);
 // The message shown when a report could not be written to a file.
 QString ReportSaveFailedMessage(const QString& path);

@@ -186,4 +186,13 @@ TEST_F(ReportsTest, LogoPictureIsWritten)
     const QImage logo(path);
     EXPECT_FALSE(logo.isNull());
     EXPECT_GT(logo.width(), logo.height());
+
+    // Rows padded to four bytes, bottom up: an odd width reads back pixel for pixel.
+    QImage odd(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            odd.setPixel(x, y, qRgb(x * 50, y * 100, 7));
+    const QByteArray bytes = BitmapBytes(odd);
+    EXPECT_EQ(bytes.size(), 54 + 3 * 16);
+    EXPECT_EQ(QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32), odd);
 }
