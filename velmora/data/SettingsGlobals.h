@@ -62,3 +62,7 @@ VT_GLOBAL(bool, g_ShowSeasonDisplay, false);
 VT_GLOBAL(bool, g_NextRaceRequested, false);
 VT_GLOBAL(bool, g_ShowQualifyingLap, false);
 
+// The loaded season's name and the number of its current race (the one under way or next to be run).
+VT_GLOBAL(QString, g_SeasonName);
+VT_GLOBAL(int16_t, g_SeasonRaceNo, 0);
+

@@ -47,10 +47,6 @@ void ShowWeatherSetupDialog() { NotAvailableYet("Weather set-up"); }            
 
 void ShowSeasonDisplay() { NotAvailableYet("The season display"); }               // season: frmSeasonDisplay
 
-// ---- reports: owned by velmora/reports ----
-
-void HtmlFontCell() {}                                                            // reports: report markup texts
-
 // ---- online play: owned by velmora/online ----
 
 void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain

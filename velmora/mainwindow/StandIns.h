@@ -30,8 +30,5 @@ void ShowWeatherSetupDialog();          // frmWeatherSetup, modal
 // Season display (season).
 void ShowSeasonDisplay();               // frmSeasonDisplay, modal
 
-// Race reports (reports).
-void HtmlFontCell();
-
 // Online play and chat (online).
 void UnloadChatMain();                  // Unload frmChatMain

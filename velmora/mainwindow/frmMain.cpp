@@ -33,6 +33,7 @@
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/StandIns.h"
+#include "velmora/reports/modReportFormat.h"
 #include "velmora/mainwindow/StartScreenArt.h"
 #include "velmora/mainwindow/frmAbout.h"
 #include "velmora/mainwindow/frmDocument.h"
@@ -283,6 +284,7 @@ void frmMain::BuildMenus()
     on(mnuFileLoadRace, &frmMain::mnuFileLoadRace_Click);
     on(mnuRaceReset, &frmMain::mnuRaceReset_Click);
     on(mnuRaceEndRace, &frmMain::mnuRaceEndRace_Click);
+    on(mnuRaceSaveSnapshot, &frmMain::mnuRaceSaveSnapshot_Click);
     on(mnuRaceOptions, &frmMain::mnuRaceOptions_Click);
     on(mnuRaceLoadResultTables, &frmMain::mnuRaceLoadResultTables_Click);
     on(mnuCarSetup, &frmMain::mnuCarSetup_Click);
@@ -294,7 +296,7 @@ void frmMain::BuildMenus()
     const std::pair<QAction*, const char*> pending[] = {
         {mnuSeasonSettings, "Season settings"},   {mnuSeasonStandings, "Season information"},
         {mnuSeasonExitCurrent, "Leaving the current season"}, {mnuRaceSave, "Saving a race"},
-        {mnuRaceSaveSnapshot, "The race snapshot"}, {mnuFileSaveRace, "Saving a race configuration"},
+        {mnuFileSaveRace, "Saving a race configuration"},
         {mnuRaceQualifying, "Qualifying"},        {mnuRaceUndo, "Undo"},
         {mnuOnlineMode, "Online play"},           {mnuOnlineTestSelectCC, "Online play"},
         {mnuSaveTIP, "Online play"},              {mnuLoadTIP, "Online play"},

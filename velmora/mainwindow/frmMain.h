@@ -96,6 +96,8 @@ public:
     void ShowWeatherStartTable();
     void ShowWeatherTable();
     void ShowWeatherSetup();
+    // The race snapshot (defined with the reports).
+    void mnuRaceSaveSnapshot_Click();
 
     // Commands of other parts of the game (stood in for in StandIns.cpp until they are built).
     void mnuRaceSetup_Click();

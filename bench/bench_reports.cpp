@@ -1,0 +1,110 @@
+// Report benchmarks: the track window's race-information page (built and shown) and the race snapshot of a
+// 40-car race (picture, page and save), on a shipped track. Run by hand: build/bench/bench_reports.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/HtmlView.h"
+#include "platform/Random.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/reports/RaceInfoPage.h"
+#include "velmora/reports/RaceSnapshot.h"
+#include "velmora/reports/ReportPage.h"
+#include "velmora/reports/modReportFormat.h"
+#include "velmora/setup/ComputerRace.h"
+
+namespace {
+
+QTemporaryDir* g_Folder = nullptr;
+
+// A 40-car race ten cycles in, with its report folder in a temporary program folder.
+void PrepareRace()
+{
+    vdata::ResetGlobals();
+    const QString program = QString(VT_PROGRAM_DIR) + "/";
+    g_TracksFolder = program + "Tracks/";
+    g_CarsFolder = program + "Cars/";
+    g_CarFileFolder = g_CarsFolder;
+    if (!LoadComputerRaceFiles(program, program + "Tracks/Vennstadt Ring.trk")) {
+        std::fprintf(stderr, "cannot load the race files from %s\n", VT_PROGRAM_DIR);
+        std::exit(1);
+    }
+    g_AppFolder = g_Folder->path() + "/";
+    QDir().mkpath(g_AppFolder + "Reports");
+    WriteReportLogo(ReportLogoPath());
+    HtmlFontCell();
+    g_RaceMode = "Single";
+    g_PitLaneOpen = true;
+    g_StartAllotment = 10;
+    g_PitReplenishment = 8;
+    g_CarMoveDelay = 0;
+    platform::Randomize(20240601);
+    PrepareComputerRace(40, 25);
+    BeginRaceTurns();
+    RaceTurnLoop(10);
+}
+
+QStringList Highlights()
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QString("Car %1 spins in turn %2 & loses 20 MPH").arg(i % 40 + 1).arg(i % 7 + 1);
+    return lines;
+}
+
+void BM_RaceInfoPageBuildAndShow(benchmark::State& state)
+{
+    PrepareRace();
+    platform::HtmlView view;
+    view.resize(760, 600);
+    for (auto _ : state) {
+        ShowRaceInfoPage(view);
+        benchmark::DoNotOptimize(view.document());
+    }
+}
+BENCHMARK(BM_RaceInfoPageBuildAndShow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RaceSnapshot40Cars(benchmark::State& state)
+{
+    PrepareRace();
+    const QStringList highlights = Highlights();
+    const QString page = g_AppFolder + "Reports/Snapshot.html";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveRaceSnapshot(page, highlights));
+}
+BENCHMARK(BM_RaceSnapshot40Cars)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The saved snapshot page shown in a report view, as a player opening it in the game would.
+void BM_RaceSnapshot40CarsShown(benchmark::State& state)
+{
+    PrepareRace();
+    const QStringList highlights = Highlights();
+    const QString page = g_AppFolder + "Reports/Snapshot.html";
+    platform::HtmlView view;
+    view.resize(1100, 700);
+    for (auto _ : state) {
+        SaveRaceSnapshot(page, highlights);
+        view.Navigate(page);
+        benchmark::DoNotOptimize(view.document());
+    }
+}
+BENCHMARK(BM_RaceSnapshot40CarsShown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    g_Folder = &folder;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
