@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
+#include <QLabel>
 
 #include "RaceFilesFixture.h"
 #include "platform/SeqFile.h"
+#include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/StandIns.h"
+#include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/RaceImage.h"
 #include "velmora/racefiles/modRaceFiles.h"
 
@@ -134,14 +138,15 @@ TEST_F(RaceFilesTest, RaceInProgressRoundTrip)
     g_LeaderSpaceHistory[100] = 11;
     g_CarOutOfRace[9] = true;
     g_CarMoveDelay = 30;
+    const int out = static_cast<int>(std::count(g_CarOutOfRace.begin() + 1, g_CarOutOfRace.end(), true));
     const SpaceCarGrid grid = g_SpaceCar;
     const auto highlights = g_Highlights;
     const QString a = File("Races In Progress/a.rip");
     ASSERT_TRUE(SaveRaceInProgress(a));
-    EXPECT_EQ(g_CarsOut, 1);  // recounted by the save
+    EXPECT_EQ(g_CarsOut, out);  // recounted by the save
     const QStringList lines = Lines(a);
     ASSERT_EQ(lines.size(), 593 + highlights.size());
-    EXPECT_EQ(lines[566], "\"(Lap 1/Move 2) Spin -  Ann, with, commas\"");
+    EXPECT_EQ(lines[566 + highlights.size() - 2], "\"(Lap 1/Move 2) Spin -  Ann, with, commas\"");
     EXPECT_EQ(lines[566 + highlights.size()], "\"ResultTable\"");
     EXPECT_EQ(lines[7], "30");
 
@@ -157,7 +162,7 @@ TEST_F(RaceFilesTest, RaceInProgressRoundTrip)
         EXPECT_EQ(g_SpaceCar[lane], grid[lane]) << "lane " << lane;
     EXPECT_EQ(g_CarBaseTopSpeed[4], 220);
     EXPECT_EQ(g_CarTopSpeed[4], 200);
-    EXPECT_EQ(g_CarsOut, 1);
+    EXPECT_EQ(g_CarsOut, out);
     EXPECT_EQ(g_FinishedCars, 0);
     // Every item comes back: the file written from the loaded race is the file it was loaded from.
     g_CarMoveDelay = 30;
@@ -254,7 +259,7 @@ TEST_F(RaceFilesTest, ForeignTrackPathIsFoundInsideTheProgramFolder)
 TEST_F(RaceFilesTest, SavedTurnFileRotatesAndLeavesTheDashboardAloneOffline)
 {
     StartRace(8, 3, 2);
-    g_Highlights << "one" << "two";
+    g_Highlights = QStringList{"one", "two"};
     SaveTIP();
     const QString a = File("Online Files/OnlineA0.tip");
     const QString b = File("Online Files/OnlineB0.tip");
@@ -277,7 +282,7 @@ TEST_F(RaceFilesTest, SavedTurnFileRotatesAndLeavesTheDashboardAloneOffline)
 TEST_F(RaceFilesTest, LetteredTurnFileHas560LinesAndBothNamesAgree)
 {
     StartRace(8, 3, 2);
-    g_Highlights << "one";
+    g_Highlights = QStringList{"one"};
     {
         platform::SeqWriter out(File("send.tip"));
         SendTIP(out);
@@ -292,4 +297,80 @@ TEST_F(RaceFilesTest, LetteredTurnFileHas560LinesAndBothNamesAgree)
     EXPECT_EQ(lines[1].split(',').size(), 18);
     EXPECT_EQ(lines[lines.size() - 2], "\"Q\"");
     EXPECT_EQ(Read(File("send.tip")), Read(File("rcv.tip")));
+}
+
+// ---- the main window's commands ----
+
+TEST_F(RaceFilesTest, MainWindowSavesAndResumesARace)
+{
+    StartRace(8, 5, 3);
+    frmMain w;
+    g_RaceMode = "Single";
+    const QString path = File("Races In Progress/x.rip");
+    Script().AnswerFileDialog(path);
+    w.mnuRaceSave_Click();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(w.Panel(2)->text(), path);
+    const auto lanes = g_CarLane;
+
+    Script().AnswerFileDialog(std::nullopt);
+    w.mnuFileLoadSavedRace_Click();
+    EXPECT_EQ(g_DialogChoice, "Cancel");
+
+    FreshProgram();
+    g_RaceMode = "Single";
+    Script().AnswerFileDialog(path);
+    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // the race window
+    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // the start command
+    w.mnuFileLoadSavedRace_Click();
+    EXPECT_FALSE(g_LoadError);
+    EXPECT_TRUE(g_ResumeRace);
+    EXPECT_EQ(g_CarLane, lanes);
+    EXPECT_EQ(g_FilePath, m_track);
+    EXPECT_FALSE(g_StartingRound);
+
+    // In a season the race lies beside the season file, whatever the case of its extension; no dialog.
+    g_RaceMode = "Season";
+    g_SeasonFile = File("Cup.SEA");
+    w.mnuRaceSave_Click();
+    EXPECT_TRUE(QFile::exists(File("Cup.rip")));
+    EXPECT_TRUE(g_SeasonRaceInProgress);
+}
+
+TEST_F(RaceFilesTest, MainWindowSavesAndLoadsAConfiguration)
+{
+    StartRace(8, 5, 0);
+    frmMain w;
+    g_CarMoveDelay = 120;
+    const QString path = File("Race Configurations/c.rac");
+    Script().AnswerFileDialog(path);
+    w.mnuFileSaveRace_Click();
+    ASSERT_TRUE(QFile::exists(path));
+
+    FreshProgram();
+    g_ResumeRace = true;
+    Script().AnswerFileDialog(std::nullopt);
+    w.mnuFileLoadRace_Click();
+    EXPECT_EQ(g_DialogChoice, "Cancel");
+    EXPECT_FALSE(g_ResumeRace);
+    EXPECT_EQ(g_CarCount, 0);
+
+    Script().AnswerFileDialog(path);
+    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // the race window
+    w.mnuFileLoadRace_Click();
+    EXPECT_FALSE(g_LoadError);
+    EXPECT_EQ(g_CarCount, 8);
+    EXPECT_EQ(g_CarMoveDelay, 0);
+    EXPECT_EQ(g_TrackSpaces > 0, true);
+}
+
+TEST_F(RaceFilesTest, UndoCommandDoesNothingWhenUndoIsDisabled)
+{
+    StartRace(8, 5, 2);
+    frmMain w;
+    g_UndoDisabled = true;
+    const auto lanes = g_CarLane;
+    w.mnuRaceUndo_Click();  // any message would fail the test
+    EXPECT_EQ(g_CarLane, lanes);
+    EXPECT_FALSE(g_LoadError);
 }

@@ -26,8 +26,8 @@ void CycleAndSaveUndo()
 
 TEST_F(RaceFilesTest, UndoFilesRotateAndUndoRestoresThePreviousPhase)
 {
-    StartRace(40, 5, 3);
-    g_Highlights << "first, with a comma";
+    StartRace(20, 5, 6);
+    g_Highlights = QStringList{"first, with a comma"};
     SaveUndoFile();
     const QString a = File("UFA.rip");
     const QString b = File("UFB.rip");
@@ -38,16 +38,20 @@ TEST_F(RaceFilesTest, UndoFilesRotateAndUndoRestoresThePreviousPhase)
     const QByteArray previous = Read(a);
     const int16_t delayThen = g_CarMoveDelay;
 
+    const int16_t lapsThen = g_RaceLaps;
+    g_Highlights << "second";
     CycleAndSaveUndo();
     EXPECT_EQ(Read(b), previous);
     EXPECT_TRUE(UndoAvailable());
+    g_RaceLaps = 9;
 
     g_CarMoveDelay = 999;
     g_Highlights.clear();  // the track window empties its list when the track reload closes it
     ASSERT_TRUE(RestoreUndoFile(LoadTrack));
     EXPECT_FALSE(g_LoadError);
     EXPECT_EQ(g_CarMoveDelay, delayThen);
-    EXPECT_EQ(g_RaceLapsSetting, 5);
+    EXPECT_EQ(g_RaceLaps, lapsThen);
+    EXPECT_EQ(g_RaceLapsSetting, lapsThen);
     EXPECT_EQ(g_Highlights, QStringList{"first, with a comma"});
     // The restored race is the one of the previous phase, item for item.
     platform::SeqWriter out(File("again.rip"));
