@@ -3,6 +3,7 @@
 // Every shared variable of the game, grouped by concern.
 #include "velmora/data/CarGlobals.h"
 #include "velmora/data/ProgramGlobals.h"
+#include "velmora/data/RaceFileGlobals.h"
 #include "velmora/data/RaceGlobals.h"
 #include "velmora/data/SettingsGlobals.h"
 #include "velmora/data/TableGlobals.h"

@@ -40,6 +40,8 @@ public:
     virtual void ShowPodiumFinishers() {}
     // The two lap captions.
     virtual void SetLapCaptions(const QString&) {}
+    // The dashboard (speed and steering controls): off while an online turn file waits for the host's answer.
+    virtual void SetDashboardEnabled(bool) {}
     // Shows a rule or weather dialog modally; returns when it has been rolled and closed.
     virtual void ShowRaceDialog(RaceDialog dialog);
     // The final standings dialog, modally; it orders the finishers by race time.

@@ -2,6 +2,3 @@
 
 void LoadOptimumSetup(QString&, int16_t, int16_t) {}
 
-void SaveTIP() {}
-
-void IncrementQualifyingCount() { ++g_QualIndex; }

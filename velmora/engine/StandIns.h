@@ -11,7 +11,7 @@
 // Applies the track's optimum set-ups to the computer cars (owner: the race and car set-up module).
 void LoadOptimumSetup(QString& trackFile, int16_t a, int16_t b);
 
-// race state files: hands the turn to the online players (a method of the main window).
+// Race state files (defined in velmora/racefiles): writes this player's saved turn file in online play.
 void SaveTIP();
-// race state files: moves single-lap qualifying on to its next slot.
+// Race state files: moves single-lap qualifying on to its next slot.
 void IncrementQualifyingCount();

@@ -27,6 +27,8 @@ void ShowTrackWindow()                                                          
 }
 void ShowInRaceOptions() { NotAvailableYet("In-race options"); }                  // raceview: frmInRaceOptions
 void ShowQualifyingSingleLap() { NotAvailableYet("Single-lap qualifying"); }      // raceview: frmQualifyingSingleLap
+void ShowTrackPitLane() {}                                                        // raceview: frmTrack pit markers
+void RefreshLapHistory() {}                                                       // raceview: frmTrack.RefreshLapHistory
 
 // ---- setup: owned by velmora/setup ----
 
@@ -50,6 +52,7 @@ void ShowSeasonDisplay() { NotAvailableYet("The season display"); }             
 // ---- online play: owned by velmora/online ----
 
 void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain
+void Send_Winsock_SIP() {}                                                        // online: frmChatMain
 
 // ---- main window commands of other parts ----
 
@@ -98,19 +101,6 @@ void frmMain::mnuSeasonExit_Click()
 }
 
 void frmMain::mnuSeasonNextRace_Click() { NotAvailableYet("The next season race"); }
-
-// Race files (racefiles): both answer as a cancelled file dialog.
-void frmMain::mnuFileLoadSavedRace_Click()
-{
-    NotAvailableYet("Loading a saved race");
-    g_DialogChoice = "Cancel";
-}
-
-void frmMain::mnuFileLoadRace_Click()
-{
-    NotAvailableYet("Loading a race configuration");
-    g_DialogChoice = "Cancel";
-}
 
 // Race start, end and reset (mainwindow, race commands).
 void frmMain::mnuRaceStartRace_Click() { NotAvailableYet("Starting a race"); }

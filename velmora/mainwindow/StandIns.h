@@ -18,6 +18,8 @@ void UnloadTrackWindow();               // Unload frmTrack
 void ShowTrackWindow();                 // load frmTrack for the loaded track and show it
 void ShowInRaceOptions();               // frmInRaceOptions, modal
 void ShowQualifyingSingleLap();         // frmQualifyingSingleLap, modal
+void ShowTrackPitLane();                // frmTrack: "Pit Lane" tab and pit markers as the pit rules say
+void RefreshLapHistory();               // frmTrack.RefreshLapHistory (never loads the window)
 
 // Track chooser (engine): frmTrackLoad, modal; leaves g_SelectedTrackFile ("CANCEL.LOAD" when cancelled).
 void ShowTrackLoad();
@@ -32,3 +34,4 @@ void ShowSeasonDisplay();               // frmSeasonDisplay, modal
 
 // Online play and chat (online).
 void UnloadChatMain();                  // Unload frmChatMain
+void Send_Winsock_SIP();                // frmChatMain: the local player's speed choice to the host

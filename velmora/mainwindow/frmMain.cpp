@@ -282,6 +282,10 @@ void frmMain::BuildMenus()
     on(mnuRaceStartRace, &frmMain::mnuRaceStartRace_Click);
     on(mnuFileLoadSavedRace, &frmMain::mnuFileLoadSavedRace_Click);
     on(mnuFileLoadRace, &frmMain::mnuFileLoadRace_Click);
+    on(mnuFileSaveRace, &frmMain::mnuFileSaveRace_Click);
+    on(mnuRaceSave, &frmMain::mnuRaceSave_Click);
+    on(mnuRaceUndo, &frmMain::mnuRaceUndo_Click);
+    on(mnuSaveTIP, &frmMain::mnuSaveTIP_Click);
     on(mnuRaceReset, &frmMain::mnuRaceReset_Click);
     on(mnuRaceEndRace, &frmMain::mnuRaceEndRace_Click);
     on(mnuRaceSaveSnapshot, &frmMain::mnuRaceSaveSnapshot_Click);
@@ -295,11 +299,10 @@ void frmMain::BuildMenus()
     // Commands whose parts of the game are still to come.
     const std::pair<QAction*, const char*> pending[] = {
         {mnuSeasonSettings, "Season settings"},   {mnuSeasonStandings, "Season information"},
-        {mnuSeasonExitCurrent, "Leaving the current season"}, {mnuRaceSave, "Saving a race"},
-        {mnuFileSaveRace, "Saving a race configuration"},
-        {mnuRaceQualifying, "Qualifying"},        {mnuRaceUndo, "Undo"},
+        {mnuSeasonExitCurrent, "Leaving the current season"},
+        {mnuRaceQualifying, "Qualifying"},
         {mnuOnlineMode, "Online play"},           {mnuOnlineTestSelectCC, "Online play"},
-        {mnuSaveTIP, "Online play"},              {mnuLoadTIP, "Online play"},
+        {mnuLoadTIP, "Online play"},
         {mnuMainOpenChat, "Online play"},         {mnuOnlineRacingHost, "Online play"},
         {mnuOnlineRacingJoin, "Online play"}};
     for (const auto& [action, what] : pending) {

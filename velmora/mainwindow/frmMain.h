@@ -112,6 +112,15 @@ public:
     void mnuRaceEndRace_Click();
     void mnuRaceReset_Click();
 
+    // Race files (velmora/racefiles/frmMainRaceFiles.cpp).
+    void mnuFileSaveRace_Click();
+    void mnuRaceSave_Click();
+    void mnuRaceUndo_Click();
+    void mnuSaveTIP_Click();
+    void SaveSpeed();
+    // Takes the race back to the previous movement phase ("UFB.rip") and resumes it.
+    void LoadUndoFile();
+
     // Status bar panel 1..4.
     QLabel* Panel(int index) const { return m_Panels[index - 1]; }
     // The twips the start-screen rules use.

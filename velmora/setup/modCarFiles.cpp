@@ -112,9 +112,10 @@ void CarRecord::ToCar(int car) const
     g_CarProfileB[car] = profileB;
 }
 
-QString CarPictureItem(int car)
+QString CarPictureItem(int car) { return CarPictureItem(g_CarGraphic[car]); }
+
+QString CarPictureItem(const QString& path)
 {
-    const QString& path = g_CarGraphic[car];
     if (path.isEmpty() || path == " ")
         return " ";
     const int at = g_CarsFolder.isEmpty() ? -1 : path.indexOf(g_CarsFolder);

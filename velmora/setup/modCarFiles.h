@@ -37,6 +37,8 @@ struct CarRecord {
 
 // Item 10 of car `car`: its picture path after the cars folder, or " " when it has none.
 QString CarPictureItem(int car);
+// The same for a picture path.
+QString CarPictureItem(const QString& path);
 // The full picture path for a stored item 10; a name that would leave the cars folder becomes no picture.
 QString CarPicturePath(const QString& item);
 
