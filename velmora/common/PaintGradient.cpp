@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/VbNum.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 
 namespace {
@@ -114,6 +115,7 @@ void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16
     pal.setBrush(QPalette::Window, QBrush(img));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
+    theme::MarkGradientWindow(window);
     window->update();
 }
 

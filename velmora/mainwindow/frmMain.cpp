@@ -38,6 +38,7 @@
 #include "velmora/mainwindow/frmEULA.h"
 #include "velmora/mainwindow/frmRaceOptions.h"
 #include "velmora/mainwindow/frmSeasonModeSelect.h"
+#include "velmora/common/Theme.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/mainwindow/modSettings.h"
 
@@ -330,10 +331,7 @@ void frmMain::BuildStartScreen()
         b->setIconSize(face - QSize(6, 6));
         b->setToolTip(tip);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet("QPushButton { border: 1px solid rgba(255,255,255,40); border-radius: 12px; "
-                         "background: transparent; }"
-                         "QPushButton:hover { border: 2px solid rgb(244,196,48); }"
-                         "QPushButton:pressed { background: rgba(0,0,0,60); }");
+        theme::SetRole(b, theme::TextRole::ModeButton);
         return b;
     };
     cmdSeasonMode = button("cmdSeasonMode", ModeArt::Season, 0, "Season");

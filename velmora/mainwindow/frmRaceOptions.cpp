@@ -30,12 +30,7 @@ int16_t WholeNumber(const QString& text) { return platform::CInt(platform::Val(t
 
 QGroupBox* Group(const QString& title, QWidget* parent)
 {
-    auto* g = new QGroupBox(title, parent);
-    g->setStyleSheet("QGroupBox { color: white; font-weight: bold; border: 1px solid rgba(255,255,255,90); "
-                     "border-radius: 5px; margin-top: 9px; padding-top: 4px; }"
-                     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
-                     "QCheckBox, QRadioButton, QLabel { color: white; font-weight: normal; }");
-    return g;
+    return new QGroupBox(title, parent);
 }
 
 void SelectCombo(QComboBox* combo, const QString& text)
