@@ -85,7 +85,10 @@ QImage RenderGradient(QSize pixels, int16_t style, int16_t r1, int16_t g1, int16
         const double r = (w / 2 <= h / 2) ? w / 2 : h / 2;
         const float s = static_cast<float>(r / 255.0);
         const QPointF centre(px(w / 2), px(h / 2));
-        for (int i = static_cast<int>(std::floor(r)); i >= 0; --i) {
+        // The rings step down from the radius itself, so the outermost one has the end colour also when
+        // the radius is not a whole number of millimetres.
+        for (int k = 0; k <= static_cast<int>(std::floor(r)); ++k) {
+            const double i = r - k;
             band(i, s);
             if (i == 0) {
                 // A circle of radius 0 is the pen's dot.

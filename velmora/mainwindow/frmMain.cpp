@@ -1,5 +1,6 @@
 #include "velmora/mainwindow/frmMain.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -457,7 +458,10 @@ void frmMain::Form_Load()
     // A missing or short settings file leaves these values, so nothing written back is empty or zero.
     ApplyBuiltInSettings();
     g_EulaAccepted = false;
-    LoadSettings();
+    // A settings file that exists but could not be read is left as it is: rewriting it from what was read
+    // would lose the player's later settings for good. The failure is told again at each start until
+    // the player saves the settings.
+    const bool keepSettingsFile = !LoadSettings() && QFileInfo::exists(SettingsFilePath());
 
     if (!g_EulaAccepted) {
         g_EulaDeclined = false;
@@ -472,7 +476,8 @@ void frmMain::Form_Load()
         }
     }
     g_EulaAccepted = true;
-    SaveSettingsFile();
+    if (!keepSettingsFile)
+        SaveSettingsFile();
 
     // Failures of the settings were reported already and start-up goes on with what it has; only the
     // default result tables decide whether the program can run.

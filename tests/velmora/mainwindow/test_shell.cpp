@@ -53,6 +53,8 @@ TEST(PaintGradient, OtherStylesAndEmptyWindows)
     const QImage circles = RenderGradient(QSize(400, 100), 5, 0, 0, 0, 255, 255, 255, bg);
     EXPECT_EQ(Rgb(circles, 2, 2), bg);
     EXPECT_EQ(Rgb(circles, 200, 50), QColor(0, 0, 0));
+    // The radius is 13.23 mm: the outermost ring lies on it and has the end colour, not the 13 mm ring's.
+    EXPECT_EQ(Rgb(circles, 257, 50), QColor(255, 255, 255));
     const QImage empty = RenderGradient(QSize(0, 40), 2, 0, 0, 0, 255, 255, 255, bg);
     EXPECT_EQ(Rgb(empty, 0, 0), bg);
 
