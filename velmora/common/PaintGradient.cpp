@@ -90,8 +90,8 @@ QImage RenderGradient(QSize pixels, int16_t style, int16_t r1, int16_t g1, int16
         for (int k = 0; k <= static_cast<int>(std::floor(r)); ++k) {
             const double i = r - k;
             band(i, s);
-            if (i == 0) {
-                // A circle of radius 0 is the pen's dot.
+            if (i < 1) {
+                // The innermost circle, under a millimetre across, is the pen's dot.
                 pen.setCapStyle(Qt::RoundCap);
                 p.setPen(pen);
                 p.drawPoint(centre);
@@ -112,13 +112,14 @@ void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16
 {
     if (!window)
         return;
+    // Marked first: the style sheet's polish would otherwise put back the palette without the picture.
+    theme::MarkGradientWindow(window);
     const QColor background = window->palette().color(QPalette::Window);
     const QImage img = RenderGradient(window->size(), style, r1, g1, b1, r2, g2, b2, background);
     QPalette pal = window->palette();
     pal.setBrush(QPalette::Window, QBrush(img));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
-    theme::MarkGradientWindow(window);
     window->update();
 }
 

@@ -85,9 +85,16 @@ void Apply()
 
 void MarkGradientWindow(QWidget* window)
 {
-    if (!window || window->property("vtGradient").toBool())
+    if (!window)
         return;
+    if (window->property("vtGradient").toBool()) {
+        window->ensurePolished();
+        return;
+    }
     window->setProperty("vtGradient", true);
+    // Polished now, once and for all: the first show would polish it again and put back a palette
+    // without the gradient picture laid on it afterwards.
+    window->ensurePolished();
     Repolish(window);
 }
 

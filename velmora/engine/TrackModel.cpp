@@ -128,8 +128,9 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
     if (in.Eof())
         return;
     d.wearFactor = in.ReadDouble();
-    // The factor is held as a 16-bit whole number; one that does not fit is a damaged file.
-    if (!platform::FitsInt16(platform::RoundHalfEven(d.wearFactor)))
+    // The factor is held as a 16-bit whole number; one too large for it is a damaged file (zero or
+    // negative stands for 1).
+    if (d.wearFactor > 0 && !platform::FitsInt16(platform::RoundHalfEven(d.wearFactor)))
         Corrupt(in, "wear factor out of range");
 }
 

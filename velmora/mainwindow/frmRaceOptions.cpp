@@ -205,8 +205,8 @@ frmRaceOptions::frmRaceOptions()
         (*dirs[k - 1])->setObjectName(QString("Dir%1").arg(k));
         *fileLists[k - 1] = new QListWidget(g);
         (*fileLists[k - 1])->setObjectName(QString("File%1").arg(k));
-        (*dirs[k - 1])->setFixedHeight(64);
-        (*fileLists[k - 1])->setFixedHeight(78);
+        (*dirs[k - 1])->setFixedHeight(54);
+        (*fileLists[k - 1])->setFixedHeight(58);
         gl->addWidget(*drives[k - 1]);
         gl->addWidget(*dirs[k - 1]);
         gl->addWidget(*fileLists[k - 1]);

@@ -162,9 +162,13 @@ TEST_F(TrackFileTest, SaveWritesAllFilesUnderOneBaseNameAndTheTrackItemByItem)
     EXPECT_TRUE(design->m_PodiumPlaced);
     EXPECT_TRUE(design->m_TrackInfo.visible);
 
-    // The picture is the whole drawing, the track moved to its corner with the panel in it.
+    // The picture is the measured box (the track, its podium and its panel), not the whole drawing, and
+    // every space lies on it.
     const QImage picture(Tracks() + "Oak.bmp");
-    EXPECT_EQ(picture.size(), QSize(2667, 2000));
+    EXPECT_EQ(picture.size(), QSize(1140, 327));
+    for (const auto& s : t.spaces)
+        if (!s.isNull)
+            EXPECT_TRUE(picture.rect().contains(static_cast<int>(s.x / 15), static_cast<int>(s.y / 15)));
     EXPECT_EQ(picture.pixelColor(static_cast<int>(t.At(1, 5).x / 15), t.At(1, 5).y / 15), QColor(74, 77, 82));
     EXPECT_EQ(QImage(Tracks() + "Oak.gif").size(), picture.size());
 }

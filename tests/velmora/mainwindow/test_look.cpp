@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -98,8 +99,12 @@ TEST_F(Look, TheSettingsDialogFitsTheScreenAndItsChoicesStandOut)
     const double off = IndicatorBrightness(d.chkManDRE);
     EXPECT_LT(on, 90) << "a ticked box is dark";
     EXPECT_GT(off, 170) << "an empty box is light";
-    EXPECT_LT(IndicatorBrightness(d.optPointStructure[0]), 110);
+    // A chosen option button has a dark dot in a light ring: far darker than an empty one.
+    EXPECT_GT(IndicatorBrightness(d.optPointStructure[1]) - IndicatorBrightness(d.optPointStructure[0]), 60);
     EXPECT_GT(IndicatorBrightness(d.optPointStructure[1]), 170);
+    // The captions are light on the gradient.
+    EXPECT_TRUE(d.property("vtGradient").toBool());
+    EXPECT_NE(d.palette().brush(QPalette::Window).textureImage().isNull(), true);
     Shot(d, "settings");
     platform::Unload<frmRaceOptions>();
 }
@@ -114,8 +119,9 @@ TEST_F(Look, TheAgreementOpensAtItsTopWithItsChoicePlain)
     ASSERT_GT(eula.rtbEULA->verticalScrollBar()->maximum(), 0) << "the text is longer than its box";
     EXPECT_EQ(eula.rtbEULA->verticalScrollBar()->value(), 0);
     EXPECT_EQ(eula.rtbEULA->textCursor().position(), 0);
-    EXPECT_LT(IndicatorBrightness(eula.optEULA[1]), 110);
+    EXPECT_GT(IndicatorBrightness(eula.optEULA[0]) - IndicatorBrightness(eula.optEULA[1]), 60);
     EXPECT_GT(IndicatorBrightness(eula.optEULA[0]), 170);
+    EXPECT_FALSE(eula.palette().brush(QPalette::Window).textureImage().isNull()) << "the gradient stays once shown";
     Shot(eula, "agreement");
 }
 
