@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/Dialogs.h"
+#include "platform/FileError.h"
 
 namespace fuzzsupport {
 
