@@ -1,10 +1,12 @@
 #include "platform/GifWriter.h"
 
 #include <QHash>
-#include <QSaveFile>
+#include <climits>
 #include <cstring>
 #include <gif_lib.h>
 #include <vector>
+
+#include "platform/SafeSave.h"
 
 namespace platform {
 
@@ -86,11 +88,34 @@ QByteArray EncodeGif(const QImage& source, QString* error)
                               b.data(), idx.data(), quant.data()) == GIF_ERROR)
             return fail("colour reduction failed");
         palette.assign(quant.begin(), quant.begin() + size);
+        // The quantizer puts a pixel in the box its colour falls in, whose mean can be another hue (grey
+        // asphalt beside blue kerbs came out as blue specks): each colour takes the nearest of the table.
+        QHash<QRgb, GifByteType> nearest;
+        auto closest = [&](QRgb c) {
+            const auto found = nearest.constFind(c);
+            if (found != nearest.constEnd())
+                return found.value();
+            int best = 0;
+            int bestDistance = INT_MAX;
+            for (int k = 0; k < size; ++k) {
+                const int dr = qRed(c) - palette[static_cast<size_t>(k)].Red;
+                const int dg = qGreen(c) - palette[static_cast<size_t>(k)].Green;
+                const int db = qBlue(c) - palette[static_cast<size_t>(k)].Blue;
+                const int distance = dr * dr + dg * dg + db * db;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = k;
+                }
+            }
+            const auto index = static_cast<GifByteType>(best + firstColour);
+            nearest.insert(c, index);
+            return index;
+        };
         for (int y = 0; y < h; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
             for (int x = 0; x < w; ++x) {
                 const size_t i = static_cast<size_t>(y) * w + x;
-                pixels[i] = qAlpha(line[x]) < 128 ? 0 : static_cast<GifByteType>(idx[i] + firstColour);
+                pixels[i] = qAlpha(line[x]) < 128 ? 0 : closest(line[x] | 0xFF000000u);
             }
         }
     }
@@ -143,13 +168,7 @@ bool WriteGif(const QImage& image, const QString& path, QString* error)
     const QByteArray bytes = EncodeGif(image, error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(path, bytes, error);
 }
 
 }  // namespace platform

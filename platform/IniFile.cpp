@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <optional>
 
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
 
 namespace platform {
@@ -136,11 +136,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         }
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
-    return file.commit();
+    return SaveWholeFile(path, (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
 }
 
 }  // namespace platform

@@ -105,6 +105,18 @@ std::optional<QString> ResolveInFolder(const QString& folder, const QString& nam
     if (n.isEmpty())
         return std::nullopt;
     if (IsForeignAbsolute(n)) {
+        // Another installation's path: the longest tail of it that exists here ("Cars/Pro.crs" of
+        // "C:/Program Files/Velmora/Cars/Pro.crs"), else its file name.
+        const QStringList tail = n.split('/', Qt::SkipEmptyParts);
+        const QString base = WithSlash(folder);
+        for (qsizetype from = 0; from + 1 < tail.size(); ++from) {
+            const QStringList rest = tail.mid(from);
+            if (rest.contains("..") || rest.contains(".") || rest.first().endsWith(':'))
+                continue;
+            const QString found = FindCaseInsensitive(base + rest.join('/'), base);
+            if (QFileInfo(found).isFile() && IsInsideFolder(base, found))
+                return found;
+        }
         n = BaseName(n);
         if (n.isEmpty())
             return std::nullopt;

@@ -1,11 +1,13 @@
 #include "platform/RichTextBox.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/SafeSave.h"
 
 namespace platform {
 
@@ -177,11 +179,7 @@ void RichTextBox::AppendToDisplay(const RtfRun& run)
 
 bool RichTextBox::SaveFile(const QString& path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(TextRTF().toLatin1());
-    return f.commit();
+    return SaveWholeFile(path, TextRTF().toLatin1());
 }
 
 bool RichTextBox::LoadFile(const QString& path)
@@ -196,6 +194,9 @@ bool RichTextBox::LoadFile(const QString& path)
     if (!runs)
         return false;
     SetRuns(std::move(*runs));
+    // A loaded document opens at its beginning, with the insertion point there.
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
     return true;
 }
 

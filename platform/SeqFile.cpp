@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <cmath>
 
+#include "platform/SafeSave.h"
 #include "platform/VbNum.h"
 
 namespace platform {
@@ -26,12 +27,29 @@ int OpenErrorNumber(const QString& path)
 
 }  // namespace
 
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    // Bytes 0x80..0x9F are the code page's typographic characters; the five it leaves unused stay
+    // as the control characters Latin-1 gives them.
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
 QString DecodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return QString::fromLatin1(bytes);
+        return DecodeWindows1252(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
@@ -106,8 +124,9 @@ void SeqWriter::Close()
         return;
     m_closed = true;
     if (m_save) {
-        if (!m_save->commit())
-            throw FileError(kErrPathFileAccess, m_path, m_save->errorString());
+        QString why;
+        if (!CommitSafely(*m_save, &why))
+            throw FileError(kErrPathFileAccess, m_path, why);
     } else {
         m_append->close();
         if (m_append->error() != QFileDevice::NoError)
@@ -151,6 +170,14 @@ void SeqReader::Fail(int number, const QString& detail) const
 
 bool SeqReader::Eof() const { return m_pos >= m_text.size(); }
 
+bool SeqReader::RestIsBlank() const
+{
+    for (int i = m_pos; i < m_text.size(); ++i)
+        if (!m_text[i].isSpace())
+            return false;
+    return true;
+}
+
 SeqReader::Item SeqReader::NextItem()
 {
     const int n = m_text.size();
@@ -162,11 +189,12 @@ SeqReader::Item SeqReader::NextItem()
     Item item;
     const QChar c = m_text[m_pos];
     if (c == '"' || c == '#') {
-        const int close = m_text.indexOf(c, m_pos + 1);
-        int lineEnd = m_pos + 1;
-        while (lineEnd < n && !IsLineEnd(m_text[lineEnd]))
-            ++lineEnd;
-        if (close < 0 || close > lineEnd)
+        // Only up to the closing mark: scanning on to the line's end for every item would make a long
+        // line cost its length squared.
+        int close = m_pos + 1;
+        while (close < n && m_text[close] != c && !IsLineEnd(m_text[close]))
+            ++close;
+        if (close >= n || m_text[close] != c)
             Fail(kErrTypeMismatch, c == '"' ? "unterminated text item" : "unterminated # item");
         item.text = m_text.mid(m_pos + 1, close - m_pos - 1);
         item.quoted = c == '"';

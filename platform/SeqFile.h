@@ -74,6 +74,8 @@ public:
     static SeqReader FromText(const QString& text, const QString& path = QString());
 
     bool Eof() const;
+    // True when nothing but blanks and line ends is left.
+    bool RestIsBlank() const;
     QString ReadString();
     int16_t ReadInt();   // 16-bit: a value out of range is error 6
     int32_t ReadLong();
@@ -118,7 +120,8 @@ private:
     QString m_path;
 };
 
-// Decodes file bytes: UTF-8 when valid, Latin-1 otherwise.
+// Decodes file bytes: UTF-8 when valid, Windows-1252 otherwise (a file written on Windows).
 QString DecodeText(const QByteArray& bytes);
+QString DecodeWindows1252(const QByteArray& bytes);
 
 }  // namespace platform

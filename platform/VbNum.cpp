@@ -152,14 +152,14 @@ double Val(const QString& text)
     return 0.0;
 }
 
-bool IsNumeric(const QString& text)
+std::optional<double> NumericValue(const QString& text)
 {
     QString t = text.trimmed();
     if (t.isEmpty())
-        return false;
+        return std::nullopt;
     double v = 0;
     if (ScanRadix(t, 0, &v) == t.size())
-        return true;
+        return v;
     // US grouping commas are accepted between digits, as the regional settings allow.
     QString plain;
     for (int i = 0; i < t.size(); ++i) {
@@ -167,8 +167,12 @@ bool IsNumeric(const QString& text)
             continue;
         plain += t[i];
     }
-    return ScanDecimal(plain, 0, &v, false) == plain.size();
+    if (ScanDecimal(plain, 0, &v, false) != plain.size())
+        return std::nullopt;
+    return v;
 }
+
+bool IsNumeric(const QString& text) { return NumericValue(text).has_value(); }
 
 const QLocale& UsLocale()
 {
@@ -180,11 +184,12 @@ QString FormatFixed(double value, int decimals, bool grouping)
 {
     QLocale loc = UsLocale();
     loc.setNumberOptions(grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    // Round half to even first so 0.125 at two decimals matches the rest of the program's rounding.
+    // Shown figures round a half away from zero (0.125 shows "0.13"). The scaled value is first read at
+    // 15 significant digits, so a product such as 1.005 x 100 = 100.49999999999999 counts as the half it is.
     const double scale = std::pow(10.0, decimals);
     double rounded = value;
     if (std::isfinite(value) && std::fabs(value * scale) < 1e15)
-        rounded = RoundHalfEven(value * scale) / scale;
+        rounded = std::round(QString::number(value * scale, 'g', 15).toDouble()) / scale;
     QString s = loc.toString(rounded, 'f', decimals);
     if (s.startsWith('-') && s.mid(1).toDouble() == 0.0 && !s.contains(QRegularExpression("[1-9]")))
         s.remove(0, 1);

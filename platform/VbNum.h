@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // Number and text conversions with the classic BASIC semantics the game's rules are written in,
 // and the one place where "regional" formatting is decided (always US English, whatever the machine).
@@ -24,6 +25,8 @@ bool FitsInt16(int64_t x);
 double Val(const QString& text);
 // IsNumeric: the whole text (blanks around allowed) reads as a number.
 bool IsNumeric(const QString& text);
+// The number such a text reads as ("1,000" is 1000, with US grouping); nullopt when it is not numeric.
+std::optional<double> NumericValue(const QString& text);
 
 // The fixed locale used for every number, date and time shown to the player.
 const QLocale& UsLocale();

@@ -40,8 +40,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: vt_tracks <program folder> <designs folder>\n");
+    const char* const usage = "usage: vt_tracks <program folder> <designs folder>\n";
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fprintf(stdout, "%s", usage);
+        return 0;
+    }
+    // Two folders and nothing else: an option is never taken for a folder to write into.
+    if (args.size() != 3 || args[1].startsWith('-') || args[2].startsWith('-')) {
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     ConsoleDialogs dialogs;

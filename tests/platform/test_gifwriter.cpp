@@ -56,3 +56,27 @@ TEST(GifWriter, FailureKeepsTheOldFile)
     img.fill(Qt::red);
     EXPECT_FALSE(WriteGif(img, "/nonexistent/folder/x.gif", &why));
 }
+
+TEST(GifWriter, GreyAsphaltBesideBlueKerbsStaysGrey)
+{
+    // A piece's look: asphalt in many close greys, a kerb in many blues and whites, more than 256 colours.
+    QImage img(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int n = (x * 7 + y * 13) % 23 - 11;
+            if (x < 160)
+                img.setPixel(x, y, qRgb(74 + n, 77 + n, 82 + n));
+            else if ((y / 8) % 2)
+                img.setPixel(x, y, qRgb(20 + x % 40, 60 + y % 50, 170 + (x + y) % 80));
+            else
+                img.setPixel(x, y, qRgb(235 + n / 2, 235 + n / 2, 240 + n / 3));
+        }
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(EncodeGif(img), "GIF"));
+    back = back.convertToFormat(QImage::Format_RGB32);
+    int bluest = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 150; ++x)
+            bluest = std::max(bluest, qBlue(back.pixel(x, y)) - qRed(back.pixel(x, y)));
+    EXPECT_LE(bluest, 16) << "the asphalt shows blue specks";
+}

@@ -147,3 +147,40 @@ TEST(SeqFile, Latin1FileIsReadWhenNotUtf8)
     SeqReader r(path);
     EXPECT_EQ(r.ReadString(), QString::fromUtf8("René"));
 }
+
+TEST(SeqFile, TextThatIsNotUtf8IsReadAsWindows1252)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cp1252.txt");
+    WriteRaw(path, "\"Sean O\x92" "Brien\",\"\x80 \x96 \x81\"\r\n");
+    SeqReader r(path);
+    EXPECT_EQ(r.ReadString(), QString::fromUtf8("Sean O’Brien"));
+    EXPECT_EQ(r.ReadString(), QString::fromUtf8("€ – ") + QChar(0x81));  // 0x81 is unused by the code page
+    // Saved back, it is UTF-8 and reads the same.
+    {
+        SeqWriter w(path);
+        w.WriteItems(QString::fromUtf8("Sean O’Brien"));
+        w.Close();
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("\"Sean O\xe2\x80\x99" "Brien\"\r\n"));
+}
+
+TEST(SeqFile, ItemsOfOneLongLineAreReadInTurn)
+{
+    // A quoted item is closed by its own quote: the reader never looks on to the end of the line for each
+    // item, which made a one-line file of many items take minutes.
+    QString line;
+    const int count = 160000;
+    for (int i = 0; i < count; ++i)
+        line += QString("\"N%1\",").arg(i);
+    line += "7";
+    SeqReader r = SeqReader::FromText(line);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(r.ReadString(), QString("N%1").arg(i));
+    EXPECT_EQ(r.ReadInt(), 7);
+    EXPECT_TRUE(r.Eof());
+    // A quote left open is still a malformed item, also at the very end.
+    SeqReader open = SeqReader::FromText("\"a\",\"b");
+    open.ReadString();
+    EXPECT_EQ(ErrorOf([&] { open.ReadString(); }), kErrTypeMismatch);
+}

@@ -47,7 +47,12 @@ TEST(VbNum, UsFormats)
 {
     EXPECT_EQ(FormatFixed(1234.5, 2), "1,234.50");
     EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");
-    EXPECT_EQ(FormatFixed(0.125, 2), "0.12");
+    // Shown figures round a half away from zero, unlike conversions to whole numbers.
+    EXPECT_EQ(FormatFixed(5 / 40.0, 2), "0.13");
+    EXPECT_EQ(FormatFixed(2.5, 0), "3");
+    EXPECT_EQ(FormatFixed(-2.5, 0), "-3");
+    EXPECT_EQ(FormatFixed(1.005, 2), "1.01");
+    EXPECT_EQ(FormatFixed(0.124999, 2), "0.12");
     EXPECT_EQ(FormatFixed(1234.5, 1, false), "1234.5");
     EXPECT_EQ(FormatGeneral(0.5), "0.5");
     EXPECT_EQ(FormatGeneral(-12), "-12");

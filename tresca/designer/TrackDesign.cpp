@@ -782,6 +782,9 @@ void TrackDesign::MeasureArea()
     m_TrackInfoPanel.rect.translate(-m_AreaMinX, -m_AreaMinY);
     m_TrackAreaHeight = platform::CLng(static_cast<double>(m_AreaMaxY) - m_AreaMinY);
     m_TrackAreaWidth = static_cast<double>(m_AreaMaxX) - m_AreaMinX;
+    // The box becomes the drawing: the track picture is the track, not the whole area it was laid out on.
+    m_DrawingWidth = platform::CLng(m_TrackAreaWidth);
+    m_DrawingHeight = m_TrackAreaHeight;
 }
 
 QImage TrackDesign::RenderTrackPicture() const

@@ -210,8 +210,9 @@ public:
     bool SetKerbColor(int index);
     // Track area 0 .. 3: sizes the drawing and resets the measured box.
     void SetTrackArea(int index);
-    // Measures the box of every piece image, the podium and the panel handle, and moves the piece
-    // images and the panel by minus its corner (mnuDesignMeasureArea_Click).
+    // Measures the box of every piece image, the podium and the panel handle, moves the piece
+    // images and the panel by minus its corner and makes the box the drawing's size
+    // (mnuDesignMeasureArea_Click).
     void MeasureArea();
     // The whole surface-1 drawing as displayed: white, the piece images, the podium, the panel's handle
     // and the panel when shown; one pixel per 15 twips.

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
+
+#include "platform/SafeSave.h"
 #include <QTransform>
 
 #include "platform/FileError.h"
@@ -30,8 +32,9 @@ bool MakeFolder(const QString& path, QString* error)
 
 bool SaveBmp(const QImage& img, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "BMP") || !file.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP") || !platform::SaveWholeFile(path, bytes))
         return Fail(error, "cannot write " + path);
     return true;
 }

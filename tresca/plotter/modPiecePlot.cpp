@@ -25,6 +25,18 @@ double ReadWhole(SeqReader& in, double low, double high, const char* what)
     return v;
 }
 
+// A position on the piece's picture, in pixels: a picture is never wider or higher than this, and a
+// position far past it would put the piece's spaces off any track picture.
+constexpr double kFarthestPixel = 20000;
+
+double ReadPosition(SeqReader& in, const char* what)
+{
+    const double v = in.ReadDouble();
+    if (std::fabs(v) > kFarthestPixel)
+        Damaged(in.Path(), QString("%1 far off the piece: %2").arg(what).arg(v));
+    return v;
+}
+
 int16_t ReadWhole16(SeqReader& in, double low, double high, const char* what)
 {
     return static_cast<int16_t>(ReadWhole(in, low, high, what));
@@ -89,10 +101,10 @@ void LoadPieceFile(const QString& path, PiecePlot& plot)
     r.m_PieceType = ReadWhole(in, -32768, 32767, "piece type");
     r.m_EntryLanes = ReadWhole(in, 1, kPlotMaxLanes, "entry lanes");
     r.m_ExitLanes = ReadWhole(in, 1, kPlotMaxLanes, "exit lanes");
-    r.m_EntryCenterX = in.ReadDouble();
-    r.m_EntryCenterY = in.ReadDouble();
-    r.m_ExitCenterX = in.ReadDouble();
-    r.m_ExitCenterY = in.ReadDouble();
+    r.m_EntryCenterX = ReadPosition(in, "entry centre");
+    r.m_EntryCenterY = ReadPosition(in, "entry centre");
+    r.m_ExitCenterX = ReadPosition(in, "exit centre");
+    r.m_ExitCenterY = ReadPosition(in, "exit centre");
 
     if (!in.Eof()) {
         r.m_PlotMaxLanes = ReadWhole(in, 1, kPlotMaxLanes, "max lanes");
@@ -103,8 +115,8 @@ void LoadPieceFile(const QString& path, PiecePlot& plot)
         for (int lane = 1; lane <= lanes && !in.Eof(); ++lane) {
             for (int row = 1; row <= rows && !in.Eof(); ++row) {
                 PlotSpace& s = r.Space(lane, row);
-                s.x = in.ReadDouble();
-                s.y = in.ReadDouble();
+                s.x = ReadPosition(in, "space X");
+                s.y = ReadPosition(in, "space Y");
                 s.apex = ReadWhole(in, -32768, 32767, "apex");
                 s.maxSpeed = ReadWhole(in, -32768, 32767, "max speed");
                 s.isNull = in.ReadBool();

@@ -1,6 +1,8 @@
 #include "tresca/trackfiles/modTrackDesignFile.h"
 
+#include <QImageReader>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <type_traits>
 
@@ -8,6 +10,8 @@
 #include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
+#include "platform/VbNum.h"
+#include "tresca/plotter/modPiecePlot.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/trackfiles/modFileError.h"
 
@@ -31,6 +35,18 @@ struct DesignFileContent {
     QStringList pieceNames;
 };
 
+// Positions are twips on a drawing of at most 75000 x 52500; a file may place something a little off it,
+// but nothing the designer could not show.
+constexpr double kFarthest = 1.0e6;
+
+double ReadPosition(platform::SeqReader& in, const char* what)
+{
+    const double v = in.ReadDouble();
+    if (!std::isfinite(v) || std::fabs(v) > kFarthest)
+        throw platform::FileError(platform::kErrTypeMismatch, in.Path(), QString("%1 far off the drawing").arg(what));
+    return v;
+}
+
 int16_t ReadBounded(platform::SeqReader& in, int low, int high, const char* what)
 {
     const int16_t v = in.ReadInt();
@@ -49,13 +65,13 @@ DesignFileContent ReadDesignFile(const QString& path)
     for (int i = 0; i < 4; ++i)
         c.setup[i] = in.ReadDouble();
     c.setup[4] = in.ReadInt();
-    c.podiumLeft = in.ReadDouble();
-    c.podiumTop = in.ReadDouble();
-    c.panelLeft = in.ReadDouble();
-    c.panelTop = in.ReadLong();
+    c.podiumLeft = ReadPosition(in, "podium");
+    c.podiumTop = ReadPosition(in, "podium");
+    c.panelLeft = ReadPosition(in, "information panel");
+    c.panelTop = platform::CLng(ReadPosition(in, "information panel"));
     c.span = ReadBounded(in, 0, 1, "span value");
-    c.startX = in.ReadDouble();
-    c.startY = in.ReadLong();
+    c.startX = ReadPosition(in, "start point");
+    c.startY = platform::CLng(ReadPosition(in, "start point"));
     const int count = ReadBounded(in, 0, kMaxPieces, "piece count");
     c.area = ReadBounded(in, 0, static_cast<int>(kTrackAreas.size()) - 1, "track area");
     c.kerb = ReadBounded(in, 0, 1, "kerb colour");
@@ -63,8 +79,14 @@ DesignFileContent ReadDesignFile(const QString& path)
     for (int i = 0; i < count; ++i) {
         const QString name = in.ReadString();
         const std::optional<QString> file = platform::ResolveInFolder(folder, name);
-        if (!file)
+        if (!file || name.contains(QChar(0)))
             throw platform::FileError(platform::kErrBadFileName, path, "a piece outside the piece folder: " + name);
+        // Every piece is read now, so a design naming a missing or damaged one leaves the designer as it is.
+        PiecePlot plot(kPlotTrackRows);
+        LoadPieceFile(*file, plot);
+        const QString picture = platform::FindCaseInsensitive(platform::ChangeExtension(*file, ".gif"), g_AppFolder);
+        if (!QImageReader(picture).canRead())
+            throw platform::FileError(platform::kErrFileNotFound, picture, "the piece picture cannot be read");
         c.pieceNames << name;
         c.pieceFiles << *file;
     }

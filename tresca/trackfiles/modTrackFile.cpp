@@ -1,14 +1,16 @@
 #include "tresca/trackfiles/modTrackFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QBuffer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/GifWriter.h"
 #include "platform/Paths.h"
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
@@ -25,8 +27,9 @@ constexpr double kTwips = platform::kTwipsPerPixel;
 
 bool SaveBitmap(const QImage& picture, const QString& path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP") && platform::SaveWholeFile(path, bytes);
 }
 
 }  // namespace
@@ -44,6 +47,9 @@ TrackTable BuildTrackTable(const TrackDesign& d)
         t.speedRows += plot.m_PlotSpeedRows;
         plots.push_back(std::move(plot));
     }
+    // The design's lane count stands even when the widest piece was deleted again: the lanes a piece
+    // lacks go out as null spaces.
+    t.lanes = std::max(t.lanes, static_cast<int>(d.m_MaxLanes));
     t.spaces.assign(static_cast<size_t>(t.lanes) * static_cast<size_t>(t.rows), TrackSpace{});
 
     const int total = t.rows;
@@ -68,7 +74,8 @@ TrackTable BuildTrackTable(const TrackDesign& d)
                 out.laneIndex = s.laneIndex;
                 out.carAngle = s.carAngle;
                 out.x = s.isNull ? 0 : d.m_PiecePos[i][1] + kTwips * s.x;
-                out.y = s.isNull ? 0 : kTwips * s.y + d.m_PiecePos[i][2];
+                // The plotting file's Y is a whole pixel count.
+                out.y = s.isNull ? 0 : kTwips * platform::CLng(s.y) + d.m_PiecePos[i][2];
             }
         }
         for (int g = 1; g <= plot.m_GroupCount; ++g) {
@@ -137,6 +144,32 @@ void WriteTrackFile(const QString& path, const TrackDesign& d, const TrackTable&
     out.Close();
 }
 
+QString CheckSpacesOnPicture(const TrackDesign& design, const TrackTable& table)
+{
+    // Measured as the save will measure it, on a copy: the save moves the pieces only once it writes.
+    // The picture is the measured box, which may not outgrow the track area the design was laid out on.
+    TrackDesign d = design;
+    d.m_TrackInfoPanel.rect = d.m_TrackInfo.rect;
+    d.MeasureArea();
+    if (!(d.m_TrackAreaWidth <= design.m_DrawingWidth && d.m_TrackAreaHeight <= design.m_DrawingHeight))
+        return "The track, its podium and its information panel do not fit the track area; something lies "
+               "off the track picture.";
+    const double width = d.m_DrawingWidth;
+    const double height = d.m_DrawingHeight;
+    auto on = [&](double x, double y) {
+        return std::isfinite(x) && std::isfinite(y) && x >= 0 && y >= 0 && x < width && y < height;
+    };
+    for (int lane = 1; lane <= table.lanes; ++lane)
+        for (int space = 1; space <= table.rows; ++space) {
+            const TrackSpace& s = table.At(lane, space);
+            if (!s.isNull && !on(s.x - d.m_AreaMinX, s.y - d.m_AreaMinY))
+                return QString("Space %1 of lane %2 lies off the track picture.").arg(space).arg(lane);
+        }
+    if (!on(d.m_Podium.rect.left() - d.m_AreaMinX, d.m_Podium.rect.top() - d.m_AreaMinY))
+        return "The podium lies off the track picture.";
+    return QString();
+}
+
 TrackFileNames TrackFileNamesFor(const QString& chosen)
 {
     QString track = chosen;
@@ -169,9 +202,18 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
         return false;
     }
 
+    const QString offPicture = CheckSpacesOnPicture(d, table);
+    if (!offPicture.isEmpty()) {
+        platform::MsgBox("The track cannot be saved.  " + offPicture, platform::vbOKOnly + platform::vbCritical,
+                         kTrescaTitle);
+        return false;
+    }
+
     // The panel goes into the picture where its handle lies; the podium stays out of it.
     const double areaWidth = d.m_TrackAreaWidth;
     const int32_t areaHeight = d.m_TrackAreaHeight;
+    const int32_t drawingWidth = d.m_DrawingWidth;
+    const int32_t drawingHeight = d.m_DrawingHeight;
     d.m_TrackInfoPanel.rect = d.m_TrackInfo.rect;
     d.m_TrackInfoPanel.visible = true;
     d.m_TrackInfo.visible = false;
@@ -206,6 +248,8 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
     d.m_TrackInfo.visible = true;
     d.m_TrackAreaWidth = areaWidth;
     d.m_TrackAreaHeight = areaHeight;
+    d.m_DrawingWidth = drawingWidth;
+    d.m_DrawingHeight = drawingHeight;
     d.m_AreaMinX = 0;
     d.m_AreaMinY = 0;
     d.m_AreaMaxX = static_cast<float>(d.m_DrawingWidth);

@@ -49,6 +49,9 @@ TrackTable BuildTrackTable(const TrackDesign& design);
 // Empty when the track fits both the track file and the game; otherwise the reason it does not.
 QString CheckTrackTable(const TrackTable& table);
 
+// Empty when every space and the podium lie on the track picture the save will draw; otherwise which does not.
+QString CheckSpacesOnPicture(const TrackDesign& design, const TrackTable& table);
+
 // Writes the track file, every position relative to the design's measured box.
 void WriteTrackFile(const QString& path, const TrackDesign& design, const TrackTable& table);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/VbNum.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 
 namespace {
@@ -84,10 +85,13 @@ QImage RenderGradient(QSize pixels, int16_t style, int16_t r1, int16_t g1, int16
         const double r = (w / 2 <= h / 2) ? w / 2 : h / 2;
         const float s = static_cast<float>(r / 255.0);
         const QPointF centre(px(w / 2), px(h / 2));
-        for (int i = static_cast<int>(std::floor(r)); i >= 0; --i) {
+        // The rings step down from the radius itself, so the outermost one has the end colour also when
+        // the radius is not a whole number of millimetres.
+        for (int k = 0; k <= static_cast<int>(std::floor(r)); ++k) {
+            const double i = r - k;
             band(i, s);
-            if (i == 0) {
-                // A circle of radius 0 is the pen's dot.
+            if (i < 1) {
+                // The innermost circle, under a millimetre across, is the pen's dot.
                 pen.setCapStyle(Qt::RoundCap);
                 p.setPen(pen);
                 p.drawPoint(centre);
@@ -108,6 +112,8 @@ void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16
 {
     if (!window)
         return;
+    // Marked first: the style sheet's polish would otherwise put back the palette without the picture.
+    theme::MarkGradientWindow(window);
     const QColor background = window->palette().color(QPalette::Window);
     const QImage img = RenderGradient(window->size(), style, r1, g1, b1, r2, g2, b2, background);
     QPalette pal = window->palette();

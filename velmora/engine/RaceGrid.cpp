@@ -1,5 +1,7 @@
 #include "velmora/engine/RaceGrid.h"
 
+#include <algorithm>
+
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
@@ -16,8 +18,11 @@ void StintAndWears(int16_t car)
     if (stint < 1)
         stint = g_RaceLaps;
     g_CarStintLaps[car] = g_CarStintLapsLeft[car] = static_cast<int16_t>(stint);
-    g_CarWearsLeft[car] = static_cast<int16_t>(g_CarWearPerLap[car] * stint * g_TrackWearFactor +
-                                               platform::CInt(stint * g_CarProfileA[car]));
+    // The product can pass what 16 bits hold (a large wear factor): counted wide, then held to the most a
+    // car can carry.
+    const int64_t wears = int64_t{g_CarWearPerLap[car]} * stint * g_TrackWearFactor +
+                          platform::CInt(stint * g_CarProfileA[car]);
+    g_CarWearsLeft[car] = static_cast<int16_t>(std::clamp<int64_t>(wears, -32768, 32767));
 }
 
 // The grid lanes: pole in the lane where the lane index is lowest after the line.

@@ -89,6 +89,9 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
             d.y[lane][space] = in.ReadLong();
             d.apex[lane][space] = in.ReadInt();
             d.maxSpeed[lane][space] = in.ReadInt();
+            // A corner no speed can take holds every car before it for good.
+            if (d.maxSpeed[lane][space] < 0)
+                Corrupt(in, "a corner limit below 0");
             d.null[lane][space] = in.ReadBool();
             d.laneIndex[lane][space] = in.ReadInt();
             d.carAngle[lane][space] = in.ReadInt();
@@ -125,6 +128,10 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
     if (in.Eof())
         return;
     d.wearFactor = in.ReadDouble();
+    // The factor is held as a 16-bit whole number; one too large for it is a damaged file (zero or
+    // negative stands for 1).
+    if (d.wearFactor > 0 && !platform::FitsInt16(platform::RoundHalfEven(d.wearFactor)))
+        Corrupt(in, "wear factor out of range");
 }
 
 // Lane indexes that fall from lane 1 outward: the pit lane then lies at the other edge.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "velmora/common/Theme.h"
 #include "velmora/mainwindow/StartScreenArt.h"
 #include "velmora/mainwindow/frmMain.h"
 
@@ -10,6 +11,7 @@ int RunVelmora(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setWindowIcon(VelmoraIcon());
+    theme::Apply();
     if (!StartMainWindow())
         return 0;
     return app.exec();

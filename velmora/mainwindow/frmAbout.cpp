@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/StartScreenArt.h"
+#include "velmora/common/Theme.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/mainwindow/modPathRoutines.h"
 
@@ -32,12 +33,11 @@ private:
     std::function<void()> m_onClick;
 };
 
-QLabel* WhiteLabel(const QString& text, QWidget* parent, const char* name)
+QLabel* CaptionLabel(const QString& text, QWidget* parent, const char* name)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setWordWrap(true);
-    l->setStyleSheet("color: white;");
     return l;
 }
 
@@ -63,29 +63,29 @@ frmAbout::frmAbout()
     picIcon = new QLabel(this);
     picIcon->setObjectName("picIcon");
     picIcon->setPixmap(VelmoraIcon().pixmap(64, 64));
-    lblTitle = WhiteLabel("Velmora 2007", this, "lblTitle");
-    lblTitle->setStyleSheet("color: white; font-size: 20px; font-weight: bold;");
-    lblVersion = WhiteLabel(QString(), this, "lblVersion");
-    lblDescription = WhiteLabel("Velmora is a motor-racing game for one or more players. Every move, corner and "
+    lblTitle = CaptionLabel("Velmora 2007", this, "lblTitle");
+    theme::SetRole(lblTitle, theme::TextRole::Title);
+    lblVersion = CaptionLabel(QString(), this, "lblVersion");
+    lblDescription = CaptionLabel("Velmora is a motor-racing game for one or more players. Every move, corner and "
                                 "overtake is settled by the rules and result tables of a dice-and-tables racing "
                                 "board game, played out on tracks of your own design.",
                                 this, "lblDescription");
-    lblNotice = WhiteLabel("The rules of the board game remain the property of their rights holders; they are "
+    lblNotice = CaptionLabel("The rules of the board game remain the property of their rights holders; they are "
                            "followed here with respect for their work.",
                            this, "lblNotice");
     auto link = [this](const char* name, const QString& text, void (frmAbout::*handler)()) {
         auto* l = new LinkLabel(text, this, [this, handler] { (this->*handler)(); });
         l->setObjectName(name);
-        l->setStyleSheet("color: rgb(255, 230, 140); text-decoration: underline;");
+        theme::SetRole(l, theme::TextRole::Link);
         return l;
     };
     Label1 = link("Label1", "The board game's publisher", &frmAbout::Label1_Click);
     Label2 = link("Label2", "The board game's designers", &frmAbout::Label2_Click);
     Label3 = link("Label3", "The Velmora project", &frmAbout::Label3_Click);
-    lblDisclaimer = WhiteLabel("Warning: The designer, developer and distributor of Velmora is not responsible for "
+    lblDisclaimer = CaptionLabel("Warning: The designer, developer and distributor of Velmora is not responsible for "
                                "any problems caused as a result of the use of this program.",
                                this, "lblDisclaimer");
-    lblDisclaimer->setStyleSheet("color: rgb(230, 235, 245); font-size: 10px;");
+    theme::SetRole(lblDisclaimer, theme::TextRole::Fine);
     cmdSysInfo = new QPushButton("&System Info...", this);
     cmdSysInfo->setObjectName("cmdSysInfo");
     cmdOK = new QPushButton("OK", this);

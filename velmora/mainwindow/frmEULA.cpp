@@ -26,7 +26,6 @@ frmEULA::frmEULA()
     auto* options = new QVBoxLayout;
     for (int k = 0; k < 2; ++k) {
         optEULA[k]->setObjectName(QString("optEULA(%1)").arg(k));
-        optEULA[k]->setStyleSheet("color: white; font-weight: bold;");
         options->addWidget(optEULA[k]);
         connect(optEULA[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)

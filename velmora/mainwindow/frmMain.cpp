@@ -1,5 +1,6 @@
 #include "velmora/mainwindow/frmMain.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@
 #include "velmora/mainwindow/frmEULA.h"
 #include "velmora/mainwindow/frmRaceOptions.h"
 #include "velmora/mainwindow/frmSeasonModeSelect.h"
+#include "velmora/common/Theme.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/mainwindow/modSettings.h"
 
@@ -336,10 +338,7 @@ void frmMain::BuildStartScreen()
         b->setIconSize(face - QSize(6, 6));
         b->setToolTip(tip);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet("QPushButton { border: 1px solid rgba(255,255,255,40); border-radius: 12px; "
-                         "background: transparent; }"
-                         "QPushButton:hover { border: 2px solid rgb(244,196,48); }"
-                         "QPushButton:pressed { background: rgba(0,0,0,60); }");
+        theme::SetRole(b, theme::TextRole::ModeButton);
         return b;
     };
     cmdSeasonMode = button("cmdSeasonMode", ModeArt::Season, 0, "Season");
@@ -465,7 +464,10 @@ void frmMain::Form_Load()
     // A missing or short settings file leaves these values, so nothing written back is empty or zero.
     ApplyBuiltInSettings();
     g_EulaAccepted = false;
-    LoadSettings();
+    // A settings file that exists but could not be read is left as it is: rewriting it from what was read
+    // would lose the player's later settings for good. The failure is told again at each start until
+    // the player saves the settings.
+    const bool keepSettingsFile = !LoadSettings() && QFileInfo::exists(SettingsFilePath());
 
     if (!g_EulaAccepted) {
         g_EulaDeclined = false;
@@ -480,7 +482,8 @@ void frmMain::Form_Load()
         }
     }
     g_EulaAccepted = true;
-    SaveSettingsFile();
+    if (!keepSettingsFile)
+        SaveSettingsFile();
 
     // Failures of the settings were reported already and start-up goes on with what it has; only the
     // default result tables decide whether the program can run.

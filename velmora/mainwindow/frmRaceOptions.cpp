@@ -26,16 +26,15 @@ constexpr int16_t kPreset[2][10] = {{10, 8, 6, 5, 4, 3, 2, 1, 0, 0}, {10, 6, 4, 
 const char* const kPatterns[3] = {"*.crs", "*.rst", "*.tms"};
 const char* const kUpFolder = "[..]";
 
-int16_t WholeNumber(const QString& text) { return platform::CInt(platform::Val(text)); }
+// Numeric text gives its whole value ("1,000" is 1000, as the box shows it); other text its leading number.
+int16_t WholeNumber(const QString& text)
+{
+    return platform::CInt(platform::NumericValue(text).value_or(platform::Val(text)));
+}
 
 QGroupBox* Group(const QString& title, QWidget* parent)
 {
-    auto* g = new QGroupBox(title, parent);
-    g->setStyleSheet("QGroupBox { color: white; font-weight: bold; border: 1px solid rgba(255,255,255,90); "
-                     "border-radius: 5px; margin-top: 9px; padding-top: 4px; }"
-                     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
-                     "QCheckBox, QRadioButton, QLabel { color: white; font-weight: normal; }");
-    return g;
+    return new QGroupBox(title, parent);
 }
 
 void SelectCombo(QComboBox* combo, const QString& text)
@@ -55,8 +54,16 @@ frmRaceOptions::frmRaceOptions()
 {
     setObjectName("frmRaceOptions");
     setWindowTitle("Default Game Settings");
+    // Three columns (race and computer drivers, points and rules, the default files) over the buttons,
+    // so the whole dialog fits a 1366 x 768 screen.
     auto* grid = new QGridLayout(this);
     grid->setSpacing(8);
+    auto* columnRace = new QVBoxLayout;
+    auto* columnPoints = new QVBoxLayout;
+    auto* columnFiles = new QVBoxLayout;
+    grid->addLayout(columnRace, 0, 0);
+    grid->addLayout(columnPoints, 0, 1);
+    grid->addLayout(columnFiles, 0, 2);
 
     auto named = [](QWidget* w, const char* name) {
         w->setObjectName(name);
@@ -78,7 +85,7 @@ frmRaceOptions::frmRaceOptions()
     rl->addWidget(cmbCarsRacing, 1, 1);
     rl->addWidget(new QLabel("Setup Points", race), 2, 0);
     rl->addWidget(cmbCarSetupPoints, 2, 1);
-    grid->addWidget(race, 0, 0);
+    columnRace->addWidget(race);
 
     // Qualifying Method.
     auto* qual = Group("Qualifying Method", this);
@@ -89,7 +96,7 @@ frmRaceOptions::frmRaceOptions()
     CheckAllowRequal->setObjectName("CheckAllowRequal");
     ql->addWidget(cmbQualifying);
     ql->addWidget(CheckAllowRequal);
-    grid->addWidget(qual, 0, 1);
+    columnRace->addWidget(qual);
 
     // Point Structure Options.
     auto* points = Group("Point Structure Options", this);
@@ -108,7 +115,7 @@ frmRaceOptions::frmRaceOptions()
     for (int k = 0; k < 3; ++k) {
         optPointStructure[k] = new QRadioButton(presets[k], points);
         optPointStructure[k]->setObjectName(QString("optPointStructure(%1)").arg(k));
-        pl->addWidget(optPointStructure[k], k, 4, 1, 2);
+        pl->addWidget(optPointStructure[k], 5 + k, 0, 1, 6);
         connect(optPointStructure[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optPointStructure_Click(k);
@@ -118,8 +125,8 @@ frmRaceOptions::frmRaceOptions()
         auto* box = new QLineEdit(points);
         box->setObjectName(name);
         box->setMaximumWidth(44);
-        pl->addWidget(new QLabel(caption, points), row, 6);
-        pl->addWidget(box, row, 7);
+        pl->addWidget(new QLabel(caption, points), row, 4);
+        pl->addWidget(box, row, 5);
         connect(box, &QLineEdit::textChanged, this, [this, box, field] { BonusChanged(box, m_Copy.*field); });
         return box;
     };
@@ -127,7 +134,7 @@ frmRaceOptions::frmRaceOptions()
     PSLeadLap = bonus("PSLeadLap", "Lead 1+ Laps", 1, &SettingsValues::leadLapPoints);
     PSFastLap = bonus("PSFastLap", "Fastest Lap", 2, &SettingsValues::fastLapPoints);
     PSLeadMost = bonus("PSLeadMost", "Lead Most Laps", 3, &SettingsValues::leadMostPoints);
-    grid->addWidget(points, 1, 0, 1, 2);
+    columnPoints->addWidget(points);
 
     auto check = [](QWidget* parent, const char* name, const QString& caption) {
         auto* c = new QCheckBox(caption, parent);
@@ -160,11 +167,10 @@ frmRaceOptions::frmRaceOptions()
     auto* dl = new QVBoxLayout(dice);
     chkManDRE = check(dice, "chkManDRE", "Allow Manual Dice Roll Entry");
     dl->addWidget(chkManDRE);
-    auto* left = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(ai), static_cast<QWidget*>(speed), static_cast<QWidget*>(leader),
                        static_cast<QWidget*>(dice)})
-        left->addWidget(w);
-    grid->addLayout(left, 2, 0);
+        columnRace->addWidget(w);
+    columnRace->addStretch();
 
     // Rules Options and Weather.
     auto* rules = Group("Rules Options", this);
@@ -181,13 +187,11 @@ frmRaceOptions::frmRaceOptions()
     auto* wl = new QVBoxLayout(weather);
     chkWeatherEnabled = check(weather, "chkWeatherEnabled", "Enable Weather ");
     wl->addWidget(chkWeatherEnabled);
-    auto* right = new QVBoxLayout;
-    right->addWidget(rules);
-    right->addWidget(weather);
-    grid->addLayout(right, 2, 1);
+    columnPoints->addWidget(rules);
+    columnPoints->addWidget(weather);
+    columnPoints->addStretch();
 
     // The three file pickers.
-    auto* files = new QHBoxLayout;
     const QString titles[3] = {"Default Car Setup", "Default Result Table", "Default Team File"};
     QComboBox** drives[3] = {&Drive1, &Drive2, &Drive3};
     QListWidget** dirs[3] = {&Dir1, &Dir2, &Dir3};
@@ -201,19 +205,19 @@ frmRaceOptions::frmRaceOptions()
         (*dirs[k - 1])->setObjectName(QString("Dir%1").arg(k));
         *fileLists[k - 1] = new QListWidget(g);
         (*fileLists[k - 1])->setObjectName(QString("File%1").arg(k));
-        (*dirs[k - 1])->setMaximumHeight(90);
-        (*fileLists[k - 1])->setMaximumHeight(110);
+        (*dirs[k - 1])->setFixedHeight(54);
+        (*fileLists[k - 1])->setFixedHeight(58);
         gl->addWidget(*drives[k - 1]);
         gl->addWidget(*dirs[k - 1]);
         gl->addWidget(*fileLists[k - 1]);
-        files->addWidget(g);
+        columnFiles->addWidget(g);
         connect(*drives[k - 1], &QComboBox::activated, this, [this, k] { Drive_Change(k); });
         connect(*dirs[k - 1], &QListWidget::itemActivated, this, [this, k](QListWidgetItem* item) {
             const QString name = item->text();
             SetDirPath(k, name == kUpFolder ? QFileInfo(DirPath(k)).path() : DirPath(k) + "/" + name);
         });
     }
-    grid->addLayout(files, 3, 0, 1, 2);
+    columnFiles->addStretch();
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -223,7 +227,7 @@ frmRaceOptions::frmRaceOptions()
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(Command1);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addLayout(buttons, 1, 0, 1, 3);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmbQualifying, &QComboBox::activated, this, [this] { cmbQualifying_Click(); });

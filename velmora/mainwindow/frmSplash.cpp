@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "velmora/common/PaintGradient.h"
+#include "velmora/common/Theme.h"
 #include "velmora/mainwindow/frmAbout.h"
 
 frmSplash::frmSplash()
@@ -11,23 +12,22 @@ frmSplash::frmSplash()
     setObjectName("frmSplash");
     setWindowFlags(Qt::SplashScreen);
     setFixedSize(460, 260);
-    auto label = [this](const char* name, const QString& text, const QString& style) {
+    auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(style);
         return l;
     };
-    lblProductName = label("lblProductName", "Velmora 2007", "color: white; font-size: 26px; font-weight: bold;");
-    lblVersion = label("lblVersion", QString(), "color: white;");
-    lblPlatform = label("lblPlatform", "Windows 2000/XP", "color: white;");
-    lblDescription = label("lblDescription", "Motor racing by the rules of the dice-and-tables board game.",
-                           "color: white;");
+    lblProductName = label("lblProductName", "Velmora 2007");
+    theme::SetRole(lblProductName, theme::TextRole::Title);
+    lblVersion = label("lblVersion", QString());
+    lblPlatform = label("lblPlatform", "Windows 2000/XP");
+    lblDescription = label("lblDescription", "Motor racing by the rules of the dice-and-tables board game.");
     lblWarning = label("lblWarning",
                        "Warning: The designer and distributor is not responsible for any problems caused as a "
-                       "result of the use of this program.",
-                       "color: rgb(230, 235, 245); font-size: 10px;");
+                       "result of the use of this program.");
+    theme::SetRole(lblWarning, theme::TextRole::Fine);
     auto* layout = new QVBoxLayout(this);
     for (QLabel* l : {lblProductName, lblVersion, lblPlatform, lblDescription, lblWarning})
         layout->addWidget(l);

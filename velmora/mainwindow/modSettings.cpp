@@ -94,6 +94,20 @@ QString ResolveSettingsPath(const QString& path)
     return p;
 }
 
+void HoldToDialogRanges(SettingsValues& v)
+{
+    // What the settings dialog's controls offer; a hand-edited file cannot ask for a race of -5 laps,
+    // 1000 cars or half a minute a space.
+    v.laps = std::clamp<int16_t>(v.laps, 1, 100);
+    v.cars = std::clamp<int16_t>(v.cars, 1, 20);
+    v.setupPoints = std::clamp<int16_t>(v.setupPoints, 4, 9);
+    v.moveDelay = std::clamp<int16_t>(v.moveDelay, 10, 400);
+    const QString methods[] = {"Start Speed", "Single Lap", "Manually Set Starting Grid",
+                               "Manually Set Starting Grid!"};
+    if (std::find(std::begin(methods), std::end(methods), v.qualifyingMethod) == std::end(methods))
+        v.qualifyingMethod = "Start Speed";
+}
+
 void ReadSettingsFile(const QString& path, SettingsValues& v, bool* lapsRead)
 {
     if (lapsRead)
@@ -160,6 +174,7 @@ void ReadSettingsFile(const QString& path, SettingsValues& v, bool* lapsRead)
             throw FileError(platform::kErrInputPastEnd, path, "settings file ends early");
         *flag = textFlag();
     }
+    HoldToDialogRanges(v);
 }
 
 bool WriteSettingsFile(const QString& path, const SettingsValues& v, const QString& qualifyingLabel)
@@ -276,16 +291,12 @@ void ReadDefaultCarFile()
 {
     SeqReader in(g_FilePath);
     try {
-        int16_t points = 0;
-        in >> points;
-        if (points > g_SetupPoints)
-            g_SetupPoints = points;
-        in >> g_CarFileCount;
-        const int count = g_CarFileCount;
-        g_CarFileCount = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
-        ReadCarFileCars(in, count, false);
+        const CarFile file = ReadCarFile(in);
+        if (file.points > g_SetupPoints)
+            g_SetupPoints = file.points;
+        StoreCarFile(file, false);
     } catch (const FileError& e) {
-        // The file opened but is damaged: what was read stays, and the player is told.
+        // The file opened but is damaged: nothing of it is used, and the player is told.
         ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
         g_LoadError = true;
     }
@@ -297,7 +308,7 @@ void CheckDefaultCarFile() { CheckDefaultFile(g_DefaultCarFile, "Default.crs"); 
 void CheckDefaultResultTable() { CheckDefaultFile(g_DefaultResultTable, "Default.rst"); }
 void CheckDefaultTeamFile() { CheckDefaultFile(g_DefaultTeamFile, "Teams.tms"); }
 
-void LoadSettings()
+bool LoadSettings()
 {
     g_MinPitDuration = 5;
     g_LoadError = false;
@@ -309,6 +320,7 @@ void LoadSettings()
     try {
         ReadSettingsFile(g_FilePath, v, &lapsRead);
     } catch (const FileError& e) {
+        HoldToDialogRanges(v);
         v.ToGlobals();
         if (lapsRead) {
             g_RaceLapsSetting = g_RaceLaps;
@@ -317,7 +329,7 @@ void LoadSettings()
         }
         ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
         g_LoadError = true;
-        return;
+        return false;
     }
     v.ToGlobals();
     g_RaceLapsSetting = g_RaceLaps;
@@ -336,7 +348,7 @@ void LoadSettings()
     for (;;) {
         try {
             ReadDefaultCarFile();
-            return;
+            return true;
         } catch (const FileError& e) {
             if (g_FilePath != shipped) {
                 g_FilePath = shipped;
@@ -344,7 +356,7 @@ void LoadSettings()
             }
             ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
             g_LoadError = true;
-            return;
+            return true;
         }
     }
 }

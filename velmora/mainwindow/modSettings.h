@@ -44,6 +44,7 @@ inline constexpr int kSettingsFileLines = 53;
 QString SettingsFilePath();
 
 // Reads the settings file item by item into `values`; the items before a failure keep their new values.
+// A whole file's values are held to the dialog's ranges.
 // `lapsRead` tells whether line 2 was reached. Throws platform::FileError.
 void ReadSettingsFile(const QString& path, SettingsValues& values, bool* lapsRead = nullptr);
 // Writes all 53 lines; `qualifyingLabel` is line 5's label. The old file is replaced only by a complete
@@ -59,8 +60,11 @@ QString ResolveSettingsPath(const QString& path);
 SettingsValues BuiltInSettings();
 void ApplyBuiltInSettings();
 
-// Reads the settings file and then the default car file into the program.
-void LoadSettings();
+// Reads the settings file and then the default car file into the program. False when the settings file
+// could not be read whole (the failure is reported).
+bool LoadSettings();
+// Holds each setting to what the settings dialog offers for it.
+void HoldToDialogRanges(SettingsValues& values);
 // Rewrites the settings file from the program's globals (start-up, after the agreement).
 void SaveSettingsFile();
 

@@ -18,13 +18,13 @@
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
+#include "velmora/common/FolderList.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/modFileError.h"
 
 namespace {
 constexpr int kBoxWidth = 320;
 constexpr int kBoxHeight = 240;
-const QString kParent = QStringLiteral("..");
 }  // namespace
 
 frmTrackLoad::frmTrackLoad()
@@ -134,20 +134,16 @@ void frmTrackLoad::SetDirPath(const QString& folder)
 
 void frmTrackLoad::FillDirList()
 {
-    Dir1->clear();
-    QDir dir(m_dirPath);
-    if (!dir.isRoot())
-        Dir1->addItem(kParent);
-    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    // From the drive down to the folder the player is in, then its sub-folders.
+    const QString drive = Drive1->currentText().isEmpty() ? QDir::rootPath() : Drive1->currentText();
+    FillFolderList(Dir1, m_dirPath, drive);
 }
 
 void frmTrackLoad::Dir1_DblClick(QListWidgetItem* item)
 {
-    if (!item)
-        return;
-    QDir dir(m_dirPath);
-    if (item->text() == kParent ? dir.cdUp() : dir.cd(item->text()))
-        SetDirPath(dir.absolutePath());
+    const QString folder = FolderOfEntry(item);
+    if (!folder.isEmpty())
+        SetDirPath(folder);
 }
 
 void frmTrackLoad::Dir1_Change()

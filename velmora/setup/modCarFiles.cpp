@@ -38,6 +38,29 @@ void WriteRecord(SeqWriter& out, const CarRecord& r, bool season)
     out.Print(line.join(','));
 }
 
+// A set-up outside the values a car can be given would stop a race (a top speed of 0 never reaches
+// a corner), so such a record is a damaged file.
+void CheckSetupRanges(const SeqReader& in, const CarRecord& r)
+{
+    struct Range {
+        int16_t value, lowest, highest;
+        const char* what;
+    };
+    const Range ranges[] = {{r.startSpeed, 40, 80, "start speed"},
+                            {r.accel, 20, 80, "acceleration"},
+                            {r.decel, 20, 80, "deceleration"},
+                            {r.topSpeed, 140, 240, "top speed"},
+                            {r.wearPerLap, 3, 8, "wear per lap"}};
+    for (const Range& range : ranges)
+        if (range.value < range.lowest || range.value > range.highest)
+            throw FileError(platform::kErrTypeMismatch, in.Path(),
+                            QString("a car's %1 of %2 is outside %3 to %4")
+                                .arg(range.what)
+                                .arg(range.value)
+                                .arg(range.lowest)
+                                .arg(range.highest));
+}
+
 CarRecord ReadRecord(SeqReader& in, bool season)
 {
     CarRecord r;
@@ -51,6 +74,7 @@ CarRecord ReadRecord(SeqReader& in, bool season)
         in >> g_ScratchInt;
     for (int i = 0; i < kReservedTexts; ++i)
         in >> g_LineLabel;
+    CheckSetupRanges(in, r);
     return r;
 }
 
@@ -171,12 +195,33 @@ void ClearCarRaceState(int car, bool withSpeedMovedAndStints)
     }
 }
 
-void ReadCarFileCars(SeqReader& in, int count, bool withSpeedMovedAndStints)
+CarFile ReadCarFile(const QString& path)
 {
-    const int cars = std::clamp(count, 0, kMaxCarFileCars);
-    for (int n = 1; n <= cars; ++n) {
-        if (!in.Eof())
-            ReadCarSetupLine(in, n);
+    SeqReader in(path);
+    return ReadCarFile(in);
+}
+
+CarFile ReadCarFile(SeqReader& in)
+{
+    CarFile file;
+    int16_t count = 0;
+    in >> file.points >> count;
+    file.count = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
+    for (int n = 1; n <= file.count && !in.Eof(); ++n)
+        file.cars.push_back(ReadRecord(in, false));
+    return file;
+}
+
+void StoreCarFile(const CarFile& file, bool withSpeedMovedAndStints)
+{
+    g_CarFileCount = file.count;
+    for (int n = 1; n <= file.count; ++n) {
+        if (n <= static_cast<int>(file.cars.size())) {
+            // A car setup line has no tyre item: the car keeps the tyres it has.
+            CarRecord r = file.cars[static_cast<size_t>(n - 1)];
+            r.rainTyres = g_CarRainTyres[n];
+            r.ToCar(n);
+        }
         ClearCarRaceState(n, withSpeedMovedAndStints);
     }
 }
@@ -203,20 +248,10 @@ bool LoadCarFile(const QString& path)
 {
     g_LoadError = false;
     try {
-        SeqReader in(path);
-        try {
-            int16_t points = 0;
-            int16_t count = 0;
-            in >> points >> count;
-            g_SetupPoints = points;
-            g_CarFileCount = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
-            ReadCarFileCars(in, count, true);
-        } catch (const FileError& e) {
-            // Opened but damaged: the cars read so far stay, and the player is told.
-            ReportFileError(static_cast<int16_t>(e.Number()), path);
-            g_LoadError = true;
-            return false;
-        }
+        // The whole file is read and checked first: a damaged one changes nothing.
+        const CarFile file = ReadCarFile(path);
+        g_SetupPoints = file.points;
+        StoreCarFile(file, true);
     } catch (const FileError& e) {
         ReportFileError(static_cast<int16_t>(e.Number()), path);
         g_LoadError = true;
@@ -231,8 +266,10 @@ bool ReadTeamFile(const QString& path, QStringList& teams)
     teams.clear();
     try {
         SeqReader in(path);
+        QStringList read;
         while (!in.Eof())
-            teams << in.ReadString();
+            read << in.ReadString();
+        teams = read;
     } catch (const FileError&) {
         return false;
     }

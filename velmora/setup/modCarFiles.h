@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 class SeqReader;
@@ -58,9 +59,18 @@ void ClearCarRaceState(int car, bool withSpeedMovedAndStints);
 // The number of cars a car file may hold at most.
 inline constexpr int kMaxCarFileCars = 40;
 
-// Reads the cars of a car file whose two header items were read already: for slots 1..count, a line when the
-// file has one left, and the race state cleared either way. A count above 40 reads 40 cars.
-void ReadCarFileCars(platform::SeqReader& in, int count, bool withSpeedMovedAndStints);
+// A car file as read, before anything of it is stored: its design points, its car count (a count above 40
+// reads 40 cars) and a record for each car line the file has, up to that count.
+struct CarFile {
+    int16_t points = 0;
+    int16_t count = 0;
+    std::vector<CarRecord> cars;
+};
+// Reads and checks a whole car file; throws platform::FileError and changes nothing.
+CarFile ReadCarFile(const QString& path);
+CarFile ReadCarFile(platform::SeqReader& in);
+// Puts a car file in force: the count, each car that has a line, and the race state of every slot cleared.
+void StoreCarFile(const CarFile& file, bool withSpeedMovedAndStints);
 
 // Writes a car file (design points, count, one CarSetupLine per car) safely; false after reporting a failure.
 bool SaveCarFile(const QString& path);
@@ -68,6 +78,6 @@ bool SaveCarFile(const QString& path);
 // (g_LoadError set); a file that cannot be opened changes nothing.
 bool LoadCarFile(const QString& path);
 
-// Reads a team file (one quoted name per line) into `teams`, emptied first. False when it cannot be read;
-// the caller decides how to report it.
+// Reads a team file (one quoted name per line) into `teams`, emptied first; a file that cannot be read
+// whole leaves it empty. False then; the caller decides how to report it.
 bool ReadTeamFile(const QString& path, QStringList& teams);

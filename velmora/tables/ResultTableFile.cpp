@@ -1,7 +1,5 @@
 #include "velmora/tables/ResultTableFile.h"
 
-#include <QStringList>
-
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/modFileError.h"
@@ -50,39 +48,6 @@ void CheckRanges(const platform::SeqReader& in, const ResultRows& rows)
     }
 }
 
-// The lines of a result-table file, each with exactly the items its place in the section asks for.
-QString ReadSectionLines(const QString& path)
-{
-    platform::SeqReader file(path);
-    QStringList lines;
-    while (!file.Eof())
-        lines << file.LineInput();
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.size() < kSectionLines)
-        throw platform::FileError(platform::kErrInputPastEnd, path, "the file is short");
-    if (lines.size() > kSectionLines)
-        throw platform::FileError(platform::kErrTypeMismatch, path, "the file is long");
-    int line = 0;
-    for (const TableShape& t : kTables) {
-        for (int k = 0; k <= t.rows; ++k, ++line) {
-            const int expected = k == 0 ? 2 : 3;
-            platform::SeqReader items = platform::SeqReader::FromText(lines[line], path);
-            int count = 0;
-            while (!items.Eof()) {
-                items.Skip();
-                ++count;
-            }
-            if (lines[line].trimmed().endsWith(','))
-                ++count;  // an empty item after the last comma
-            if (count != expected)
-                throw platform::FileError(count < expected ? platform::kErrInputPastEnd : platform::kErrTypeMismatch,
-                                          path, QString("line %1 holds %2 items").arg(line + 1).arg(count));
-        }
-    }
-    return lines.join("\r\n");
-}
-
 }  // namespace
 
 void NormaliseSwitchedOffRows(ResultRows& rows)
@@ -126,8 +91,12 @@ void LoadResultTableFile()
     const QString fallback = g_AppFolder + "Default.rst";
     for (;;) {
         try {
-            platform::SeqReader section = platform::SeqReader::FromText(ReadSectionLines(g_FilePath), g_FilePath);
-            g_ResultRow = ReadResultTableSection(section);
+            // Items are taken in order whatever the line breaks; only blank lines may follow the last.
+            platform::SeqReader in(g_FilePath);
+            const ResultRows rows = ReadResultTableSection(in);
+            if (!in.RestIsBlank())
+                throw platform::FileError(platform::kErrTypeMismatch, g_FilePath, "items after the last table");
+            g_ResultRow = rows;
             return;
         } catch (const platform::FileError& e) {
             if (g_FilePath != fallback) {

@@ -326,6 +326,10 @@ TEST_F(DesignTest, MeasureAreaMovesPiecesAndPanelToTheCorner)
     EXPECT_EQ(design->m_AreaMaxY, 20998);
     EXPECT_EQ(design->m_TrackAreaWidth, 18000);
     EXPECT_EQ(design->m_TrackAreaHeight, 11998);
+    // The box is the drawing now, so the track picture is the track.
+    EXPECT_EQ(design->m_DrawingWidth, 18000);
+    EXPECT_EQ(design->m_DrawingHeight, 11998);
+    EXPECT_EQ(design->RenderTrackPicture().size(), QSize(1200, 800));
     EXPECT_EQ(design->m_PieceImage[2].rect.topLeft(), QPointF(8000, 6000));
     EXPECT_EQ(design->m_TrackInfoPanel.rect.topLeft(), QPointF(1000, 3000));
     EXPECT_EQ(design->m_Podium.rect.topLeft(), QPointF(14000, 10000));  // measured, not moved

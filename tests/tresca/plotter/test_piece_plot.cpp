@@ -110,6 +110,10 @@ TEST(PiecePlotFile, DamagedFilesAreRefusedAndTheRecordKept)
         {"pair outside the piece", QByteArray(good).replace("1,1\r\n1,2\r\n", "3,1\r\n1,2\r\n")},
         {"ends inside the groups", good.left(good.size() - 5)},
         {"text after the groups", good + "7\r\n"},
+        {"an exit centre far off the piece", QByteArray(good).replace("130,20", "1e308,20")},
+        {"a space far off the piece", QByteArray(good).replace("40,10,1", "1e308,10,1")},
+        {"a space Y far off the piece", QByteArray(good).replace("70,10,3", "70,-1e15,3")},
+        {"an infinite centre", QByteArray(good).replace("2,2,0,2,2\r\n", "2,2,0,2,2\r\ninf,")},
     };
     PiecePlot plot(kPlotPieceRows);
     LoadPieceFile(WriteText(dir, "good.tpi", good), plot);

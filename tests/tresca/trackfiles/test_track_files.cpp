@@ -162,9 +162,13 @@ TEST_F(TrackFileTest, SaveWritesAllFilesUnderOneBaseNameAndTheTrackItemByItem)
     EXPECT_TRUE(design->m_PodiumPlaced);
     EXPECT_TRUE(design->m_TrackInfo.visible);
 
-    // The picture is the whole drawing, the track moved to its corner with the panel in it.
+    // The picture is the measured box (the track, its podium and its panel), not the whole drawing, and
+    // every space lies on it.
     const QImage picture(Tracks() + "Oak.bmp");
-    EXPECT_EQ(picture.size(), QSize(2667, 2000));
+    EXPECT_EQ(picture.size(), QSize(1140, 327));
+    for (const auto& s : t.spaces)
+        if (!s.isNull)
+            EXPECT_TRUE(picture.rect().contains(static_cast<int>(s.x / 15), static_cast<int>(s.y / 15)));
     EXPECT_EQ(picture.pixelColor(static_cast<int>(t.At(1, 5).x / 15), t.At(1, 5).y / 15), QColor(74, 77, 82));
     EXPECT_EQ(QImage(Tracks() + "Oak.gif").size(), picture.size());
 }
@@ -181,6 +185,14 @@ TEST_F(TrackFileTest, MilesHaveTwoDecimals)
     Place({"B"});
     ASSERT_TRUE(SaveTrack(*design, Tracks() + "b.trk"));
     EXPECT_EQ(ReadTrack(Tracks() + "b.trk").miles, 2.5);
+
+    // A half rounds away from zero: 5 speed rows are 0.125 miles, shown and written as 0.13.
+    Make("F", 2, 4, 5, kTypeStartFinish);
+    design = std::make_unique<TrackDesign>();
+    Place({"F"});
+    EXPECT_EQ(design->TrackDistanceText(), "0.13 miles");
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "c.trk"));
+    EXPECT_EQ(ReadTrack(Tracks() + "c.trk").miles, 0.13);
 }
 
 TEST_F(TrackFileTest, DerivedNamesReplaceWhateverExtensionTheNameHas)
@@ -317,17 +329,19 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
         return Tracks() + name;
     };
 
-    // A missing piece stops the load there; the pieces before it stay.
-    const QString missing = write("m.tdf", head + "30000,15000,3,1,0\r\n\"SF.tpi\"\r\n\"GONE.tpi\"\r\n\"A.tpi\"\r\n");
-    testsupport::Script().AnswerMsgBox(platform::vbOK, "File  ' " + missing + " '  is missing or corrupt.  ");
-    EXPECT_FALSE(LoadDesignFile(*design, missing));
-    EXPECT_EQ(design->m_PieceCount, 1);
+    Place({"SF", "A"});
+    design->m_TrackName = "Kept";
 
-    // Unreadable files leave the design as it was.
+    // Unreadable files leave the design as it was: every piece is checked before anything is cleared.
     const struct {
         QString name;
         QByteArray text;
     } bad[] = {
+        {"m.tdf", head + "30000,15000,3,1,0\r\n\"SF.tpi\"\r\n\"GONE.tpi\"\r\n\"A.tpi\"\r\n"},
+        {"nul.tdf", head + "30000,15000,2,1,0\r\n\"SF.tpi\"\r\n\"A.tpi" + QByteArray(1, '\0') + "x\"\r\n"},
+        {"far.tdf", "0,\"N\",\"C\",\"K\",\"S\"\r\n40,60,60,180,7,-1e308,2880,0,0,0\r\n"
+                    "30000,15000,1,1,0\r\n\"SF.tpi\"\r\n"},
+        {"start.tdf", head + "1e15,15000,1,1,0\r\n\"SF.tpi\"\r\n"},
         {"up.tdf", head + "30000,15000,1,1,0\r\n\"../Track Pieces/A.tpi\"\r\n"},
         {"kerb.tdf", head + "30000,15000,1,1,7\r\n\"A.tpi\"\r\n"},
         {"many.tdf", head + "30000,15000,1001,1,0\r\n\"A.tpi\"\r\n"},
@@ -338,8 +352,72 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
         const QString path = write(b.name, b.text);
         testsupport::Script().AnswerMsgBox(platform::vbOK, path);
         EXPECT_FALSE(LoadDesignFile(*design, path)) << qPrintable(b.name);
-        EXPECT_EQ(design->m_PieceCount, 1) << qPrintable(b.name);
+        EXPECT_EQ(design->m_PieceCount, 2) << qPrintable(b.name);
+        EXPECT_EQ(design->m_TrackName, "Kept") << qPrintable(b.name);
     }
+}
+
+TEST_F(TrackFileTest, TheDesignsLaneCountStandsAfterDeleteLast)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("B", 3, 5, 5);
+    Make("A", 2, 4, 4);
+    Place({"SF", "B", "A"});
+    design->DeleteLast();
+    design->DeleteLast();
+    Place({"A"});
+    ASSERT_EQ(design->m_MaxLanes, 3);
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "Wide.trk"));
+    platform::SeqReader in(Tracks() + "Wide.trk");
+    in.Skip(10);
+    EXPECT_EQ(in.ReadInt(), 3);  // lanes
+    in.Skip(2);
+    // Lane 3 has no piece with a third lane: its 10 spaces are null.
+    in.Skip(2 * 10 * 7);
+    for (int space = 1; space <= 10; ++space) {
+        EXPECT_EQ(in.ReadDouble(), 0);
+        EXPECT_EQ(in.ReadLong(), 0);
+        in.Skip(2);
+        EXPECT_TRUE(in.ReadBool()) << space;
+        in.Skip(2);
+    }
+}
+
+TEST_F(TrackFileTest, APlotYIsAWholePixelCountBeforeTwips)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    const QString file = g_AppFolder + "Track Pieces/SF.tpi";
+    PiecePlot plot(kPlotPieceRows);
+    LoadPieceFile(file, plot);
+    plot.Space(1, 6).y = 11.5;  // the last row is space 1
+    plot.Space(2, 6).y = 12.5;
+    WritePieceFile(file, plot);
+    Place({"SF"});
+    const TrackTable t = BuildTrackTable(*design);
+    const double top = design->m_PiecePos[1][2];
+    EXPECT_EQ(t.At(1, 1).y, top + 15 * 12);
+    EXPECT_EQ(t.At(2, 1).y, top + 15 * 12);
+}
+
+TEST_F(TrackFileTest, ASaveWithASpaceOrThePodiumOffThePictureWritesNothing)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    for (const QPointF podium : {QPointF(-1e308, 0), QPointF(0, 1e15)}) {
+        design = std::make_unique<TrackDesign>();
+        Place({"SF", "A"});
+        design->m_Podium.rect.moveTo(podium);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "off the track picture");
+        EXPECT_FALSE(SaveTrack(*design, Tracks() + "Off.trk"));
+        EXPECT_TRUE(QDir(Tracks()).isEmpty());
+    }
+    // Pieces running off the drawing's far edge.
+    design = std::make_unique<TrackDesign>();
+    Make("L20", 2, 20, 20);  // 600 pixels each: six run past the 2666 pixels of the medium drawing
+    Place({"SF", "L20", "L20", "L20", "L20", "L20", "L20"});
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "off the track picture");
+    EXPECT_FALSE(SaveTrack(*design, Tracks() + "Off.trk"));
+    EXPECT_TRUE(QDir(Tracks()).isEmpty());
 }
 
 TEST_F(TrackFileTest, CommandsUseTheirDialogsAndEndQuietlyWhenCancelled)

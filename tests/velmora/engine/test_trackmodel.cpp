@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceState.h"
+#include "velmora/engine/RaceGrid.h"
 #include "velmora/engine/TrackModel.h"
 
 using namespace enginetest;
@@ -153,6 +154,26 @@ TEST_F(TrackModelTest, TrailerCannotNameAFileOutsideTheTracksFolderAndANonPositi
     EXPECT_DOUBLE_EQ(g_TrackWearFactorValue, 1.0);
 }
 
+TEST_F(TrackModelTest, AWearFactorBeyondSixteenBitsIsRefused)
+{
+    QStringList lines = FixtureLines("Trailer.TRK");
+    for (const char* factor : {"1e308", "32768", "-1e308"}) {
+        lines.last() = factor;
+        const bool positive = QString(factor)[0] != '-';
+        if (positive)
+            Script().AnswerMsgBox(platform::vbOK, "missing or corrupt");
+        EXPECT_EQ(LoadTrackModel(Write("Worn.trk", lines)), !positive) << factor;
+    }
+    lines.last() = "32767";
+    ASSERT_TRUE(LoadTrackModel(Write("Worn.trk", lines)));
+    EXPECT_EQ(g_TrackWearFactor, 32767);
+    // The largest factor the file can hold gives the most wears a car can carry, not a wrapped number.
+    g_RaceLaps = 100;
+    g_CarWearPerLap[1] = 8;
+    StintAndWears(1);
+    EXPECT_EQ(g_CarWearsLeft[1], 32767);
+}
+
 TEST_F(TrackModelTest, PictureNameIgnoresTheCaseOfTheExtension)
 {
     EXPECT_EQ(TrackPictureName("/games/Tracks/Oval.Trk"), "/games/Tracks/Oval.gif");
@@ -188,6 +209,8 @@ TEST_F(TrackModelTest, FilesBeyondTheTablesOrDamagedAreRefusedAndTheLoadedTrackS
         {"a broken quote", 0, "1.05,\"Velmora Oval,\"x\",\"y\",\"z\""},
         {"ends before the podium line", -1, "136"},
         {"ends inside the space lines", -1, "60"},
+        {"a corner limit of -999", 5, "0,300,0,-999,#FALSE#,1,0"},
+        {"a corner limit of -100", 9, "0,300,0,-100,#FALSE#,1,0"},
     };
     for (const Case& c : cases) {
         vdata::ResetGlobals();

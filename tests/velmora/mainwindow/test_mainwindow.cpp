@@ -218,6 +218,23 @@ TEST_F(MainWindow, StartScreenKeepsItsPlaceWhenTheWindowShrinks)
     EXPECT_GE(frmMain::Twips(w.PicMainBackground->height()), 495);
 }
 
+TEST_F(MainWindow, AFileWithABadItemIsLeftAsItIsAtStartUp)
+{
+    // Line 12 is damaged: the player's settings after it (line 24 here) must survive the start-up, which
+    // used to rewrite the file with built-in values from that item on. The items before it are in force.
+    QList<QByteArray> lines = Lines(folder.Read("VLM.ini"));
+    lines[1] = "40\r";
+    lines[11] = "10,8,six,5\r";
+    lines[23] = "#TRUE#\r";
+    folder.Write("VLM.ini", lines.join('\n') + "\n");
+    const QByteArray before = folder.Read("VLM.ini");
+    Script().AnswerMsgBox(platform::vbOK, "File  ' " + folder.File("VLM.ini") + " '  is missing or corrupt.  ");
+    AnswerEula(true);
+    ASSERT_NE(StartMainWindow(), nullptr);
+    EXPECT_EQ(folder.Read("VLM.ini"), before);
+    EXPECT_EQ(g_RaceLaps, 40);
+}
+
 TEST_F(MainWindow, LaterFailuresNeverCloseTheProgram)
 {
     frmMain& w = Started();
@@ -245,6 +262,7 @@ TEST_F(MainWindow, SettingsDialogSavesWithOkAndCancelChangesNothing)
         EXPECT_TRUE(o.optPointStructure[0]->isChecked());
         EXPECT_EQ(o.File1->currentItem()->text(), "Default.crs");
         o.cmbTotalLaps->setCurrentText("40");
+        o.PSFastLap->setText("1,000");  // shown with grouping, taken as the thousand it shows
         o.txtPS[3]->setText("abc");
         o.txtPS_LostFocus(3);
         EXPECT_EQ(o.txtPS[3]->text(), "0");
@@ -263,6 +281,7 @@ TEST_F(MainWindow, SettingsDialogSavesWithOkAndCancelChangesNothing)
     EXPECT_EQ(lines[4], "\"--Qualifying Method--\"\r");
     EXPECT_EQ(lines[9], "\"" + folder.File("Default.crs").toUtf8() + "\"\r");
     EXPECT_TRUE(lines[11].startsWith("10,8,0,5,"));
+    EXPECT_EQ(lines[41], "0,0,1000,0\r");
     EXPECT_EQ(lines[23], "#FALSE#\r");
     EXPECT_EQ(g_RaceLaps, 40);  // in force at once
     EXPECT_EQ(g_QualifyingMethod, "Single Lap");
@@ -319,6 +338,45 @@ TEST(Settings, DefaultFilesFallBackToTheProgramFolder)
     EXPECT_EQ(g_DefaultCarFile, folder.File("Default.crs"));
     EXPECT_EQ(ResolveSettingsPath("C:\\Old Games\\VLM\\Default.crs"), folder.File("Default.crs"));
     EXPECT_EQ(ResolveSettingsPath("../../etc/passwd"), folder.Path());
+}
+
+TEST(Settings, ValuesAreHeldToWhatTheDialogOffers)
+{
+    testsupport::TempProgramFolder folder;
+    vdata::ResetGlobals();
+    g_AppFolder = folder.Path();
+    QList<QByteArray> lines = Lines(folder.Read("VLM.ini"));
+    struct Case {
+        QByteArray laps, cars, method, delay;
+        int16_t heldLaps, heldCars, heldDelay;
+        QString heldMethod;
+    } cases[] = {{"-5", "1000", "\"Dance Off\"", "32767", 1, 20, 400, "Start Speed"},
+                 {"32767", "0", "\"Manually Set Starting Grid!\"", "0", 100, 1, 10, "Manually Set Starting Grid!"},
+                 {"30", "12", "\"Single Lap\"", "150", 30, 12, 150, "Single Lap"}};
+    for (const Case& c : cases) {
+        lines[1] = c.laps + "\r";
+        lines[3] = c.cars + "\r";
+        lines[5] = c.method + "\r";
+        lines[7] = c.delay + "\r";
+        folder.Write("VLM.ini", lines.join('\n') + "\n");
+        EXPECT_TRUE(LoadSettings());
+        EXPECT_EQ(g_RaceLaps, c.heldLaps);
+        EXPECT_EQ(g_CarCount, c.heldCars);
+        EXPECT_EQ(g_CarMoveDelay, c.heldDelay);
+        EXPECT_EQ(g_QualifyingMethod, c.heldMethod);
+    }
+}
+
+TEST(Settings, AnotherInstallationsPathFindsTheSameFileHere)
+{
+    testsupport::TempProgramFolder folder;
+    vdata::ResetGlobals();
+    g_AppFolder = folder.Path();
+    folder.Write("Cars/Pro.crs", folder.Read("Default.crs"));
+    EXPECT_EQ(ResolveSettingsPath("C:\\Program Files\\Velmora\\Cars\\Pro.crs"), folder.File("Cars/Pro.crs"));
+    EXPECT_EQ(ResolveSettingsPath("D:\\Velmora\\cars\\PRO.CRS"), folder.File("Cars/Pro.crs"));
+    // Nothing of that tail here: the file name in the program folder.
+    EXPECT_EQ(ResolveSettingsPath("C:\\Velmora\\Other\\Default.crs"), folder.File("Default.crs"));
 }
 
 TEST(PathHelpers, FolderAndFileParts)

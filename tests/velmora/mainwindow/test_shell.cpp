@@ -52,7 +52,9 @@ TEST(PaintGradient, OtherStylesAndEmptyWindows)
     // Circles reach only half the smaller side: the corners of a wide window keep the background.
     const QImage circles = RenderGradient(QSize(400, 100), 5, 0, 0, 0, 255, 255, 255, bg);
     EXPECT_EQ(Rgb(circles, 2, 2), bg);
-    EXPECT_EQ(Rgb(circles, 200, 50), QColor(0, 0, 0));
+    EXPECT_LE(Rgb(circles, 200, 50).red(), 8);  // the innermost ring, 0.23 mm, is next to the start colour
+    // The radius is 13.23 mm: the outermost ring lies on it and has the end colour, not the 13 mm ring's.
+    EXPECT_EQ(Rgb(circles, 257, 50), QColor(255, 255, 255));
     const QImage empty = RenderGradient(QSize(0, 40), 2, 0, 0, 0, 255, 255, 255, bg);
     EXPECT_EQ(Rgb(empty, 0, 0), bg);
 

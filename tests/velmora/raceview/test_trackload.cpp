@@ -135,12 +135,22 @@ TEST_F(TrackChooserTest, FolderListMovesUpAndDown)
     QDir(folder).mkdir("More");
     QFile::copy(Fixture("Trailer.TRK"), folder + "More/Trailer.TRK");
     frmTrackLoad& f = Open();
-    const auto items = f.Dir1->findItems("More", Qt::MatchExactly);
+    // The list shows the folder the player is in: every folder from the drive down to it, the current one
+    // selected, then its sub-folders, each a level further in.
+    const QStringList parts = QDir::cleanPath(folder).split('/', Qt::SkipEmptyParts);
+    ASSERT_EQ(f.Dir1->count(), parts.size() + 2);
+    EXPECT_EQ(f.Dir1->item(0)->text(), "/");
+    EXPECT_EQ(f.Dir1->currentItem()->text().trimmed(), parts.last());
+    EXPECT_EQ(f.Dir1->currentRow(), parts.size());
+    const auto items = f.Dir1->findItems("More", Qt::MatchEndsWith);
     ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0]->text().startsWith(QString(3 * (parts.size() + 1), ' ')));
     emit f.Dir1->itemDoubleClicked(items[0]);
     EXPECT_EQ(f.DirPath(), folder + "More/");
     EXPECT_EQ(f.File1->count(), 1);  // the upper-case extension is listed too
-    emit f.Dir1->itemDoubleClicked(f.Dir1->item(0));
+    emit f.Dir1->itemDoubleClicked(f.Dir1->item(parts.size() - 1));  // one level up
+    EXPECT_EQ(f.DirPath(), QDir::cleanPath(folder + "..") + "/");
+    emit f.Dir1->itemDoubleClicked(f.Dir1->findItems(parts.last(), Qt::MatchEndsWith)[0]);
     EXPECT_EQ(f.DirPath(), folder);
 }
 

@@ -117,6 +117,43 @@ TEST_F(CarFiles, DamagedAndMissingFilesAreReportedAndKeepTheCars)
     EXPECT_EQ(g_DriverName[1], "Before");
 }
 
+TEST_F(CarFiles, ARefusedFileChangesNothingOfTheField)
+{
+    // Two good cars, then a third whose set-up no car can have: the points, the count and cars 1 and 2
+    // stay as they were.
+    SetCar(1, "First", true, " ");
+    SetCar(2, "Second", false, " ");
+    g_SetupPoints = 7;
+    g_CarFileCount = 2;
+    ASSERT_TRUE(SaveCarFile(folder.File("good.crs")));
+    const QList<QByteArray> lines = folder.Read("good.crs").split('\n');
+    g_DriverName[1] = "Before 1";
+    g_DriverName[2] = "Before 2";
+    g_SetupPoints = 5;
+    struct Case {
+        QByteArray from, to;
+    };
+    const Case cases[] = {{"60,40,80,220,8,", "60,40,80,0,8,"},     // top speed 0
+                          {"60,40,80,220,8,", "60,40,80,260,8,"},   // above the fastest set-up
+                          {"60,40,80,220,8,", "60,0,80,220,8,"},    // no acceleration
+                          {"60,40,80,220,8,", "60,40,100,220,8,"},  // deceleration
+                          {"60,40,80,220,8,", "60,40,80,220,-5,"},  // wears
+                          {"60,40,80,220,8,", "60,40,80,220,9,"},
+                          {"60,40,80,220,8,", "0,40,80,220,8,"}};   // start speed
+    for (const Case& c : cases) {
+        QByteArray third = lines[2];
+        third.replace(c.from, c.to);
+        folder.Write("bad.crs", "9\r\n3\r\n" + lines[2] + "\n" + lines[3] + "\n" + third + "\n");
+        Script().AnswerMsgBox(platform::vbOK, "bad.crs");
+        EXPECT_FALSE(LoadCarFile(folder.File("bad.crs"))) << c.to.toStdString();
+        EXPECT_TRUE(g_LoadError);
+        EXPECT_EQ(g_DriverName[1], "Before 1");
+        EXPECT_EQ(g_DriverName[2], "Before 2");
+        EXPECT_EQ(g_SetupPoints, 5);
+        EXPECT_EQ(g_CarFileCount, 2);
+    }
+}
+
 TEST_F(CarFiles, PicturesStayInsideTheCarsFolder)
 {
     EXPECT_EQ(CarPicturePath("Red\\Gifs\\Car"), g_CarsFolder + "Red/Gifs/Car");
@@ -163,4 +200,10 @@ TEST(TeamFile, ReadsNamesInOrder)
     ASSERT_TRUE(ReadTeamFile(folder.File("e.tms"), teams));
     EXPECT_TRUE(teams.isEmpty());
     EXPECT_FALSE(ReadTeamFile(folder.File("none.tms"), teams));
+
+    // A damaged file leaves no names read before the damage.
+    folder.Write("bad.tms", "\"A\"\r\n\"B\r\n\"C\"\r\n");
+    teams = QStringList{"old"};
+    EXPECT_FALSE(ReadTeamFile(folder.File("bad.tms"), teams));
+    EXPECT_TRUE(teams.isEmpty());
 }

@@ -141,6 +141,25 @@ TEST_F(ResultTableFileTest, AFileThatIsShortLongOrOutOfRangeFallsBackToTheDefaul
     EXPECT_EQ(g_ResultRow[0][0], 1);
 }
 
+TEST_F(ResultTableFileTest, ItemsAreReadInOrderWhateverTheLineBreaks)
+{
+    // The same 71 items written by another program: all on one line, or one item a line with LF ends.
+    QByteArray oneLine = OtherFile();
+    oneLine.replace("\r\n", ",");
+    oneLine.chop(1);
+    QByteArray itemPerLine = OtherFile();
+    itemPerLine.replace("\r\n", "\n");
+    itemPerLine.replace(",", "\n");
+    for (const QByteArray& content : {oneLine, itemPerLine}) {
+        g_ResultRow = {};
+        Load(folder.Write("Other.rst", content));
+        EXPECT_EQ(g_FilePath, folder.File("Other.rst")) << content.toStdString();
+        EXPECT_EQ(g_ResultRow[0], (ResultRow{1, 2, 5}));
+        EXPECT_EQ(g_ResultRow[18], (ResultRow{0, 5, 12}));
+        EXPECT_FALSE(g_LoadError);
+    }
+}
+
 TEST_F(ResultTableFileTest, WhenTheDefaultFailsTooTheRowsStayAndTheFailureIsReported)
 {
     QFile::remove(folder.File("Default.rst"));
