@@ -1,7 +1,5 @@
 #include "velmora/engine/StandIns.h"
 
-void LoadOptimumSetup(QString&, int16_t, int16_t) {}
-
 void SaveTIP() {}
 
 void IncrementQualifyingCount() { ++g_QualIndex; }

@@ -33,6 +33,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/StartScreenArt.h"
+#include "velmora/setup/SetupDialogs.h"
 #include "velmora/mainwindow/frmAbout.h"
 #include "velmora/mainwindow/frmDocument.h"
 #include "velmora/mainwindow/frmEULA.h"

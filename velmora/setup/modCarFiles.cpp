@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
@@ -201,12 +202,14 @@ bool SaveCarFile(const QString& path)
 bool LoadCarFile(const QString& path)
 {
     g_LoadError = false;
+    int listed = 0;
     try {
         SeqReader in(path);
         try {
             int16_t points = 0;
             int16_t count = 0;
             in >> points >> count;
+            listed = count;
             g_SetupPoints = points;
             g_CarFileCount = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
             ReadCarFileCars(in, count, true);
@@ -222,6 +225,12 @@ bool LoadCarFile(const QString& path)
         return false;
     }
     g_LastCarFile = path;
+    if (listed > kMaxCarFileCars)
+        platform::MsgBox(QString("The car file ' %1 ' lists %2 cars.  Races cannot have more then 40 drivers, so "
+                                 "the first 40 were loaded.")
+                             .arg(path)
+                             .arg(listed),
+                         platform::vbOKOnly + platform::vbExclamation, "Driver Limit");
     return true;
 }
 

@@ -63,7 +63,8 @@ void ReadCarFileCars(platform::SeqReader& in, int count, bool withSpeedMovedAndS
 // Writes a car file (design points, count, one CarSetupLine per car) safely; false after reporting a failure.
 bool SaveCarFile(const QString& path);
 // Loads a car file chosen by the player: its points replace g_SetupPoints. False after reporting a failure
-// (g_LoadError set); a file that cannot be opened changes nothing.
+// (g_LoadError set); a file that cannot be opened changes nothing. A file listing more than 40 cars loads the
+// first 40 and tells the player so.
 bool LoadCarFile(const QString& path);
 
 // Reads a team file (one quoted name per line) into `teams`, emptied first. False when it cannot be read;
