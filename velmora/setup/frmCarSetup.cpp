@@ -447,10 +447,12 @@ void frmCarSetup::Form_Load()
     }
     cmbTeams->addItems(teams);
 
-    const QSignalBlocker quiet(List1);
-    List1->clear();
-    const QDir carsFolder(g_CarFileFolder);
-    List1->addItems(carsFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        List1->addItems(QDir(g_CarFileFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+        List1->setCurrentRow(-1);
+    }
 
     Command1->setEnabled(false);
     m_MaxPoints = g_SetupPoints;
@@ -617,55 +619,20 @@ void frmCarSetup::RefreshCarSetupForm()
 
 // ---- option groups ----
 
-namespace {
-void StorePriced(int n, PricedItem item, int index)
+void frmCarSetup::PricedOptionClick(PricedItem item, int index)
 {
-    if (n > 0)
+    if (const int n = ShownCar())
         SetCarItemValue(n, item, ItemValues(item)[index]);
-}
-}  // namespace
-
-void frmCarSetup::optStartSpeed_Click(int index)
-{
-    StorePriced(ShownCar(), PricedItem::StartSpeed, index);
     CountDesignPoints();
     FocusCarChoice();
 }
 
-void frmCarSetup::optAcceleration_Click(int index)
-{
-    StorePriced(ShownCar(), PricedItem::Accel, index);
-    CountDesignPoints();
-    FocusCarChoice();
-}
-
-void frmCarSetup::optDeceleration_Click(int index)
-{
-    StorePriced(ShownCar(), PricedItem::Decel, index);
-    CountDesignPoints();
-    FocusCarChoice();
-}
-
-void frmCarSetup::optTopSpeed_Click(int index)
-{
-    StorePriced(ShownCar(), PricedItem::TopSpeed, index);
-    CountDesignPoints();
-    FocusCarChoice();
-}
-
-void frmCarSetup::optWearPerLap_Click(int index)
-{
-    StorePriced(ShownCar(), PricedItem::WearPerLap, index);
-    CountDesignPoints();
-    FocusCarChoice();
-}
-
-void frmCarSetup::optDieRollModifier_Click(int index)
-{
-    StorePriced(ShownCar(), PricedItem::DRM, index);
-    CountDesignPoints();
-    FocusCarChoice();
-}
+void frmCarSetup::optStartSpeed_Click(int index) { PricedOptionClick(PricedItem::StartSpeed, index); }
+void frmCarSetup::optAcceleration_Click(int index) { PricedOptionClick(PricedItem::Accel, index); }
+void frmCarSetup::optDeceleration_Click(int index) { PricedOptionClick(PricedItem::Decel, index); }
+void frmCarSetup::optTopSpeed_Click(int index) { PricedOptionClick(PricedItem::TopSpeed, index); }
+void frmCarSetup::optWearPerLap_Click(int index) { PricedOptionClick(PricedItem::WearPerLap, index); }
+void frmCarSetup::optDieRollModifier_Click(int index) { PricedOptionClick(PricedItem::DRM, index); }
 
 void frmCarSetup::optAI_Click(int index)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/setup/modDesignPoints.h"
 
 class QAction;
 class QButtonGroup;
@@ -155,6 +156,7 @@ private:
     void CopySetupTo(const std::function<bool(int)>& wanted);
     void TrackSetups(bool humansToo);
     void SyncMaxPoints();
+    void PricedOptionClick(PricedItem item, int index);
 
     std::unique_ptr<SavedState> m_Saved;
     std::array<QComboBox*, 6> m_RiskBoxes{};
