@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "SetupTestSupport.h"
 #include "platform/Forms.h"
@@ -178,11 +177,11 @@ TEST_F(CarSetup, ACommaInANameBecomesABlank)
 {
     RunCarSetup([](frmCarSetup& f) {
         f.txtDriver->clear();
-        QTest::keyClicks(f.txtDriver, "Ann,Lee");
+        f.txtDriver->insert("Ann,Lee");  // as typed
         EXPECT_EQ(f.txtDriver->text(), "Ann Lee");
         EXPECT_EQ(g_DriverName[1], "Ann Lee");
         f.cmbTeams->lineEdit()->clear();
-        QTest::keyClicks(f.cmbTeams->lineEdit(), "Red,Blue");
+        f.cmbTeams->lineEdit()->insert("Red,Blue");
         EXPECT_EQ(f.cmbTeams->currentText(), "Red,Blue");  // the box keeps what was typed
         EXPECT_EQ(g_CarTeam[1], "Red Blue");
         f.cmdOK->click();

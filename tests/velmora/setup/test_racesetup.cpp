@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "SetupTestSupport.h"
 #include "platform/RichTextBox.h"
@@ -203,7 +202,7 @@ TEST_F(RaceSetup, ThePointStructureGroupWritesAsItIsEdited)
         p.PSPole->clear();
         EXPECT_EQ(p.PSPole->text(), "0");
         EXPECT_EQ(g_PolePoints, 0);
-        QTest::keyClicks(p.PSFastLap, "5");
+        p.PSFastLap->insert("5");
         EXPECT_EQ(g_FastLapPoints, 5);
         r.cmdCancel->click();
     });
