@@ -304,6 +304,7 @@ TEST_F(CarSetup, ThePictureChooserShowsEveryShippedCarSet)
             listed << f.List1->item(i)->text();
         EXPECT_EQ(listed, sets);
         for (int i = 0; i < f.List1->count(); ++i) {
+            f.List1->setCurrentRow(-1);
             f.List1->setCurrentRow(i);
             EXPECT_FALSE(f.Command1->isEnabled());
             const QStringList pictures = QDir(shipped.filePath(sets[i])).entryList({"*.bmp"}, QDir::Files, QDir::Name);

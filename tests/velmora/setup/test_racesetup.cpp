@@ -190,13 +190,13 @@ TEST_F(RaceSetup, ThePointStructureGroupWritesAsItIsEdited)
         };
         for (const Case& c : {Case{"2.5", 2, 2}, Case{"3.5", 4, 4}, Case{"-1", -1, -1}, Case{"abc", 0, 0},
                               Case{"12abc", 0, 12}, Case{"", 0, 0}, Case{"99999", 32767, 32767}}) {
-            p.txtPS[5]->setText(c.text);
-            p.txtPS_LostFocus(5);
-            EXPECT_EQ(g_PointStructure[5], c.leaving) << c.text;
-            EXPECT_EQ(p.txtPS[5]->text(), c.text);  // the box keeps what was typed
+            p.txtPS[1]->setText(c.text);
+            p.txtPS_LostFocus(1);
+            EXPECT_EQ(g_PointStructure[1], c.leaving) << c.text;
+            EXPECT_EQ(p.txtPS[1]->text(), c.text);  // the box keeps what was typed
             EXPECT_TRUE(p.optPointStructure[2]->isChecked());
             p.optPointStructure_Click(2);  // Custom reads the number the text starts with
-            EXPECT_EQ(g_PointStructure[5], c.option) << c.text;
+            EXPECT_EQ(g_PointStructure[1], c.option) << c.text;
         }
 
         p.PSPole->clear();

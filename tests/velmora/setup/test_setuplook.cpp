@@ -1,6 +1,7 @@
 // Each set-up dialog fits a 1366 x 768 screen with its buttons in reach. With VT_SHOT_DIR set, the dialogs
 // are also drawn onto a 1366 x 768 desktop and saved there as pictures to look at.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPainter>
