@@ -13,6 +13,7 @@ VT_GLOBAL(int16_t, g_CarMoveDelay, 0);     // milliseconds between two spaces of
 VT_GLOBAL(QString, g_DefaultCarFile);
 VT_GLOBAL(QString, g_DefaultResultTable);
 VT_GLOBAL(QString, g_DefaultTeamFile);
+VT_GLOBAL(QString, g_TeamFile);  // the team file the set-up dialogs read names from
 // Championship points per finishing place 1..50 (0 unused); only places 1..10 ever count.
 using PointTable = std::array<int16_t, 51>;
 VT_GLOBAL(PointTable, g_PointStructure);

@@ -8,8 +8,9 @@
 // Least stand-ins for services the engine calls whose owners are not built yet. Each keeps the name and
 // arguments its owner will have; the owner's real one replaces it.
 
-// Applies the track's optimum set-ups to the computer cars (owner: the race and car set-up module).
-void LoadOptimumSetup(QString& trackFile, int16_t a, int16_t b);
+// Applies the track's recommended set-ups to the cars (arguments: no variation, vary human cars too). Built
+// by the car set-up module (velmora/setup/modOptimumSetup.cpp), which sits above the engine.
+void LoadOptimumSetup(QString& trackFile, int16_t noRandomize, int16_t includeHumans);
 
 // Race state files (defined in velmora/racefiles): writes this player's saved turn file in online play.
 void SaveTIP();

@@ -192,6 +192,15 @@ void NumberCorners()
     }
 }
 
+// The car file of recommended set-ups the track names, inside the tracks folder; "" when it names none.
+QString SetupFileOf(const TrackFileData& d)
+{
+    if (!d.hasSetupName)
+        return QString();
+    // The name comes from the file: it may only name a car file inside the tracks folder.
+    return platform::ResolveInFolder(g_TracksFolder, d.setupName + ".crs").value_or(QString());
+}
+
 void CommitTrack(const TrackFileData& d, const QString& path)
 {
     const TrackHeader& h = d.header;
@@ -243,12 +252,7 @@ void CommitTrack(const TrackFileData& d, const QString& path)
         FindPitLanes();
     }
 
-    g_TrackSetupFile.clear();
-    if (d.hasSetupName) {
-        // The name comes from the file: it may only name a car file inside the tracks folder.
-        if (const auto resolved = platform::ResolveInFolder(g_TracksFolder, d.setupName + ".crs"))
-            g_TrackSetupFile = *resolved;
-    }
+    g_TrackSetupFile = SetupFileOf(d);
 
     if (g_LoadOptimumSetup) {
         QString trackFile = path;
@@ -278,6 +282,14 @@ TrackHeader ReadTrackHeader(const QString& path)
     in.Skip(6);
     h.speedRows = in.ReadInt();
     return h;
+}
+
+QString ReadTrackSetupFile(const QString& path)
+{
+    SeqReader in(path);
+    auto data = std::make_unique<TrackFileData>();
+    ParseTrackFile(in, *data);
+    return SetupFileOf(*data);
 }
 
 void LoadTrackModelFrom(SeqReader& in, const QString& path)

@@ -29,6 +29,10 @@ QString TrackPictureName(const QString& trackFile);
 // Reads line 1 and the speed rows of a track file; throws platform::FileError.
 TrackHeader ReadTrackHeader(const QString& path);
 
+// The car file of recommended set-ups a track file names (inside the tracks folder), "" when it names none;
+// the track model is left as it is. Throws platform::FileError.
+QString ReadTrackSetupFile(const QString& path);
+
 // Loads the track file into the model (the engine's part of the main window's "Load Track"). The whole
 // file is read and checked before anything is stored: a file that cannot be opened, ends early, holds an
 // item of the wrong kind or does not fit the model's tables is reported as missing or corrupt, sets

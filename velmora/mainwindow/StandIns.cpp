@@ -8,6 +8,7 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/setup/SetupDialogs.h"
 
 void NotAvailableYet(const QString& what)
 {
@@ -29,21 +30,6 @@ void ShowInRaceOptions() { NotAvailableYet("In-race options"); }                
 void ShowQualifyingSingleLap() { NotAvailableYet("Single-lap qualifying"); }      // raceview: frmQualifyingSingleLap
 void ShowTrackPitLane() {}                                                        // raceview: frmTrack pit markers
 void RefreshLapHistory() {}                                                       // raceview: frmTrack.RefreshLapHistory
-
-// ---- setup: owned by velmora/setup ----
-
-void ShowCarSetup() { NotAvailableYet("Car set-up"); }                            // setup: frmCarSetup
-
-void ShowRaceSetup()                                                              // setup: frmRaceSetup
-{
-    NotAvailableYet("Race set-up");
-    // Answers as its Cancel does.
-    g_DialogChoice = "Cancel";
-    g_SelectedTrackFile = "CANCEL.LOAD";
-    g_SetupCancelled = true;
-}
-
-void ShowWeatherSetupDialog() { NotAvailableYet("Weather set-up"); }              // setup: frmWeatherSetup
 
 // ---- season display: owned by velmora/season ----
 

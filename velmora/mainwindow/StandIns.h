@@ -24,11 +24,6 @@ void RefreshLapHistory();               // frmTrack.RefreshLapHistory (never loa
 // Track chooser (engine): frmTrackLoad, modal; leaves g_SelectedTrackFile ("CANCEL.LOAD" when cancelled).
 void ShowTrackLoad();
 
-// Race, season and car setup (setup).
-void ShowCarSetup();                    // frmCarSetup, modal; reads g_CarSetupStartCar
-void ShowRaceSetup();                   // frmRaceSetup, modal
-void ShowWeatherSetupDialog();          // frmWeatherSetup, modal
-
 // Season display (season).
 void ShowSeasonDisplay();               // frmSeasonDisplay, modal
 

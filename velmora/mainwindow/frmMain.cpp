@@ -36,6 +36,7 @@
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/mainwindow/StartScreenArt.h"
+#include "velmora/setup/SetupDialogs.h"
 #include "velmora/mainwindow/frmAbout.h"
 #include "velmora/mainwindow/frmDocument.h"
 #include "velmora/mainwindow/frmEULA.h"

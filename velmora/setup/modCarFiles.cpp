@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
@@ -206,6 +207,7 @@ CarFile ReadCarFile(SeqReader& in)
     CarFile file;
     int16_t count = 0;
     in >> file.points >> count;
+    file.listed = count;
     file.count = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
     for (int n = 1; n <= file.count && !in.Eof(); ++n)
         file.cars.push_back(ReadRecord(in, false));
@@ -247,9 +249,11 @@ bool SaveCarFile(const QString& path)
 bool LoadCarFile(const QString& path)
 {
     g_LoadError = false;
+    int listed = 0;
     try {
         // The whole file is read and checked first: a damaged one changes nothing.
         const CarFile file = ReadCarFile(path);
+        listed = file.listed;
         g_SetupPoints = file.points;
         StoreCarFile(file, true);
     } catch (const FileError& e) {
@@ -258,6 +262,12 @@ bool LoadCarFile(const QString& path)
         return false;
     }
     g_LastCarFile = path;
+    if (listed > kMaxCarFileCars)
+        platform::MsgBox(QString("The car file ' %1 ' lists %2 cars.  Races cannot have more then 40 drivers, so "
+                                 "the first 40 were loaded.")
+                             .arg(path)
+                             .arg(listed),
+                         platform::vbOKOnly + platform::vbExclamation, "Driver Limit");
     return true;
 }
 

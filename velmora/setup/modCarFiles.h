@@ -63,7 +63,8 @@ inline constexpr int kMaxCarFileCars = 40;
 // reads 40 cars) and a record for each car line the file has, up to that count.
 struct CarFile {
     int16_t points = 0;
-    int16_t count = 0;
+    int16_t count = 0;   // the cars taken, at most 40
+    int listed = 0;      // the count the file states
     std::vector<CarRecord> cars;
 };
 // Reads and checks a whole car file; throws platform::FileError and changes nothing.
@@ -75,7 +76,8 @@ void StoreCarFile(const CarFile& file, bool withSpeedMovedAndStints);
 // Writes a car file (design points, count, one CarSetupLine per car) safely; false after reporting a failure.
 bool SaveCarFile(const QString& path);
 // Loads a car file chosen by the player: its points replace g_SetupPoints. False after reporting a failure
-// (g_LoadError set); a file that cannot be opened changes nothing.
+// (g_LoadError set); a file that cannot be opened changes nothing. A file listing more than 40 cars loads the
+// first 40 and tells the player so.
 bool LoadCarFile(const QString& path);
 
 // Reads a team file (one quoted name per line) into `teams`, emptied first; a file that cannot be read

@@ -23,6 +23,7 @@
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/mainwindow/modPathRoutines.h"
 #include "velmora/mainwindow/modSettings.h"
+#include "velmora/setup/frmRaceSetup.h"
 
 using testsupport::Script;
 
@@ -195,10 +196,26 @@ TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
     EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
     EXPECT_EQ(g_RaceMode, "Single");
 
-    // The practice set-up is not built yet: it says so and the start screen comes back.
-    Script().AnswerMsgBox(platform::vbOK, "not available yet");
+    // Practice opens the practice set-up; its Cancel brings the start screen back.
+    Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
+        auto& r = static_cast<frmRaceSetup&>(d);
+        EXPECT_EQ(r.windowTitle(), "Practice Setup");
+        r.cmdCancel->click();
+    });
     w.cmdPracticeMode_Click();
     EXPECT_EQ(g_RaceMode, "Practice");
+    EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
+
+    // Single Race -> New Race opens the race set-up.
+    Script().ScriptModal("frmSingleRaceModeSelect",
+                         [](QDialog& d) { static_cast<frmSingleRaceModeSelect&>(d).Command1->click(); });
+    Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
+        auto& r = static_cast<frmRaceSetup&>(d);
+        EXPECT_EQ(r.windowTitle(), "Race Setup");
+        r.cmdCancel->click();
+    });
+    w.cmdSingleRaceMode_Click();
+    EXPECT_EQ(g_SelectedTrackFile, "CANCEL.LOAD");
     EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
 }
 

@@ -97,9 +97,11 @@ TEST_F(CarFiles, FortyCarsAndShortFiles)
     EXPECT_EQ(g_DriverName[4], "Kept");
     EXPECT_EQ(g_CarApexCurve[5], 0);
 
-    // A count above 40 reads 40 cars and writes nothing past car 40.
+    // A count above 40 reads 40 cars, writes nothing past car 40 and says so.
     folder.Write("many.crs", "6\r\n45\r\n" + bytes.mid(bytes.indexOf('\n', bytes.indexOf('\n') + 1) + 1));
+    Script().AnswerMsgBox(platform::vbOK, "lists 45 cars");
     ASSERT_TRUE(LoadCarFile(folder.File("many.crs")));
+    EXPECT_EQ(Script().messages.back().title, "Driver Limit");
     EXPECT_EQ(g_CarFileCount, 40);
 }
 
