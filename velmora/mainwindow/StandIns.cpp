@@ -6,7 +6,6 @@
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
-#include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/common/modFileError.h"
 
 void NotAvailableYet(const QString& what)
@@ -26,12 +25,6 @@ void ShowResultTableSetup() { NotAvailableYet("The result table editor"); }     
 
 // ---- race view: owned by velmora/raceview ----
 
-bool IsTrackWindowVisible() { return false; }                                     // raceview: frmTrack.Visible
-void UnloadTrackWindow() {}                                                       // raceview: Unload frmTrack
-void ShowTrackWindow()                                                            // raceview: frmTrack
-{
-    NotAvailableYet(QString("The race window for \"%1\"").arg(g_TrackName.trimmed()));
-}
 void ShowInRaceOptions() { NotAvailableYet("In-race options"); }                  // raceview: frmInRaceOptions
 void ShowQualifyingSingleLap() { NotAvailableYet("Single-lap qualifying"); }      // raceview: frmQualifyingSingleLap
 
@@ -41,11 +34,12 @@ void ShowCarSetup() { NotAvailableYet("Car set-up"); }                          
 
 void ShowRaceSetup()                                                              // setup: frmRaceSetup
 {
+    // Until the set-up dialog is there, a race is set up from the default settings and cars on a chosen track.
     NotAvailableYet("Race set-up");
-    // Answers as its Cancel does.
-    g_DialogChoice = "Cancel";
-    g_SelectedTrackFile = "CANCEL.LOAD";
-    g_SetupCancelled = true;
+    ShowTrackLoad();
+    g_SetupCancelled = g_SelectedTrackFile == "CANCEL.LOAD";
+    if (g_SetupCancelled)
+        g_DialogChoice = "Cancel";
 }
 
 void ShowWeatherSetupDialog() { NotAvailableYet("Weather set-up"); }              // setup: frmWeatherSetup
@@ -57,35 +51,13 @@ void ShowSeasonDisplay() { NotAvailableYet("The season display"); }             
 // ---- reports: owned by velmora/reports ----
 
 void HtmlFontCell() {}                                                            // reports: report markup texts
+void ShowPracticeResults() {}                                                     // reports: frmPracticeResults
 
 // ---- online play: owned by velmora/online ----
 
 void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain
 
 // ---- main window commands of other parts ----
-
-// Race setup dispatch (mainwindow, race setup): the mode dialog here, the set-up dialogs stood in.
-void frmMain::mnuRaceSetup_Click()
-{
-    if (g_RaceMode == "Single") {
-        platform::Dialogs().RunModal(platform::Form<frmSingleRaceModeSelect>());
-        platform::Unload<frmSingleRaceModeSelect>();
-        if (g_DialogChoice == "Load Race") {
-            mnuFileLoadSavedRace_Click();
-            return;
-        }
-        if (g_DialogChoice == "Load Config") {
-            mnuFileLoadRace_Click();
-            mnuExitMode->setEnabled(true);
-            return;
-        }
-        if (g_DialogChoice != "New Race")
-            return;
-    }
-    ShowRaceSetup();
-    if (g_SelectedTrackFile != "CANCEL.LOAD")
-        mnuTrackLoadTrack_Click();
-}
 
 // Season commands (setup, season commands).
 void frmMain::mnuSeasonLoad_Click()
@@ -123,7 +95,3 @@ void frmMain::mnuFileLoadRace_Click()
     g_DialogChoice = "Cancel";
 }
 
-// Race start, end and reset (mainwindow, race commands).
-void frmMain::mnuRaceStartRace_Click() { NotAvailableYet("Starting a race"); }
-void frmMain::mnuRaceEndRace_Click() { NotAvailableYet("Ending a race"); }
-void frmMain::mnuRaceReset_Click() { NotAvailableYet("Resetting a race"); }

@@ -19,7 +19,7 @@ void ShowWeatherTableStart();           // frmWeatherTableStart, modal
 void ShowWeatherTableDialog();          // frmWeatherTable, modal
 void ShowResultTableSetup();            // frmResultTableSetup, modal
 
-// Race view and race control (raceview).
+// Race view and race control (raceview). The race window itself is opened and closed by the race commands:
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
 void UnloadTrackWindow();               // Unload frmTrack
 void ShowTrackWindow();                 // load frmTrack for the loaded track and show it
@@ -39,6 +39,7 @@ void ShowSeasonDisplay();               // frmSeasonDisplay, modal
 
 // Race reports (reports).
 void HtmlFontCell();
+void ShowPracticeResults();             // frmPracticeResults, modal
 
 // Online play and chat (online).
 void UnloadChatMain();                  // Unload frmChatMain

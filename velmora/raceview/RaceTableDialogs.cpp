@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RaceView.h"
 #include "velmora/raceview/frmEnterDiceResult.h"
 
 int16_t RaceTableDialogs::EnterDiceResult(int16_t count)
@@ -14,3 +15,5 @@ int16_t RaceTableDialogs::EnterDiceResult(int16_t count)
         platform::Unload<frmEnterDiceResult>();
     return g_ManualDiceResult;
 }
+
+void RaceTableDialogs::ShowCarPicture(int16_t car) { View().ShowCarPicture(car); }

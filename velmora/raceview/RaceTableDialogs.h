@@ -7,4 +7,6 @@
 class RaceTableDialogs : public HeadlessTableDialogs {
 public:
     int16_t EnterDiceResult(int16_t count) override;
+    // A spun or crashed car beside the track, drawn by the race window.
+    void ShowCarPicture(int16_t car) override;
 };

@@ -23,6 +23,9 @@ bool PrepareComputerRace(int16_t cars, int16_t laps)
     g_FinishedCars = g_CarsOut = g_FinishOrderCount = g_PitCarCount = 0;
     g_MoveSpeed = 0;
     g_RaceOver = g_EndRaceRequested = false;
+    // Nobody is there to press Next Race Turn: the race runs on from cycle to cycle.
+    g_AutoRunContinue = true;
+    g_AutoRunToLapEnd = false;
     vdata::FillAll(g_SpaceCar, int16_t{0});
     for (int16_t car = 1; car <= vdata::kMaxCars; ++car) {
         ClearCarRaceState(car, true);
