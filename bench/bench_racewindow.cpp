@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QString>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/Forms.h"
-#include "platform/Random.h"
+#include "BenchRace.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/CarSteps.h"
 #include "velmora/engine/HeadlessRace.h"
@@ -16,24 +14,7 @@
 
 namespace {
 
-// A fresh 40-car race of computer cars on the first default track, no movement delay.
-void PrepareRace(int laps)
-{
-    vdata::ResetGlobals();
-    const QString program = QString(VT_PROGRAM_DIR) + "/";
-    if (!LoadComputerRaceFiles(program, program + "Tracks/Ashcombe Park.trk")) {
-        std::fprintf(stderr, "cannot load the race files from %s\n", VT_PROGRAM_DIR);
-        std::exit(1);
-    }
-    g_PitLaneOpen = true;
-    g_StartAllotment = 20;
-    g_PitReplenishment = 15;
-    g_MinPitDuration = 2;
-    g_BlueFlag = true;
-    g_CarMoveDelay = 0;
-    platform::Randomize(20240601);
-    PrepareComputerRace(40, static_cast<int16_t>(laps));
-}
+void PrepareRace(int laps) { PrepareBenchRace("Ashcombe Park.trk", laps); }
 
 // The race with no window at all.
 void BM_Race40Cars20LapsHeadless(benchmark::State& state)

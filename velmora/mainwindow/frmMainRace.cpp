@@ -336,12 +336,7 @@ void frmMain::mnuRaceStartRace_Click()
     track.picPodium->hide();
     for (int car = 1; car <= kSlots; ++car) {
         if (!g_ResumeRace) {
-            g_CarBaseDRM[car] = g_CarDRM[car];
-            g_CarBaseStart[car] = g_CarStartSpeed[car];
-            g_CarBaseAccel[car] = g_CarAccel[car];
-            g_CarBaseDecel[car] = g_CarDecel[car];
-            g_CarBaseWearPerLap[car] = g_CarWearPerLap[car];
-            g_CarBaseTopSpeed[car] = g_CarTopSpeed[car];
+            KeepBaseSetup(static_cast<int16_t>(car));
             g_LapOrder[0][car] = g_RunningOrder[car];
             g_LapInterval[0][car] = 0;
         }
@@ -386,14 +381,8 @@ void frmMain::mnuRaceEndRace_Click()
         ShowPracticeResults();
     ClearTrackModel();
     if (!g_AccumulateDamage) {
-        for (int car = 1; car <= kSlots; ++car) {
-            g_CarDRM[car] = g_CarBaseDRM[car];
-            g_CarStartSpeed[car] = g_CarBaseStart[car];
-            g_CarAccel[car] = g_CarBaseAccel[car];
-            g_CarDecel[car] = g_CarBaseDecel[car];
-            g_CarWearPerLap[car] = g_CarBaseWearPerLap[car];
-            g_CarTopSpeed[car] = g_CarBaseTopSpeed[car];
-        }
+        for (int16_t car = 1; car <= kSlots; ++car)
+            RestoreBaseSetup(car);
     }
     if (g_RaceMode == "Single" && !g_QualifyingLapRun) {
         for (QAction* a : {mnuTrackLoadTrackNew, mnuRaceSetup, mnuCarSetup, mnuCarLevel, mnuFileLoadRace,

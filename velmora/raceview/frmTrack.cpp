@@ -744,7 +744,9 @@ void frmTrack::Form_Resize()
         G = R - reserve;
     else if (R - reserve > G)
         G = R - reserve;
-    fgLeaderBoardRS->resize(PicRaceStatus2->width(), std::max(20, Px(G)));
+    // The speed / interval / class choice keeps its row under the grid inside the column.
+    const int gridRoom = PicRaceStatus2->height() - fgLeaderBoardRS->y() - Picture4->height() - 4;
+    fgLeaderBoardRS->resize(PicRaceStatus2->width(), std::clamp(Px(G), 20, std::max(20, gridRoom)));
     Picture4->move(0, fgLeaderBoardRS->y() + fgLeaderBoardRS->height() + 2);
     if (g_WeatherOn)
         picWeather->move(0, Px(R - 1400));
@@ -1597,27 +1599,17 @@ void frmTrack::cmdNextTurn_Click()
     RaceSequence();
 }
 
-void frmTrack::cmdFinishLap_Click()
-{
-    if (RaceTurnLoopRunning())
-        return;
-    g_AutoRunContinue = g_AutoRun = true;
-    g_AutoRunToLapEnd = true;
-    g_PauseRequested = false;
-    EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuHelp, &frmMain::mnuExitMode, &frmMain::mnuSeasonLevel}, false);
-    cmdPauseRace->setVisible(g_FinishedCars <= 0);
-    for (QPushButton* b : {cmdFinishLap, cmdFinishRace, cmdEndRaceRC, cmdNextTurn})
-        b->hide();
-    picRaceControl->update();
-    RaceSequence();
-}
+void frmTrack::cmdFinishLap_Click() { RunContinuously(true); }
 
-void frmTrack::cmdFinishRace_Click()
+void frmTrack::cmdFinishRace_Click() { RunContinuously(false); }
+
+// Finish Lap and Finish Race: the computer runs cycle after cycle, to the leader's line or to the flag.
+void frmTrack::RunContinuously(bool toLapEnd)
 {
     if (RaceTurnLoopRunning())
         return;
     g_AutoRunContinue = g_AutoRun = true;
-    g_AutoRunToLapEnd = false;
+    g_AutoRunToLapEnd = toLapEnd;
     g_PauseRequested = false;
     EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuHelp, &frmMain::mnuExitMode, &frmMain::mnuSeasonLevel}, false);
     cmdPauseRace->setVisible(g_FinishedCars <= 0);
@@ -1665,11 +1657,14 @@ void frmTrack::cmdEndRaceRC_Click()
     EndTheRace();
 }
 
-void frmTrack::cmdStartRaceButton_Click()
+void frmTrack::cmdStartRaceButton_Click() { StartFrom(cmdStartRaceButton); }
+
+void frmTrack::cmdStartLapButton_Click() { StartFrom(cmdStartLapButton); }
+
+void frmTrack::StartFrom(QPushButton* pressed)
 {
     if (RaceTurnLoopRunning())
         return;
-    QPushButton* pressed = cmdStartRaceButton;
     if (frmMain* m = MainWindow())
         m->mnuRaceStartRace_Click();
     if (m_Unloaded)
@@ -1684,26 +1679,8 @@ void frmTrack::cmdStartRaceButton_Click()
             Car[g_CurrentCar]->show();
     }
     pressed->setEnabled(false);
-}
-
-void frmTrack::cmdStartLapButton_Click()
-{
-    if (RaceTurnLoopRunning())
-        return;
-    if (frmMain* m = MainWindow())
-        m->mnuRaceStartRace_Click();
-    if (m_Unloaded)
-        return;
-    if (g_StartCancelled) {
-        EndTheRace();
-        return;
-    }
-    if (g_QualifyingLapRun) {
-        LoadSpeedFrame();
-        if (IsCar(g_CurrentCar))
-            Car[g_CurrentCar]->show();
-    }
-    cmdStartLapButton->setEnabled(false);
+    // The race is on: the start panel gives its place back to the race-control buttons.
+    Form_Activate();
 }
 
 void frmTrack::cmdEndRace_Click()

@@ -209,6 +209,8 @@ private:
     void RefreshSteeringButtons();
     void ContinueAfterMove();
     void ContinueAfterStep();
+    void RunContinuously(bool toLapEnd);
+    void StartFrom(QPushButton* pressed);
     void CurrentLap_Change();
     void SetLapBox(const QString& text);
     void SetSpeedLabel(int index, QColor text, bool enabled);

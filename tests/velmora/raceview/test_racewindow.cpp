@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -144,6 +145,18 @@ protected:
             }
         }
         FAIL() << "the person's car waits with no control to use";
+    }
+
+    // The person hands the car to the computer each cycle (Auto Pilot) until the race is over.
+    void DriveToTheEnd()
+    {
+        int guard = 0;
+        while (platform::IsLoaded<frmTrack>() && ++guard < 2000) {
+            if (track->cmdAutoPilot->isVisible() && g_SpeedPhase)
+                QTest::mouseClick(track->cmdAutoPilot, Qt::LeftButton);
+            else
+                PlayOneAction();
+        }
     }
 
     frmMain* main = nullptr;
@@ -344,14 +357,7 @@ TEST_F(RaceWindow, ATenCarRaceRunsToTheFlagAndBackToTheMainWindow)
     SetUpRace("Single", 10, 10);
     Start();
     QPointer<frmTrack> window = track;
-    int guard = 0;
-    // The person hands the car to the computer each cycle.
-    while (platform::IsLoaded<frmTrack>() && ++guard < 2000) {
-        if (track->cmdAutoPilot->isVisible() && g_SpeedPhase)
-            QTest::mouseClick(track->cmdAutoPilot, Qt::LeftButton);
-        else
-            PlayOneAction();
-    }
+    DriveToTheEnd();
     EXPECT_FALSE(platform::IsLoaded<frmTrack>());
     QStringList expected{"Race Start"};
     for (int lap = 1; lap < 10; ++lap)
@@ -421,13 +427,7 @@ TEST_F(RaceWindow, PracticeRunsTheSameAndEndsAsAPractice)
         EXPECT_EQ(g_SpaceCar[g_CarLane[car]][g_CarSpace[car]], car);
         EXPECT_GE(g_CarSpace[car], 1);
     }
-    int guard = 0;
-    while (platform::IsLoaded<frmTrack>() && ++guard < 2000) {
-        if (track->cmdAutoPilot->isVisible() && g_SpeedPhase)
-            QTest::mouseClick(track->cmdAutoPilot, Qt::LeftButton);
-        else
-            PlayOneAction();
-    }
+    DriveToTheEnd();
     EXPECT_FALSE(platform::IsLoaded<frmTrack>());
     EXPECT_EQ(g_RaceMode, "Practice");
     EXPECT_TRUE(main->PicMainBackground->isVisible());
@@ -481,7 +481,7 @@ TEST_F(RaceWindow, AMissingTrackPictureStopsTheStart)
 TEST_F(RaceWindow, ScrollingReachesTheEdgesOfAHugePicture)
 {
     SetUpRace("Single", 4, 2);
-    QPixmap wide(6000, 300);
+    QPixmap wide(6000, 60);
     wide.fill(Qt::darkGreen);
     track->Picture2->setPixmap(wide);
     track->Picture2->resize(wide.size());
