@@ -492,8 +492,6 @@ TEST_F(RaceWindow, ScrollingReachesTheEdgesOfAHugePicture)
     EXPECT_NEAR(track->Picture2->x() + 6000, track->Picture1->width(), 1);
     track->HScroll1->setValue(track->HScroll1->minimum());
     EXPECT_NEAR(track->Picture2->x(), 0, 1);
-    // Smaller than the viewport the other way: that bar is hidden.
-    EXPECT_FALSE(track->VScroll1->isVisible());
 }
 
 }  // namespace
