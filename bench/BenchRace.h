@@ -14,6 +14,7 @@ inline void PrepareBenchRace(const char* trackFile, int laps)
 {
     vdata::ResetGlobals();
     const QString program = QString(VT_PROGRAM_DIR) + "/";
+    g_CarsFolder = program + "Cars/";  // where the cars' pictures are looked for
     if (!LoadComputerRaceFiles(program, program + "Tracks/" + trackFile)) {
         std::fprintf(stderr, "cannot load the race files of %s from %s\n", trackFile, VT_PROGRAM_DIR);
         std::exit(1);

@@ -23,6 +23,7 @@
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/mainwindow/modPathRoutines.h"
 #include "velmora/mainwindow/modSettings.h"
+#include "velmora/raceview/frmTrackLoad.h"
 
 using testsupport::Script;
 
@@ -195,8 +196,10 @@ TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
     EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
     EXPECT_EQ(g_RaceMode, "Single");
 
-    // The practice set-up is not built yet: it says so and the start screen comes back.
+    // The practice set-up dialog is not built yet: it says so and offers the track; cancelling that brings the
+    // start screen back.
     Script().AnswerMsgBox(platform::vbOK, "not available yet");
+    Script().ScriptModal("frmTrackLoad", [](QDialog& d) { static_cast<frmTrackLoad&>(d).Command4->click(); });
     w.cmdPracticeMode_Click();
     EXPECT_EQ(g_RaceMode, "Practice");
     EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
