@@ -1007,7 +1007,12 @@ void frmTrack::CalcAvgSpeed() { ::CalcAvgSpeed(); }
 
 void frmTrack::TurnLoopPass()
 {
-    platform::DoEvents();
+    // With a movement delay the cars are watched step by step; without one the window still answers its clicks
+    // and shows the race some twenty times a second, but does not repaint itself for every car.
+    if (g_CarMoveDelay > 0 || !m_YieldClock.isValid() || m_YieldClock.elapsed() >= 50) {
+        platform::DoEvents();
+        m_YieldClock.start();
+    }
     if (m_Unloaded)
         return;
     if (g_FirstHumanCar != 0 && SSTab2->currentIndex() != 0)

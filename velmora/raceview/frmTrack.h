@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
@@ -229,6 +230,7 @@ private:
 
     RaceTableDialogs m_Dialogs;
     QHash<QString, QPixmap> m_PictureCache;
+    QElapsedTimer m_YieldClock;
     std::array<QString, 41> m_CarShown{};
     QString m_ApexDirection = " ";
     bool m_FirstCall = false;
