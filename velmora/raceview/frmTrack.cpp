@@ -905,6 +905,7 @@ void frmTrack::RaceSequence()
     }
     if (m_Unloaded)
         return;
+    FlushCarMoves();
 
     switch (result) {
     case TurnLoopResult::Busy:
@@ -1010,6 +1011,7 @@ void frmTrack::TurnLoopPass()
     // With a movement delay the cars are watched step by step; without one the window still answers its clicks
     // and shows the race some twenty times a second, but does not repaint itself for every car.
     if (g_CarMoveDelay > 0 || !m_YieldClock.isValid() || m_YieldClock.elapsed() >= 50) {
+        FlushCarMoves();
         platform::DoEvents();
         m_YieldClock.start();
     }
@@ -1814,8 +1816,31 @@ void frmTrack::DrawCarAtCell(int16_t car)
         img->setPixmap(CarPixmap(m_CarPictureFile, img->size(), car));
         m_CarShown[car] = m_CarPictureFile;
     }
-    CentreOn(img, g_SpaceX[lane][space], g_SpaceY[lane][space]);
-    img->show();
+    const QPoint at(Px(g_SpaceX[lane][space] - img->width() * kTw / 2.0), Px(g_SpaceY[lane][space] - img->height() * kTw / 2.0));
+    // Without a movement delay nobody sees the single steps: the image goes to where the car stands when the
+    // window next shows itself.
+    if (g_CarMoveDelay > 0) {
+        img->move(at);
+        m_PendingMove[car].reset();
+    } else {
+        m_PendingMove[car] = at;
+        m_MovesPending = true;
+    }
+    if (img->isHidden())
+        img->show();
+}
+
+void frmTrack::FlushCarMoves()
+{
+    if (!m_MovesPending)
+        return;
+    for (int car = 1; car <= vdata::kMaxCars; ++car) {
+        if (m_PendingMove[car]) {
+            Car[car]->move(*m_PendingMove[car]);
+            m_PendingMove[car].reset();
+        }
+    }
+    m_MovesPending = false;
 }
 
 void frmTrack::ShowCarPicture(int16_t car)
@@ -1852,6 +1877,7 @@ void frmTrack::ShowCarPicture(int16_t car)
     QLabel* img = Car[car];
     img->setPixmap(CarPixmap(g_CarPictureFile, img->size(), car));
     m_CarShown[car] = g_CarPictureFile;
+    m_PendingMove[car].reset();
     CentreOn(img, X, Y);
     img->show();
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/RaceView.h"
@@ -210,6 +211,7 @@ private:
     void RefreshSteeringButtons();
     void ContinueAfterMove();
     void ContinueAfterStep();
+    void FlushCarMoves();
     void RunContinuously(bool toLapEnd);
     void StartFrom(QPushButton* pressed);
     void CurrentLap_Change();
@@ -231,6 +233,8 @@ private:
     RaceTableDialogs m_Dialogs;
     QHash<QString, QPixmap> m_PictureCache;
     QElapsedTimer m_YieldClock;
+    std::array<std::optional<QPoint>, 41> m_PendingMove{};
+    bool m_MovesPending = false;
     std::array<QString, 41> m_CarShown{};
     QString m_ApexDirection = " ";
     bool m_FirstCall = false;
