@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
-#include <cstdio>
-#include <cstdlib>
 
-#include "platform/Random.h"
+#include "BenchRace.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/TrackModel.h"
@@ -15,23 +13,9 @@ namespace {
 
 const char* const kTracks[] = {"Ashcombe Park.trk", "Vennstadt Ring.trk", "Corran Hill.trk"};
 
-// A fresh 40-car race on the track, every car computer-driven, no movement delay.
 void PrepareRace(int track, int laps)
 {
-    vdata::ResetGlobals();
-    const QString program = QString(VT_PROGRAM_DIR) + "/";
-    if (!LoadComputerRaceFiles(program, program + "Tracks/" + kTracks[track])) {
-        std::fprintf(stderr, "cannot load the race files of %s from %s\n", kTracks[track], VT_PROGRAM_DIR);
-        std::exit(1);
-    }
-    g_PitLaneOpen = true;
-    g_StartAllotment = 20;
-    g_PitReplenishment = 15;
-    g_MinPitDuration = 2;
-    g_BlueFlag = true;
-    g_CarMoveDelay = 0;
-    platform::Randomize(20240601);
-    PrepareComputerRace(40, static_cast<int16_t>(laps));
+    PrepareBenchRace(kTracks[track], laps);
     BeginRaceTurns();
 }
 

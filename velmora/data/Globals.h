@@ -8,6 +8,7 @@
 #include "velmora/data/SettingsGlobals.h"
 #include "velmora/data/TableGlobals.h"
 #include "velmora/data/TrackGlobals.h"
+#include "velmora/data/TurnLoopGlobals.h"
 
 namespace vdata {
 // Values that are not a plain zero: run by ResetGlobals after every variable went back to its start.

@@ -309,8 +309,14 @@ void DrawCurrentCar()
     }
     if (g_CarStatus[car] == 2 || g_SimulatedMove)
         return;
-    if (!g_SilentRun)
-        View().ShowCarPicture(car);
+    // Skipping to a lap only stops the drawing: the grid must still follow the car, or the cars behind would
+    // drive through it.
+    const bool skipping = g_SkipToLap != 0 && !g_StartingRound;
+    const QString& facing = track::InTable(g_CarLane[car], g_CarSpace[car])
+                                ? g_SpaceCarAngle[g_CarLane[car]][g_CarSpace[car]]
+                                : QString();
+    if (!g_SilentRun && !skipping && facing > QStringLiteral(" "))
+        View().DrawCarAtCell(car);
     const int fromLane = g_MoveFromLane;
     const int fromSpace = g_MoveFromSpace;
     if (CarOn(fromLane, fromSpace) == car)

@@ -73,3 +73,23 @@ bool PlaceRaceGrid()
     }
     return true;
 }
+
+void KeepBaseSetup(int16_t car)
+{
+    g_CarBaseStart[car] = g_CarStartSpeed[car];
+    g_CarBaseAccel[car] = g_CarAccel[car];
+    g_CarBaseDecel[car] = g_CarDecel[car];
+    g_CarBaseTopSpeed[car] = g_CarTopSpeed[car];
+    g_CarBaseWearPerLap[car] = g_CarWearPerLap[car];
+    g_CarBaseDRM[car] = g_CarDRM[car];
+}
+
+void RestoreBaseSetup(int16_t car)
+{
+    g_CarStartSpeed[car] = g_CarBaseStart[car];
+    g_CarAccel[car] = g_CarBaseAccel[car];
+    g_CarDecel[car] = g_CarBaseDecel[car];
+    g_CarTopSpeed[car] = g_CarBaseTopSpeed[car];
+    g_CarWearPerLap[car] = g_CarBaseWearPerLap[car];
+    g_CarDRM[car] = g_CarBaseDRM[car];
+}

@@ -12,3 +12,7 @@ void GridLanes(int& odd, int& even);
 // Sets the cars of running positions 1..g_CarCount down on a two-column grid behind the line, each with its
 // stint laps and wears, lap and progress 0. False when the grid cannot hold them all.
 bool PlaceRaceGrid();
+// The set-up a car starts the race with, kept as its base (what a repair in the pit lane brings it back to),
+// and given back to the car once the race is over.
+void KeepBaseSetup(int16_t car);
+void RestoreBaseSetup(int16_t car);

@@ -1,5 +1,6 @@
 #include "velmora/engine/RaceView.h"
 
+#include "platform/Timing.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/tables/modResultTables.h"
@@ -48,3 +49,5 @@ void PlayRaceDialog(RaceDialog dialog)
 void RaceView::ShowRaceDialog(RaceDialog dialog) { PlayRaceDialog(dialog); }
 
 void RaceView::ShowFinalStandings() { SortOrderByMoves(); }
+
+void RaceView::TurnLoopPass() { platform::DoEvents(); }

@@ -16,8 +16,10 @@ enum class RaceDialog { Cornering, CollisionAvoidance, Deceleration, StartSpeed,
 class RaceView : public HighlightLog {
 public:
     virtual ~RaceView() = default;
-    // Draws the car's picture at its cell, facing the cell's car angle, as its state requires.
+    // A spun or crashed car (status 1 or 2) drawn beside the track; nothing for any other car.
     virtual void ShowCarPicture(int16_t car) = 0;
+    // Draws the car's picture centred on its cell, facing the cell's car angle.
+    virtual void DrawCarAtCell(int16_t) {}
     virtual void SetCarVisible(int16_t, bool) {}
     // The fastest-lap caption of the race window.
     virtual void SetFastestLapCaption(const QString& caption) = 0;
@@ -46,6 +48,10 @@ public:
     virtual void ShowRaceDialog(RaceDialog dialog);
     // The final standings dialog, modally; it orders the finishers by race time.
     virtual void ShowFinalStandings();
+    // The turn loop's yield, once per pass before the turn is passed on: pending window events run.
+    virtual void TurnLoopPass();
+    // A phase has ended and the turn loop is about to change it (movement: the movement phase ended).
+    virtual void PhaseEnded(bool) {}
 };
 
 // What a dialog does when it is rolled at once: the rule it applies, as for a computer car.

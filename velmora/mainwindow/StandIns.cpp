@@ -6,7 +6,6 @@
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
-#include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/setup/SetupDialogs.h"
 
@@ -19,13 +18,6 @@ void NotAvailableYet(const QString& what)
 // ---- race view: owned by velmora/raceview ----
 
 void ShowWeatherHoverWindow() {}                                                 // raceview: frmWeatherHover
-
-bool IsTrackWindowVisible() { return false; }                                     // raceview: frmTrack.Visible
-void UnloadTrackWindow() {}                                                       // raceview: Unload frmTrack
-void ShowTrackWindow()                                                            // raceview: frmTrack
-{
-    NotAvailableYet(QString("The race window for \"%1\"").arg(g_TrackName.trimmed()));
-}
 void ShowInRaceOptions() { NotAvailableYet("In-race options"); }                  // raceview: frmInRaceOptions
 void ShowQualifyingSingleLap() { NotAvailableYet("Single-lap qualifying"); }      // raceview: frmQualifyingSingleLap
 void ShowTrackPitLane() {}                                                        // raceview: frmTrack pit markers
@@ -35,35 +27,16 @@ void RefreshLapHistory() {}                                                     
 
 void ShowSeasonDisplay() { NotAvailableYet("The season display"); }               // season: frmSeasonDisplay
 
+// ---- reports: owned by velmora/reports ----
+
+void ShowPracticeResults() {}                                                     // reports: frmPracticeResults
+
 // ---- online play: owned by velmora/online ----
 
 void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain
 void Send_Winsock_SIP() {}                                                        // online: frmChatMain
 
 // ---- main window commands of other parts ----
-
-// Race setup dispatch (mainwindow, race setup): the mode dialog here, the set-up dialogs stood in.
-void frmMain::mnuRaceSetup_Click()
-{
-    if (g_RaceMode == "Single") {
-        platform::Dialogs().RunModal(platform::Form<frmSingleRaceModeSelect>());
-        platform::Unload<frmSingleRaceModeSelect>();
-        if (g_DialogChoice == "Load Race") {
-            mnuFileLoadSavedRace_Click();
-            return;
-        }
-        if (g_DialogChoice == "Load Config") {
-            mnuFileLoadRace_Click();
-            mnuExitMode->setEnabled(true);
-            return;
-        }
-        if (g_DialogChoice != "New Race")
-            return;
-    }
-    ShowRaceSetup();
-    if (g_SelectedTrackFile != "CANCEL.LOAD")
-        mnuTrackLoadTrack_Click();
-}
 
 // Season commands (setup, season commands).
 void frmMain::mnuSeasonLoad_Click()
@@ -88,7 +61,3 @@ void frmMain::mnuSeasonExit_Click()
 
 void frmMain::mnuSeasonNextRace_Click() { NotAvailableYet("The next season race"); }
 
-// Race start, end and reset (mainwindow, race commands).
-void frmMain::mnuRaceStartRace_Click() { NotAvailableYet("Starting a race"); }
-void frmMain::mnuRaceEndRace_Click() { NotAvailableYet("Ending a race"); }
-void frmMain::mnuRaceReset_Click() { NotAvailableYet("Resetting a race"); }

@@ -11,7 +11,7 @@
 // The message every stand-in shows: "<what> is not available yet."
 void NotAvailableYet(const QString& what);
 
-// Race view and race control (raceview).
+// Race view and race control (raceview). The race window itself is opened and closed by the race commands:
 void ShowWeatherHoverWindow();          // frmWeatherHover, modal; closes on a click
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
 void UnloadTrackWindow();               // Unload frmTrack
@@ -26,6 +26,9 @@ void ShowTrackLoad();
 
 // Season display (season).
 void ShowSeasonDisplay();               // frmSeasonDisplay, modal
+
+// Race reports (reports).
+void ShowPracticeResults();             // frmPracticeResults, modal
 
 // Online play and chat (online).
 void UnloadChatMain();                  // Unload frmChatMain

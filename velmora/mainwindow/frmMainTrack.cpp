@@ -1,8 +1,12 @@
 // The main window's track commands: the chooser and the loader around the engine's track model.
+#include <QAction>
+#include <QWidget>
+
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
+#include "velmora/raceview/frmTrack.h"
 #include "velmora/raceview/frmTrackLoad.h"
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -29,4 +33,17 @@ void frmMain::mnuTrackLoadTrack_Click()
         return;
     }
     ShowTrackWindow();
+    if (!IsTrackWindowLoaded()) {
+        // The track picture could not be read: nothing to race on.
+        PicMainBackground->setVisible(true);
+        mnuGameSettings->setEnabled(true);
+        return;
+    }
+    for (QAction* a : {mnuFileSaveRace, mnuRaceStartRace, mnuRaceLevel, mnuRaceSetup})
+        a->setEnabled(true);
+    if (g_RaceMode == "Season") {
+        mnuRaceSetup->setEnabled(false);
+        mnuFileSaveRace->setEnabled(false);
+    }
+    platform::Form<frmTrack>().Form_Activate();
 }

@@ -23,6 +23,9 @@ bool PrepareComputerRace(int16_t cars, int16_t laps)
     g_FinishedCars = g_CarsOut = g_FinishOrderCount = g_PitCarCount = 0;
     g_MoveSpeed = 0;
     g_RaceOver = g_EndRaceRequested = false;
+    // Nobody is there to press Next Race Turn: the race runs on from cycle to cycle.
+    g_AutoRunContinue = true;
+    g_AutoRunToLapEnd = false;
     vdata::FillAll(g_SpaceCar, int16_t{0});
     for (int16_t car = 1; car <= vdata::kMaxCars; ++car) {
         ClearCarRaceState(car, true);
@@ -31,13 +34,7 @@ bool PrepareComputerRace(int16_t cars, int16_t laps)
         g_CarOutOfRace[car] = false;
         g_CarStatus[car] = 0;
         g_RunningOrder[car] = car <= cars ? car : int16_t{0};
-        // The set-up as it starts the race: what a repair in the pit lane brings the car back to.
-        g_CarBaseStart[car] = g_CarStartSpeed[car];
-        g_CarBaseAccel[car] = g_CarAccel[car];
-        g_CarBaseDecel[car] = g_CarDecel[car];
-        g_CarBaseTopSpeed[car] = g_CarTopSpeed[car];
-        g_CarBaseWearPerLap[car] = g_CarWearPerLap[car];
-        g_CarBaseDRM[car] = g_CarDRM[car];
+        KeepBaseSetup(car);
     }
     if (!PlaceRaceGrid())
         return false;

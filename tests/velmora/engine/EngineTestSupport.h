@@ -32,6 +32,7 @@ public:
     RecordingView() { SetRaceView(this); }
     ~RecordingView() override { SetRaceView(nullptr); }
     void ShowCarPicture(int16_t car) override { carsShown << car; }
+    void DrawCarAtCell(int16_t car) override { carsDrawn << car; }
     void SetCarVisible(int16_t car, bool visible) override { (visible ? carsMadeVisible : carsHidden) << car; }
     void AddHighlightLine(const QString& line) override { highlights << line; }
     void SetFastestLapCaption(const QString& caption) override { fastestLap = caption; }
@@ -50,6 +51,7 @@ public:
     void ShowFinalStandings() override;
 
     QList<int16_t> carsShown;
+    QList<int16_t> carsDrawn;
     QList<int16_t> carsMadeVisible;
     QList<int16_t> carsHidden;
     QStringList highlights;

@@ -60,6 +60,7 @@ protected:
 
 TEST_F(StepsTest, AStepMovesTheCarOnTheGridAndSpendsASpace)
 {
+    vdata::FillAll(g_SpaceCarAngle, QString("6"));
     MoveStraight();
     EXPECT_EQ(g_CarSpace[1], 11);
     EXPECT_EQ(g_SpaceCar[2][10], 0);
@@ -73,7 +74,7 @@ TEST_F(StepsTest, AStepMovesTheCarOnTheGridAndSpendsASpace)
     MoveRight();
     EXPECT_EQ(g_CarLane[1], 1);
     EXPECT_EQ(g_SpaceCar[1][14], 1);
-    EXPECT_EQ(view.carsShown.size(), 4);
+    EXPECT_EQ(view.carsDrawn.size(), 4);
 
     // No step off the edge lanes, and nothing spent.
     MoveRight();
@@ -107,7 +108,29 @@ TEST_F(StepsTest, SimulatedStepsLeaveTheGridAndSilentOnesDrawNothing)
     MoveStraight();
     EXPECT_EQ(g_SpaceCar[2][12], 1);
     EXPECT_TRUE(view.carsShown.isEmpty());
+    EXPECT_TRUE(view.carsDrawn.isEmpty());
     EXPECT_TRUE(view.carsMadeVisible.isEmpty());
+}
+
+// Skipping to a lap stops the drawing but not the grid: the car behind must not drive through the car ahead.
+TEST_F(StepsTest, SkippingToALapStillMovesTheCarOnTheGrid)
+{
+    vdata::FillAll(g_SpaceCarAngle, QString("6"));
+    g_SkipToLap = 5;
+    MoveStraight();
+    EXPECT_EQ(g_SpaceCar[2][10], 0);
+    EXPECT_EQ(g_SpaceCar[2][11], 1);
+    EXPECT_TRUE(view.carsDrawn.isEmpty());
+    // The standing start is drawn whatever the skip; so is any step without it. A blank facing draws nothing.
+    g_StartingRound = true;
+    MoveStraight();
+    EXPECT_EQ(view.carsDrawn.size(), 1);
+    g_StartingRound = false;
+    g_SkipToLap = 0;
+    g_SpaceCarAngle[2][13] = " ";
+    MoveStraight();
+    EXPECT_EQ(g_SpaceCar[2][13], 1);
+    EXPECT_EQ(view.carsDrawn.size(), 1);
 }
 
 TEST_F(StepsTest, CrossingTheLineCountsOneLapPastNullSpaces)

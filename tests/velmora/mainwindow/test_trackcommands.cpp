@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/frmTrack.h"
 
 using testsupport::Script;
 
@@ -17,10 +20,11 @@ TEST(TrackCommands, LoadTrackFillsTheModelOrReportsTheFile)
 
     g_LoadingRace = true;
     g_TrackFileName = VT_FIXTURES_DIR "/tracks/Oval.trk";
-    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // no race window in this version
+    // The fixture track has no picture: the track model loads, the race window does not open.
+    Script().AnswerMsgBox(platform::vbOK, "Oval.gif '  is missing or corrupt.");
     w.mnuTrackLoadTrack_Click();
-    EXPECT_FALSE(g_LoadError);
     EXPECT_EQ(g_TrackSpaces, 40);
+    EXPECT_FALSE(IsTrackWindowLoaded());
     EXPECT_EQ(g_FilePath, g_TrackFileName);
     EXPECT_EQ(g_OptSetupTrackFile, g_TrackFileName);
 

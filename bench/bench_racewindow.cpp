@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QString>
+
+#include "platform/Forms.h"
+#include "BenchRace.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/CarSteps.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/raceview/frmTrack.h"
+#include "velmora/setup/ComputerRace.h"
+
+namespace {
+
+void PrepareRace(int laps) { PrepareBenchRace("Ashcombe Park.trk", laps); }
+
+// The race with no window at all.
+void BM_Race40Cars20LapsHeadless(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRace(20);
+        state.ResumeTiming();
+        BeginRaceTurns();
+        RaceTurnLoop();
+        benchmark::DoNotOptimize(g_FinishedCars);
+    }
+}
+BENCHMARK(BM_Race40Cars20LapsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The same race shown in the race window: every step of every car drawn on the track picture, the window
+// yielding to its events once per car.
+void BM_Race40Cars20LapsInRaceWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRace(20);
+        state.ResumeTiming();
+        frmTrack& track = platform::Form<frmTrack>();
+        track.show();
+        for (int16_t car = 1; car <= g_CarCount; ++car) {
+            g_CurrentCar = car;
+            g_MoveFromLane = g_CarLane[car];
+            g_MoveFromSpace = g_CarSpace[car];
+            DrawCurrentCar();
+        }
+        g_RoundDone = true;
+        track.RaceControl();
+        benchmark::DoNotOptimize(g_FinishedCars);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (platform::IsLoaded<frmTrack>())
+            state.SkipWithError("the race did not reach the flag");
+    }
+}
+BENCHMARK(BM_Race40Cars20LapsInRaceWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

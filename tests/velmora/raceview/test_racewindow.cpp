@@ -1,0 +1,497 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/Forms.h"
+#include "platform/Random.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/frmTrack.h"
+
+using testsupport::Script;
+
+namespace {
+
+void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+const QColor kGrey(128, 128, 128), kRed(255, 0, 0), kGreen(0, 128, 0), kWhite(255, 255, 255);
+
+QColor TextOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); }
+
+// What a speed label offers: its colour and whether it can be clicked.
+struct Offer {
+    QColor colour;
+    bool enabled;
+    bool operator==(const Offer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Offer& o)
+{
+    return os << o.colour.name().toStdString() << (o.enabled ? " on" : " off");
+}
+
+class RaceWindow : public testing::Test {
+protected:
+    testsupport::TempProgramFolder folder{true};
+
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
+        lines[44] = "#TRUE#\r";
+        folder.Write("VLM.ini", lines.join('\n'));
+        main = StartMainWindow();
+        ASSERT_NE(main, nullptr);
+    }
+
+    void TearDown() override
+    {
+        platform::Unload<frmMain>();
+        Flush();
+    }
+
+    // A race set up as the race set-up would leave it: the shipped cars (car 1 a person's), no delay.
+    void SetUpRace(const QString& mode, int cars, int laps)
+    {
+        if (mode == "Practice")
+            main->mnuModePractice_Click();
+        else
+            main->mnuModeSingleRace_Click();
+        g_CarCount = static_cast<int16_t>(cars);
+        g_RaceLaps = static_cast<int16_t>(laps);
+        g_CarMoveDelay = 0;
+        g_WeatherOn = false;
+        g_QualifyingMethod = "Start Speed";
+        platform::Randomize(4242);
+        g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
+        main->mnuTrackLoadTrack_Click();
+        ASSERT_TRUE(IsTrackWindowLoaded());
+        track = &platform::Form<frmTrack>();
+        lapTexts.clear();
+        QObject::connect(track->CurrentLap, &QLineEdit::textChanged, [this](const QString& t) {
+            if (lapTexts.isEmpty() || lapTexts.last() != t)
+                lapTexts << t;
+        });
+    }
+
+    void Start()
+    {
+        ASSERT_TRUE(track->picStartRace->isVisible());
+        QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
+    }
+
+    std::vector<Offer> Offers() const
+    {
+        std::vector<Offer> out;
+        for (const ClickLabel* l : track->NewSpeed)
+            out.push_back({TextOf(l), l->isEnabled()});
+        return out;
+    }
+
+    void ClickSpeed(int mph) { QTest::mouseClick(track->NewSpeed[mph / 20], Qt::LeftButton); }
+
+    // Plays the person's car as a careful driver would: the fastest green speed that the next corner allows,
+    // then straight on wherever it may, else any lane open.
+    void PlayOneAction()
+    {
+        // With the person's car out, the race is the computer's: run it to the end.
+        if (track->cmdFinishRace->isVisible()) {
+            QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
+            return;
+        }
+        if (g_SpeedPhase) {
+            if (track->picInPit->isVisible()) {
+                QTest::mouseClick(track->cmdPitContinue, Qt::LeftButton);
+                return;
+            }
+            const QStringList readout = track->lblSpcSpd->text().split('/');
+            int cap = 240;
+            bool number = false;
+            const int limit = readout.value(1).toInt(&number);
+            if (number && !readout.value(0).startsWith("25"))
+                cap = std::max(40, limit);
+            int choice = -1;
+            for (int i = 12; i >= 0 && choice < 0; --i) {
+                const QColor c = TextOf(track->NewSpeed[i]);
+                if (track->NewSpeed[i]->isEnabled() && (c == kGreen || c == kWhite) && 20 * i <= std::min(cap, 120))
+                    choice = i;
+            }
+            if (choice < 0)
+                choice = 0;
+            QTest::mouseClick(track->NewSpeed[choice], Qt::LeftButton);
+            return;
+        }
+        for (QPushButton* b : {track->cmdStraight, track->cmdLeft, track->cmdRight, track->cmdInTurnLeft,
+                               track->cmdInTurnRight}) {
+            if (b->isEnabled() && b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "the person's car waits with no control to use";
+    }
+
+    // The person hands the car to the computer each cycle (Auto Pilot) until the race is over.
+    void DriveToTheEnd()
+    {
+        int guard = 0;
+        while (platform::IsLoaded<frmTrack>() && ++guard < 2000) {
+            if (track->cmdAutoPilot->isVisible() && g_SpeedPhase)
+                QTest::mouseClick(track->cmdAutoPilot, Qt::LeftButton);
+            else
+                PlayOneAction();
+        }
+    }
+
+    frmMain* main = nullptr;
+    frmTrack* track = nullptr;
+    QStringList lapTexts;
+};
+
+TEST_F(RaceWindow, TheGridShowsTheCarsAndTheStartSpeedIsTheLimit)
+{
+    SetUpRace("Single", 10, 10);
+    EXPECT_TRUE(main->mnuRaceStartRace->isEnabled());
+    Start();
+    ASSERT_TRUE(platform::IsLoaded<frmTrack>());
+    // Every car of the grid on its cell, facing along the track.
+    for (int car = 1; car <= 10; ++car) {
+        EXPECT_TRUE(track->Car[car]->isVisible() || car == g_CurrentCar) << car;
+        EXPECT_EQ(g_SpaceCar[g_CarLane[car]][g_CarSpace[car]], car);
+        EXPECT_FALSE(track->Car[car]->pixmap().isNull());
+    }
+    EXPECT_FALSE(track->Car[11]->isVisible());
+    // Car 1 is the person's and stands on pole: its speed is awaited.
+    EXPECT_EQ(g_CurrentCar, 1);
+    EXPECT_TRUE(g_SpeedPhase);
+    EXPECT_TRUE(track->frameSpeed->isVisible());
+    EXPECT_EQ(track->CurrentLap->text(), "Race Start");
+    EXPECT_EQ(track->txtRacePosition->text(), "Leader");
+    EXPECT_EQ(track->lblDriver->text(), "Marco Vellani");
+    // Start speed 60: up to it green, one step above red, the rest grey; standing still is white.
+    const int start = g_CarStartSpeed[1];
+    std::vector<Offer> expected;
+    for (int s = 0; s <= 240; s += 20)
+        expected.push_back(s == 0 ? Offer{kWhite, true}
+                           : s <= start ? Offer{kGreen, true}
+                           : s == start + 20 ? Offer{kRed, true}
+                                             : Offer{kGrey, false});
+    EXPECT_EQ(Offers(), expected);
+
+    // A grey speed cannot be clicked; the loop does not move on.
+    ClickSpeed(120);
+    EXPECT_TRUE(g_SpeedPhase);
+    EXPECT_EQ(g_CurrentCar, 1);
+}
+
+TEST_F(RaceWindow, ACarAt200WithDeceleration40)
+{
+    SetUpRace("Single", 10, 10);
+    Start();
+    g_StartingRound = false;
+    g_CarPrevSpeed[1] = 200;
+    g_CarDecel[1] = 40;
+    g_CarAccel[1] = 40;
+    g_CarTopSpeed[1] = 240;
+    track->LoadSpeedFrame();
+    std::vector<Offer> expected;
+    for (int s = 0; s <= 240; s += 20) {
+        if (s <= 60)
+            expected.push_back({kGrey, false});
+        else if (s < 160)
+            expected.push_back({kRed, true});
+        else if (s < 200)
+            expected.push_back({kGreen, true});
+        else if (s == 200)
+            expected.push_back({kWhite, true});
+        else
+            expected.push_back({kGreen, true});
+    }
+    EXPECT_EQ(Offers(), expected);
+
+    // Engine damage lowered the top speed to 160: 160 green, 180 red, the previous 200 grey.
+    g_CarBaseTopSpeed[1] = 240;
+    g_CarTopSpeed[1] = 160;
+    track->LoadSpeedFrame();
+    const auto offers = Offers();
+    EXPECT_EQ(offers[8], (Offer{kGreen, true}));
+    EXPECT_EQ(offers[9], (Offer{kRed, true}));
+    EXPECT_EQ(offers[10], (Offer{kGrey, false}));
+    EXPECT_EQ(TextOf(track->TopSpd), kRed);
+}
+
+// Slipstream: car 1 behind car 2 on a long straight, car 2 having chosen its speed.
+TEST_F(RaceWindow, SlipstreamBonusAndItsCancellations)
+{
+    SetUpRace("Single", 10, 10);
+    Start();
+    g_StartingRound = false;
+    g_MovementPhase = true;
+    g_SpeedPhase = false;
+    auto straight = [] {
+        for (int lane = 1; lane <= 5; ++lane)
+            for (int s = 1; s <= g_TrackSpaces; ++s)
+                g_SpaceMaxSpeed[lane][s] = 999;
+    };
+    struct Case {
+        int lead, own, cornerAhead;  // cornerAhead: spaces to a corner (0: none within 15)
+        bool ruleOff;
+        QString shown;
+        int moves;
+    };
+    const Case cases[] = {
+        {180, 140, 0, false, "Slipstream +2 Bonus", 9},
+        {140, 120, 0, false, "Slipstream +1 Bonus", 7},
+        {100, 100, 0, false, "Slipstream Cancel Lead Car < 120", 5},
+        {100, 120, 0, false, "Slipstream Cancel Car Speed", 6},
+        {180, 200, 0, false, "Slipstream Cancel Car Speed", 10},
+        {140, 80, 5, false, "Slipstream Cancel Turn Entry", 4},
+        {140, 80, 5, true, "Slipstream +1 Bonus", 5},
+        {140, 100, 5, false, "Slipstream +1 Bonus", 6},
+        {140, 0, 0, false, "Slipstream Cancel Turn Entry", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString() + " own " + std::to_string(c.own));
+        straight();
+        g_NoSlipstreamCurveEntry = c.ruleOff;
+        g_CurrentCar = 1;
+        g_CarApexCurve[1] = 0;
+        const int space = g_CarSpace[1];
+        if (c.cornerAhead)
+            g_SpaceMaxSpeed[1][(space + c.cornerAhead - 1) % g_TrackSpaces + 1] = 100;
+        g_CarSlipTarget[1] = 2;
+        g_CarSpeed[2] = static_cast<int16_t>(c.lead);
+        g_CarSpeed[1] = static_cast<int16_t>(c.own);
+        g_CarLap[1] = g_CarLap[2] = 1;
+        track->LoadSteeringFrame();
+        const QLabel* shownLabel = nullptr;
+        for (const QLabel* l : {track->lblSlipstream1, track->lblSlipstream2, track->lblSlipstreamCancelled})
+            if (!l->isHidden())
+                shownLabel = l;
+        ASSERT_NE(shownLabel, nullptr);
+        EXPECT_EQ(shownLabel->text(), c.shown);
+        EXPECT_EQ(g_MovesLeft, c.moves);
+        EXPECT_EQ(track->txtSpeed->text(), QString::number(c.own));
+        EXPECT_EQ(g_CarSpeed[1], c.own);
+    }
+}
+
+TEST_F(RaceWindow, TickingTheSlipstreamBoxAsksForIt)
+{
+    SetUpRace("Single", 10, 10);
+    Start();
+    g_SlipCandidate = 3;
+    track->ckDraft->show();
+    QTest::mouseClick(track->ckDraft, Qt::LeftButton);
+    ASSERT_TRUE(track->ckDraft->isChecked());
+    // The click hands the choice to the loop, which moves on to the next car's turn.
+    const int16_t car = g_CurrentCar;
+    ClickSpeed(60);
+    EXPECT_EQ(g_CarSpeed[car], 60);
+}
+
+TEST_F(RaceWindow, KeysPressTheSteeringButtonsThatAreShown)
+{
+    SetUpRace("Single", 10, 10);
+    Start();
+    ClickSpeed(60);
+    // The computer cars chose and the movement began; the person's car waits for its steering.
+    ASSERT_TRUE(g_MovementPhase);
+    ASSERT_EQ(g_CurrentCar, 1);
+    ASSERT_TRUE(track->frameSteering->isVisible());
+    EXPECT_EQ(track->txtMovementBlocks->text(), "3");
+    const double before = g_MovesLeft;
+    QTest::keyClick(track, 'E', Qt::ShiftModifier);  // upper case does nothing
+    QTest::keyClick(track, 't');                    // nor does the letter on the in-turn hint
+    QTest::keyClick(track, 'p');                    // the pit button is not shown here
+    EXPECT_EQ(g_MovesLeft, before);
+    EXPECT_FALSE(track->cmdInTurnRight->isVisible());
+    QTest::keyClick(track, 'y');
+    EXPECT_EQ(g_MovesLeft, before);
+    const int space = g_CarSpace[1];
+    QTest::keyClick(track, 'e');
+    EXPECT_EQ(g_MovesLeft, before - 1);
+    EXPECT_NE(g_CarSpace[1], space);
+    // Outside the movement phase no key steers.
+    g_MovementPhase = false;
+    QTest::keyClick(track, 'e');
+    EXPECT_EQ(g_MovesLeft, before - 1);
+    g_MovementPhase = true;
+    // Enter presses Straight (or the button holding the focus).
+    QTest::keyClick(track, Qt::Key_Return);
+    EXPECT_EQ(g_MovesLeft, before - 2);
+}
+
+TEST_F(RaceWindow, APersonDrivesAWholeLapByClicks)
+{
+    SetUpRace("Single", 6, 3);
+    Start();
+    int guard = 0;
+    while (g_CarLap[1] < 2 && !g_CarOutOfRace[1] && platform::IsLoaded<frmTrack>() && ++guard < 3000)
+        PlayOneAction();
+    EXPECT_EQ(g_CarLap[1], 2) << "guard " << guard;
+    EXPECT_FALSE(g_CarOutOfRace[1]);
+    EXPECT_GT(g_CarMoves[1], 5);
+    EXPECT_GT(g_CarAvgSpeed[1], 0);
+    EXPECT_TRUE(lapTexts.contains("Lap 1 of 3"));
+}
+
+TEST_F(RaceWindow, ATenCarRaceRunsToTheFlagAndBackToTheMainWindow)
+{
+    SetUpRace("Single", 10, 10);
+    Start();
+    QPointer<frmTrack> window = track;
+    DriveToTheEnd();
+    EXPECT_FALSE(platform::IsLoaded<frmTrack>());
+    QStringList expected{"Race Start"};
+    for (int lap = 1; lap < 10; ++lap)
+        expected << QString("Lap %1 of 10").arg(lap);
+    expected << "Final Lap" << "Final Results" << "Final Standings";
+    // In this order (a lapped car that leads once the winner is in may show its own lap again).
+    int at = -1;
+    for (const QString& text : expected) {
+        const int next = lapTexts.indexOf(text, at + 1);
+        EXPECT_GT(next, at) << text.toStdString() << " in " << lapTexts.join(", ").toStdString();
+        at = std::max(at, next);
+    }
+    EXPECT_EQ(lapTexts.first(), "Race Start");
+    EXPECT_EQ(lapTexts.last(), "Final Standings");
+    // Gone once the click that ended it has returned.
+    EXPECT_FALSE(window.isNull());
+    Flush();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(main->PicMainBackground->isVisible());
+    EXPECT_TRUE(main->mnuRaceSetup->isEnabled());
+    EXPECT_FALSE(main->mnuRaceStartRace->isEnabled());
+    EXPECT_FALSE(g_EndRaceRequested);
+    EXPECT_FALSE(g_RaceOver);
+    EXPECT_EQ(dynamic_cast<frmTrack*>(&View()), nullptr);  // the silent view is back
+}
+
+TEST_F(RaceWindow, ComputerRaceWaitsForTheRaceControlButtons)
+{
+    SetUpRace("Single", 6, 3);
+    for (int car = 1; car <= 6; ++car)
+        g_CarIsComputer[car] = true;
+    Start();
+    // The first cycle ran without a click; then the race waits.
+    EXPECT_TRUE(track->cmdNextTurn->isVisible());
+    EXPECT_TRUE(track->cmdFinishLap->isVisible());
+    EXPECT_TRUE(track->cmdFinishRace->isVisible());
+    EXPECT_TRUE(track->cmdEndRaceRC->isVisible());
+    EXPECT_FALSE(track->cmdPauseRace->isVisible());
+    EXPECT_EQ(track->SSTab2->currentIndex(), 3);
+    const double moves = g_CarMoves[1];
+    EXPECT_EQ(moves, 1);
+    QTest::mouseClick(track->cmdNextTurn, Qt::LeftButton);
+    EXPECT_EQ(g_CarMoves[1], moves + 1);
+    // Finish Lap: until the leader crosses the line.
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    ASSERT_TRUE(platform::IsLoaded<frmTrack>());
+    EXPECT_EQ(g_CarLap[g_RunningOrder[1]], 2);
+    EXPECT_FALSE(g_AutoRun);
+    EXPECT_TRUE(track->cmdNextTurn->isVisible());
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    EXPECT_EQ(g_CarLap[g_RunningOrder[1]], 3);
+    // Finish Race to the flag.
+    QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
+    EXPECT_FALSE(platform::IsLoaded<frmTrack>());
+}
+
+TEST_F(RaceWindow, PracticeRunsTheSameAndEndsAsAPractice)
+{
+    SetUpRace("Practice", 6, 2);
+    EXPECT_EQ(track->cmdEndRace->text(), "End Practice");
+    EXPECT_EQ(main->mnuRaceEndRace->text(), "End Practice");
+    Start();
+    EXPECT_TRUE(track->CurrentLap->isHidden());
+    EXPECT_TRUE(track->txtRacePosition->isHidden());
+    // Every car somewhere on the lap with one lap of wear, no two on one cell.
+    for (int car = 1; car <= 6; ++car) {
+        EXPECT_EQ(g_SpaceCar[g_CarLane[car]][g_CarSpace[car]], car);
+        EXPECT_GE(g_CarSpace[car], 1);
+    }
+    DriveToTheEnd();
+    EXPECT_FALSE(platform::IsLoaded<frmTrack>());
+    EXPECT_EQ(g_RaceMode, "Practice");
+    EXPECT_TRUE(main->PicMainBackground->isVisible());
+}
+
+TEST_F(RaceWindow, TheRedFlagKeepsTheFieldOutsideQualifying)
+{
+    SetUpRace("Single", 10, 10);
+    Start();
+    g_QualCarCount = 3;
+    Script().AnswerMsgBox(platform::vbNo, "RED FLAG");
+    QTest::mouseClick(track->cmdEndRaceRC, Qt::LeftButton);
+    EXPECT_TRUE(platform::IsLoaded<frmTrack>());
+    Script().AnswerMsgBox(platform::vbYes, "Are you sure you want to RED FLAG this race ?");
+    QTest::mouseClick(track->cmdEndRaceRC, Qt::LeftButton);
+    EXPECT_FALSE(platform::IsLoaded<frmTrack>());
+    EXPECT_EQ(g_CarCount, 10);
+    EXPECT_EQ(g_MsgAnswer, "6");
+
+    // A qualifying run has the field cut to its car: the red flag gives the qualifying count back.
+    Flush();
+    SetUpRace("Single", 10, 10);
+    Start();
+    g_QualifyingLapRun = true;
+    g_CarCount = 1;
+    Script().AnswerMsgBox(platform::vbYes, "RED FLAG");
+    track->cmdEndRaceRC_Click();
+    EXPECT_EQ(g_CarCount, 3);
+    EXPECT_FALSE(g_QualifyingLapRun);
+}
+
+TEST_F(RaceWindow, AMissingTrackPictureStopsTheStart)
+{
+    for (const char* ext : {".gif", ".bmp"})
+        QFile::remove(folder.File(QString("Tracks/Ashcombe Park") + ext));
+    main->mnuModeSingleRace_Click();
+    g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
+    Script().AnswerMsgBox(platform::vbOK, "Ashcombe Park.gif '  is missing or corrupt.");
+    main->mnuTrackLoadTrack_Click();
+    EXPECT_FALSE(IsTrackWindowLoaded());
+    EXPECT_FALSE(main->mnuRaceStartRace->isEnabled());
+    // Asked to start all the same, the start stops with the message and runs nothing.
+    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt.");
+    g_LoadError = false;
+    main->mnuRaceStartRace_Click();
+    EXPECT_FALSE(IsTrackWindowLoaded());
+    EXPECT_FALSE(g_SpeedPhase || g_MovementPhase);
+}
+
+// A picture far wider than the viewport scrolls to both edges: the doubled scroll value passes 32767.
+TEST_F(RaceWindow, ScrollingReachesTheEdgesOfAHugePicture)
+{
+    SetUpRace("Single", 4, 2);
+    QPixmap wide(6000, 60);
+    wide.fill(Qt::darkGreen);
+    track->Picture2->setPixmap(wide);
+    track->Picture2->resize(wide.size());
+    track->Form_Resize();
+    ASSERT_TRUE(track->HScroll1->isVisible());
+    EXPECT_GT(2 * track->HScroll1->maximum(), 32767);
+    track->HScroll1->setValue(track->HScroll1->maximum());
+    EXPECT_NEAR(track->Picture2->x() + 6000, track->Picture1->width(), 1);
+    track->HScroll1->setValue(track->HScroll1->minimum());
+    EXPECT_NEAR(track->Picture2->x(), 0, 1);
+}
+
+}  // namespace
