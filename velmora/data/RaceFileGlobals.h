@@ -10,8 +10,6 @@
 // store and restore them. The window appends each line it is given and empties the list when it closes.
 VT_GLOBAL(QStringList, g_Highlights);
 
-// The race state has just been restored (undo, an online state); keeps the undo command off until the next start.
-VT_GLOBAL(bool, g_StateJustLoaded, false);
 // The newest undo file and the one a movement phase older.
 VT_GLOBAL(QString, g_UndoFileA);
 VT_GLOBAL(QString, g_UndoFileB);
@@ -20,9 +18,6 @@ VT_GLOBAL(QString, g_UndoFileB);
 VT_GLOBAL(int16_t, g_OnlineLocalCar, 0);
 VT_GLOBAL(QString, g_OnlineTipFileA);
 VT_GLOBAL(QString, g_OnlineTipFileB);
-
-// Single-lap qualifying: cars taking part.
-VT_GLOBAL(int16_t, g_QualCarCount, 0);
 
 // The season file in use; its race in progress lies beside it.
 VT_GLOBAL(QString, g_SeasonFile);

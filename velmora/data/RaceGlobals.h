@@ -130,8 +130,3 @@ VT_GLOBAL(bool, g_NextSpaceStraight, false);
 VT_GLOBAL(int16_t, g_ScanLane, 0);
 VT_GLOBAL(int16_t, g_CurrentSpaceKind, 0);  // corner limit of the car's next space
 
-// Laps of wear in one full wear allotment of the race, set when the race starts; the wear lines of the race
-// window and the rule dialogs show a car's allotment as its wear per lap times this.
-VT_GLOBAL(int16_t, g_WearMultiplier, 1);
-// The lap the race runs to without drawing (0: every move is drawn).
-VT_GLOBAL(int16_t, g_SkipToLap, 0);

@@ -20,6 +20,9 @@
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
+#include "velmora/racefiles/modUndoFile.h"
+#include "velmora/setup/SetupDialogs.h"
+#include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/tables/modResultTables.h"
 
@@ -276,6 +279,9 @@ void frmMain::mnuRaceStartRace_Click()
     track.Car[0]->hide();
     g_StartingRound = false;
     if (!g_ResumeRace) {
+        // A new race: no earlier cycle to undo, no highlights of another race.
+        ForgetUndoHistory();
+        g_Highlights.clear();
         mnuRaceReset_Click();
         if (g_StartCancelled)
             return;
@@ -314,9 +320,12 @@ void frmMain::mnuRaceStartRace_Click()
         if (g_WeatherOn && !g_QualifyingLapRun)
             ShowWeatherSetupDialog();
         g_WeatherValue = 12;
-        // The start weather dialog is still to come: the roll is made as its Roll button would make it.
-        if (g_WeatherOn)
-            RollWeatherStart();
+        if (g_WeatherOn) {
+            if (g_FirstHumanCar == 0)
+                RollWeatherStart();
+            else
+                ShowWeatherTableStart();
+        }
         g_WeatherValuePrev = g_WeatherValue;
     }
     for (int car = 1; car <= kSlots; ++car) {

@@ -37,6 +37,9 @@
 #include "velmora/engine/modAIRoutines.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/RaceViewArt.h"
+#include "velmora/racefiles/modUndoFile.h"
+#include "velmora/reports/RaceInfoPage.h"
+#include "velmora/reports/RaceSnapshot.h"
 #include "velmora/tables/TableDialogs.h"
 
 using platform::TwipsToPixels;
@@ -342,6 +345,10 @@ void frmTrack::BuildControlPanel()
     DashWebBrowser1 = new platform::HtmlView;
     DashWebBrowser1->setObjectName("DashWebBrowser1");
     SSTab2->addTab(DashWebBrowser1, "Settings");
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int index) {
+        if (SSTab2->widget(index) == DashWebBrowser1)
+            ShowRaceInfoPage(*DashWebBrowser1);
+    });
     DashWebBrowser2 = new QWidget;
     DashWebBrowser2->setObjectName("DashWebBrowser2(0)");
     SSTab2->addTab(DashWebBrowser2, "Season");
@@ -562,6 +569,7 @@ void frmTrack::BuildDashboard(QWidget* page)
 
 void frmTrack::Form_Load()
 {
+    SetRaceSnapshotHighlights([] { return g_Highlights; });
     optLBD[0]->setChecked(true);
     g_PauseRequested = false;
     cmdStartLapButton->setVisible(g_QualifyingLapRun);
@@ -673,6 +681,8 @@ void frmTrack::showEvent(QShowEvent* event)
 void frmTrack::Form_Unload()
 {
     m_Unloaded = true;
+    SetRaceSnapshotHighlights({});
+    g_Highlights.clear();
     FlashTimer->stop();
     EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuHelp}, true);
     if (&View() == this)
@@ -857,6 +867,10 @@ void frmTrack::Form_KeyPress(int keyAscii)
 
 void frmTrack::RaceControl()
 {
+    // A resumed race brings its highlights with it.
+    lstHighlights->clear();
+    lstHighlights->addItems(g_Highlights);
+    lstHighlights->scrollToBottom();
     m_FirstCall = true;
     RaceSequence();
 }
@@ -1030,7 +1044,7 @@ void frmTrack::PhaseEnded(bool movementEnded)
     RefreshLeaderBoard();
     if (!movementEnded)
         return;
-    // The undo file of the cycle belongs to the race files, which are not part of this version.
+    SaveUndoFile();
     RefreshRaceControlButtons();
     if (g_FirstHumanCar == 0) {
         picDashboard->hide();
@@ -1932,11 +1946,16 @@ void frmTrack::ShowLeaderCircle(int16_t lane, int16_t space)
 
 void frmTrack::AddHighlightLine(const QString& line)
 {
+    g_Highlights << line;
     lstHighlights->addItem(line);
     lstHighlights->scrollToBottom();
 }
 
 void frmTrack::SetFastestLapCaption(const QString& caption) { lblFastestLap->setText(caption); }
+
+void frmTrack::ShowRaceDialog(RaceDialog dialog) { ShowRaceDialogWindow(dialog); }
+
+void frmTrack::SetDashboardEnabled(bool enabled) { picDashboard->setEnabled(enabled); }
 
 // The leaderboard, the pit lane and the car set-up panels are filled by their own parts of the game, which
 // this version does not hold yet: their places in the window stay empty.

@@ -113,6 +113,8 @@ public:
     void SetCarVisible(int16_t car, bool visible) override;
     void AddHighlightLine(const QString& line) override;
     void SetFastestLapCaption(const QString& caption) override;
+    void ShowRaceDialog(RaceDialog dialog) override;
+    void SetDashboardEnabled(bool enabled) override;
     void RefreshLeaderBoard() override;
     void RefreshPitLane() override;
     void RefreshCarSetup() override;

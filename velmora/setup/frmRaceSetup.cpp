@@ -19,6 +19,7 @@
 #include "platform/VbNum.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
+#include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/modSettings.h"

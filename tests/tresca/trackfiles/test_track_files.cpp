@@ -166,9 +166,11 @@ TEST_F(TrackFileTest, SaveWritesAllFilesUnderOneBaseNameAndTheTrackItemByItem)
     // every space lies on it.
     const QImage picture(Tracks() + "Oak.bmp");
     EXPECT_EQ(picture.size(), QSize(1140, 327));
-    for (const auto& s : t.spaces)
-        if (!s.isNull)
+    for (const auto& s : t.spaces) {
+        if (!s.isNull) {
             EXPECT_TRUE(picture.rect().contains(static_cast<int>(s.x / 15), static_cast<int>(s.y / 15)));
+        }
+    }
     EXPECT_EQ(picture.pixelColor(static_cast<int>(t.At(1, 5).x / 15), t.At(1, 5).y / 15), QColor(74, 77, 82));
     EXPECT_EQ(QImage(Tracks() + "Oak.gif").size(), picture.size());
 }

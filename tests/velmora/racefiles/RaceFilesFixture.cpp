@@ -29,6 +29,11 @@ void RaceFilesTest::SetUp()
     for (const char* sub : {"Cars", "Race Configurations", "Races In Progress", "Online Files"})
         QDir().mkpath(m_folder + sub);
     ASSERT_TRUE(QFile::copy(kProgram + "Tracks/" + kTrackName, m_folder + "Tracks/" + kTrackName));
+    // The race window shows the cars' pictures and the track's.
+    for (const QString& set : QDir(kProgram + "Cars").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ASSERT_TRUE(QFile::link(kProgram + "Cars/" + set, m_folder + "Cars/" + set));
+    const QString picture = QString(kTrackName).replace(".trk", ".gif");
+    ASSERT_TRUE(QFile::copy(kProgram + "Tracks/" + picture, m_folder + "Tracks/" + picture));
     ASSERT_TRUE(QFile::copy(QString(VT_ASSETS_DIR) + "/Default.crs", m_folder + "Default.crs"));
     ASSERT_TRUE(QFile::copy(QString(VT_ASSETS_DIR) + "/Default.rst", m_folder + "Default.rst"));
     m_track = m_folder + "Tracks/" + kTrackName;

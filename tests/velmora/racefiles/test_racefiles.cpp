@@ -320,8 +320,6 @@ TEST_F(RaceFilesTest, MainWindowSavesAndResumesARace)
     FreshProgram();
     g_RaceMode = "Single";
     Script().AnswerFileDialog(path);
-    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // the race window
-    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // the start command
     w.mnuFileLoadSavedRace_Click();
     EXPECT_FALSE(g_LoadError);
     EXPECT_TRUE(g_ResumeRace);
@@ -356,7 +354,6 @@ TEST_F(RaceFilesTest, MainWindowSavesAndLoadsAConfiguration)
     EXPECT_EQ(g_CarCount, 0);
 
     Script().AnswerFileDialog(path);
-    Script().AnswerMsgBox(platform::vbOK, "not available yet");  // the race window
     w.mnuFileLoadRace_Click();
     EXPECT_FALSE(g_LoadError);
     EXPECT_EQ(g_CarCount, 8);

@@ -83,6 +83,8 @@ TEST(ResumeChild, ContinuesASavedRace)
     ASSERT_TRUE(LoadRaceInProgress(rip, [] { LoadTrackModel(g_TrackFileName); }));
     ASSERT_FALSE(g_LoadError);
     // What the start command does for a resumed race: the next speed phase from the top of the running order.
+    // Nobody presses Next Race Turn here either: the race runs on by itself, as the unsaved one did.
+    g_AutoRunContinue = true;
     BeginRaceTurns();
     g_StartingRound = true;
     for (int car = 1; car <= vdata::kMaxCars; ++car)

@@ -106,6 +106,17 @@ protected:
 
     void ClickSpeed(int mph) { QTest::mouseClick(track->NewSpeed[mph / 20], Qt::LeftButton); }
 
+    // A start above the car's start speed is rolled in its dice dialog: here a safe roll, Roll then Continue.
+    static void RollStartSafely()
+    {
+        platform::QueueRnd({0.01, 0.2});
+        testsupport::Script().ScriptModal("frmStartTable", [](QDialog& d) {
+            auto* roll = d.findChild<QPushButton*>("RollButton");
+            roll->click();
+            roll->click();
+        });
+    }
+
     // Plays the person's car as a careful driver would: the fastest green speed that the next corner allows,
     // then straight on wherever it may, else any lane open.
     void PlayOneAction()
@@ -302,6 +313,7 @@ TEST_F(RaceWindow, TickingTheSlipstreamBoxAsksForIt)
     ASSERT_TRUE(track->ckDraft->isChecked());
     // The click hands the choice to the loop, which moves on to the next car's turn.
     const int16_t car = g_CurrentCar;
+    RollStartSafely();
     ClickSpeed(60);
     EXPECT_EQ(g_CarSpeed[car], 60);
 }
@@ -310,6 +322,7 @@ TEST_F(RaceWindow, KeysPressTheSteeringButtonsThatAreShown)
 {
     SetUpRace("Single", 10, 10);
     Start();
+    RollStartSafely();
     ClickSpeed(60);
     // The computer cars chose and the movement began; the person's car waits for its steering.
     ASSERT_TRUE(g_MovementPhase);
