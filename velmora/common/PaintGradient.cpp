@@ -113,7 +113,8 @@ void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16
     if (!window)
         return;
     // Marked first: the style sheet's polish would otherwise put back the palette without the picture.
-    theme::MarkGradientWindow(window);
+    const auto luma = [](int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    theme::MarkGradientWindow(window, (luma(r1, g1, b1) + luma(r2, g2, b2)) / 2 < 160);
     const QColor background = window->palette().color(QPalette::Window);
     const QImage img = RenderGradient(window->size(), style, r1, g1, b1, r2, g2, b2, background);
     QPalette pal = window->palette();

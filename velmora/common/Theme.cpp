@@ -21,6 +21,9 @@ constexpr char kSheet[] = R"(
     margin-top: 9px; padding-top: 4px;
 }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
+*[vtGradient="true"] QScrollArea,
+*[vtGradient="true"] QScrollArea > QWidget#qt_scrollarea_viewport,
+*[vtGradient="true"] QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }
 *[vtGradient="true"] QGroupBox QLabel,
 *[vtGradient="true"] QGroupBox QCheckBox,
 *[vtGradient="true"] QGroupBox QRadioButton { font-weight: normal; }
@@ -83,15 +86,16 @@ void Apply()
         qApp->setStyleSheet(QString::fromLatin1(kSheet));
 }
 
-void MarkGradientWindow(QWidget* window)
+void MarkGradientWindow(QWidget* window, bool dark)
 {
     if (!window)
         return;
-    if (window->property("vtGradient").toBool()) {
+    const QVariant mark = window->property("vtGradient");
+    if (mark.isValid() && mark.toBool() == dark) {
         window->ensurePolished();
         return;
     }
-    window->setProperty("vtGradient", true);
+    window->setProperty("vtGradient", dark);
     // Polished now, once and for all: the first show would polish it again and put back a palette
     // without the gradient picture laid on it afterwards.
     window->ensurePolished();

@@ -12,9 +12,9 @@ void Apply();
 // The application style sheet Apply installs.
 const char* StyleSheet();
 
-// Marks a window that wears a gradient background, so its captions are drawn light on it. PaintGradient
-// calls it; it is harmless to call twice.
-void MarkGradientWindow(QWidget* window);
+// Marks a window that wears a gradient background: on a dark one its captions are drawn light, on a bright one
+// (the yellow of the rule dialogs) they stay dark. PaintGradient calls it; it is harmless to call twice.
+void MarkGradientWindow(QWidget* window, bool dark = true);
 
 // The few text kinds that differ from an ordinary caption.
 enum class TextRole { Title, Link, Fine, ModeButton };
