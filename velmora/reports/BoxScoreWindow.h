@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+#include "velmora/reports/BoxScore.h"
+
+class QAction;
+class QPushButton;
+namespace platform {
+class HtmlView;
+class RichTextBox;
+}  // namespace platform
+
+// The window of a race's box score: the page view and the text view of one report, a View menu to choose
+// between them and to switch the lap-by-lap standings and the result tables, a save command and OK. The
+// final standings of the race just run and the box score of a stored race are both this window; what
+// differs is the builder it is given and what OK does.
+class frmBoxScore : public QDialog {
+public:
+    enum class Kind { FinalStandings, Archive };
+    // Builds the report into the window's views; returns false when nothing could be shown.
+    using Builder = std::function<bool(const BoxScoreOptions&, platform::RichTextBox&)>;
+
+    frmBoxScore(Kind kind, Builder builder, QWidget* parent = nullptr);
+
+    // Builds the report again as the view items stand.
+    void Rebuild();
+    void mnuFormatHTML_Click();
+    void mnuFormatRTF_Click();
+    void mnuViewLapByLap_Click();
+    void mnuViewResultTables_Click();
+    void SaveBoxScore();
+    void cmdOK_Click();
+
+    platform::HtmlView* WebBrowser1;
+    platform::RichTextBox* rtbBoxScore;
+    QPushButton* cmdOK;
+    QAction *mnuFileSaveBoxScore, *mnuViewLapByLap, *mnuViewResultTables, *mnuFormatHTML, *mnuFormatRTF;
+
+private:
+    Kind m_kind;
+    Builder m_builder;
+};
+
+// The end of a race: orders the finishers, builds the box score of the race just run (laps led, bonus holders
+// into the game state) and shows it modally until the player closes it. `highlights` are the race log's lines.
+void ShowFinalStandingsWindow(const QStringList& highlights);
+// One build of the race just run with the given views; the game state gets the laps led and bonus holders.
+bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box);
