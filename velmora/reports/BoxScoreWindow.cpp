@@ -27,12 +27,13 @@ void SetFormat(QAction* on, QAction* off)
 frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_builder(std::move(builder))
 {
-    setWindowTitle("Final Standings");
+    const bool practice = kind == Kind::Practice;
+    setWindowTitle(practice ? "Practice Results" : "Final Standings");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu("&File");
-    mnuFileSaveBoxScore = file->addAction("&Save Box Score");
-    QMenu* view = bar->addMenu("&View");
+    mnuFileSaveBoxScore = file->addAction(practice ? "&Save Practice Results" : "&Save Box Score");
+    QMenu* view = bar->addMenu(practice ? "View" : "&View");
     const bool archive = kind == Kind::Archive;
     mnuViewLapByLap = view->addAction(archive ? "&Show Lap by Lap results" : "&Show Lap By Lap Standings");
     mnuViewResultTables = view->addAction("Show Result Tables");
@@ -43,14 +44,17 @@ frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
     mnuViewLapByLap->setChecked(true);
     mnuViewResultTables->setChecked(true);
     SetFormat(mnuFormatHTML, mnuFormatRTF);
+    // A practice session has no optional sections.
+    mnuViewLapByLap->setVisible(!practice);
+    mnuViewResultTables->setVisible(!practice);
     const int barHeight = bar->sizeHint().height();
-    const int width = archive ? 838 : 848, height = archive ? 507 : 506;
+    const int width = practice ? 790 : archive ? 838 : 848, height = archive ? 507 : 506;
     setFixedSize(width, height + barHeight);
     bar->setGeometry(0, 0, width, barHeight);
 
     auto* panel = new QWidget(this);
-    panel->setGeometry(8, 8 + barHeight, archive ? 817 : 833, 441);
-    const QRect views(8, 8, archive ? 801 : 809, 393);
+    panel->setGeometry(8, 8 + barHeight, practice ? 769 : archive ? 817 : 833, 441);
+    const QRect views(8, 8, practice ? 745 : archive ? 801 : 809, 393);
     rtbBoxScore = new platform::RichTextBox(panel);
     rtbBoxScore->setGeometry(views);
     rtbBoxScore->setReadOnly(true);
@@ -58,7 +62,10 @@ frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
     WebBrowser1->setGeometry(views);
     rtbBoxScore->SetVisible(!archive);
     cmdOK = new QPushButton("OK", this);
-    cmdOK->setGeometry(368, 464 + barHeight, 105, 33);
+    if (practice)
+        cmdOK->setGeometry(344, 464 + barHeight, 97, 33);
+    else
+        cmdOK->setGeometry(368, 464 + barHeight, 105, 33);
 
     connect(mnuFileSaveBoxScore, &QAction::triggered, this, [this] { SaveBoxScore(); });
     connect(mnuViewLapByLap, &QAction::triggered, this, [this] { mnuViewLapByLap_Click(); });
@@ -104,7 +111,8 @@ void frmBoxScore::SaveBoxScore()
     request.title = "Select Destination for Box Score";
     request.filter = rtf ? "Rich Text File (*.rtf)|*.rtf" : "HTML (*.html)|*.html";
     request.defaultExt = rtf ? "rtf" : "html";
-    request.initDir = g_AppFolder + "Reports/";
+    if (m_kind != Kind::Practice)
+        request.initDir = g_AppFolder + "Reports/";
     const std::optional<QString> chosen = platform::Dialogs().FileDialog(request);
     if (chosen) {
         g_FilePath = *chosen;
@@ -113,12 +121,14 @@ void frmBoxScore::SaveBoxScore()
         if (!saved)
             return;
     }
-    Rebuild();
+    // The practice report is built once; the box scores are built again after every save.
+    if (m_kind != Kind::Practice)
+        Rebuild();
 }
 
 void frmBoxScore::cmdOK_Click()
 {
-    if (m_kind == Kind::FinalStandings && !g_AccumulateDamage) {
+    if (m_kind != Kind::Archive && !g_AccumulateDamage) {
         for (int car = 1; car <= vdata::kMaxCars; ++car) {
             g_CarDRM[car] = g_CarBaseDRM[car];
             g_CarStartSpeed[car] = g_CarBaseStart[car];

@@ -15,11 +15,11 @@ class RichTextBox;
 
 // The window of a race's box score: the page view and the text view of one report, a View menu to choose
 // between them and to switch the lap-by-lap standings and the result tables, a save command and OK. The
-// final standings of the race just run and the box score of a stored race are both this window; what
-// differs is the builder it is given and what OK does.
+// final standings of the race just run, the box score of a stored race and the practice results are all this
+// window; what differs is the builder it is given, its sizes and menu texts, and what OK and save do after.
 class frmBoxScore : public QDialog {
 public:
-    enum class Kind { FinalStandings, Archive };
+    enum class Kind { FinalStandings, Archive, Practice };
     // Builds the report into the window's views; returns false when nothing could be shown.
     using Builder = std::function<bool(const BoxScoreOptions&, platform::RichTextBox&)>;
 

@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
+#include "velmora/reports/PracticeReport.h"
 
 namespace {
 
@@ -191,4 +192,43 @@ TEST_F(ReportsTest, BoxScoreWindowSavesAndSwitches)
     // OK gives every slot its race-start values back.
     window.cmdOK_Click();
     EXPECT_EQ(g_CarTopSpeed[2], 200);
+}
+
+TEST_F(ReportsTest, PracticeReportListsLapsAndMarksTheBest)
+{
+    g_RaceMode = "Practice";
+    g_TrackName = "Corran Hill";
+    g_CarCount = 2;
+    g_WeatherOn = true;
+    g_WeatherCycles = 3;
+    g_DriverName[1] = "Ann";
+    g_DriverName[2] = "Bob";
+    g_RunningOrder[1] = 1;
+    g_CarLap[1] = 4;  // three laps listed per car
+    g_LapSpeed[1][1] = 100.0;
+    g_LapSpeed[2][1] = 110.0;
+    g_LapSpeed[3][1] = 110.0;  // a tie: the earlier lap is marked
+    g_LapSpeed[1][2] = 90.0;   // Bob skipped lap 2
+    g_LapSpeed[3][2] = 95.0;
+    g_LapWearUsed[2][1] = 2;
+    g_RaceLaps = 3;
+    g_CarBaseAccel[1] = 60;
+    g_CarAccel[1] = 40;
+    platform::RichTextBox box;
+    QString fastest;
+    ASSERT_TRUE(BuildPracticeReport(box, fastest));
+    EXPECT_EQ(fastest, "Fastest Lap: Ann 110.00 MPH (Lap 2)");
+    const QStringList page = Lines(g_HtmlTempFile);
+    EXPECT_EQ(page[1], "<TITLE>Velmora 2007 - Practice Results</TITLE>");
+    EXPECT_TRUE(page.contains(g_HtmlTimes2Black + "Weather Enabled, 3 Cycles<BR>"));
+    const QString c = g_HtmlCellCenter;
+    EXPECT_TRUE(page.contains(c + "<B>110.00 MPH</B></TD>"));
+    EXPECT_EQ(page.count(c + "<B>110.00 MPH</B></TD>"), 1);
+    EXPECT_EQ(page.count(c + "110.00 MPH</TD>"), 1);
+    EXPECT_TRUE(page.contains(c + "40</TD>"));  // the page shows the damaged value
+    const QString text = box.Text();
+    EXPECT_TRUE(text.contains("Ann              \t60\t"));
+    EXPECT_TRUE(text.contains("Ann\r\n\t\t1\t0\t100.00 MPH\r\n\t\t2\t2\t110.00 MPH\t*\r\n\t\t3\t0\t110.00 MPH\r\n\r\n"));
+    EXPECT_TRUE(text.contains("Bob\r\n\t\t1\t0\t90.00 MPH\r\n\t\t3\t0\t95.00 MPH\t*\r\n\r\n"));
+    EXPECT_TRUE(text.startsWith(" Velmora 2007\r\nPractice Session\r\n\r\nMonday, Mar 5 2007\r\n02:07:09 PM\r\n"));
 }
