@@ -10,6 +10,7 @@
 #include "platform/RichTextBox.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RunningOrder.h"
+#include "velmora/reports/RaceResultFile.h"
 #include "velmora/reports/ReportPage.h"
 
 namespace {
@@ -164,5 +165,31 @@ void ShowFinalStandingsWindow(const QStringList& highlights)
         [highlights](const BoxScoreOptions& options, platform::RichTextBox& box) {
             return BuildRaceBoxScore(highlights, options, box);
         });
+    platform::Dialogs().RunModal(window);
+}
+
+bool BuildArchiveBoxScore(const QString& resultFile, const BoxScoreOptions& options, platform::RichTextBox& box)
+{
+    // What the file does not carry (qualifying method, points on offer, rules of the page's header) is
+    // taken from the settings in force.
+    BoxScoreRace race = CurrentBoxScoreRace({});
+    race.mode = "Season";
+    race.planCode.fill(QString());
+    race.risks.fill(QString());
+    if (!LoadRaceResultFile(resultFile, race))
+        return false;
+    BoxScoreOutcome outcome;
+    return BuildBoxScore(race, options, box, outcome);
+}
+
+void ShowArchiveBoxScoreWindow(const QString& resultFile)
+{
+    g_LoadError = false;
+    frmBoxScore window(frmBoxScore::Kind::Archive,
+                       [resultFile](const BoxScoreOptions& options, platform::RichTextBox& box) {
+                           return BuildArchiveBoxScore(resultFile, options, box);
+                       });
+    if (g_LoadError)
+        return;
     platform::Dialogs().RunModal(window);
 }

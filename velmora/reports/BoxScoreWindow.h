@@ -49,3 +49,8 @@ private:
 void ShowFinalStandingsWindow(const QStringList& highlights);
 // One build of the race just run with the given views; the game state gets the laps led and bonus holders.
 bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box);
+// A stored season race from its result file, in the archive's box score window, modally. A file that cannot be
+// read is reported and no window is shown.
+void ShowArchiveBoxScoreWindow(const QString& resultFile);
+// One build of a stored race: the file is read again first. False when it could not be read.
+bool BuildArchiveBoxScore(const QString& resultFile, const BoxScoreOptions& options, platform::RichTextBox& box);

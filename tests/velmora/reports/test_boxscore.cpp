@@ -9,6 +9,8 @@
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/PracticeReport.h"
+#include "velmora/reports/RaceResultFile.h"
+#include "velmora/tables/ResultTableFile.h"
 
 namespace {
 
@@ -231,4 +233,55 @@ TEST_F(ReportsTest, PracticeReportListsLapsAndMarksTheBest)
     EXPECT_TRUE(text.contains("Ann\r\n\t\t1\t0\t100.00 MPH\r\n\t\t2\t2\t110.00 MPH\t*\r\n\t\t3\t0\t110.00 MPH\r\n\r\n"));
     EXPECT_TRUE(text.contains("Bob\r\n\t\t1\t0\t90.00 MPH\r\n\t\t3\t0\t95.00 MPH\t*\r\n\r\n"));
     EXPECT_TRUE(text.startsWith(" Velmora 2007\r\nPractice Session\r\n\r\nMonday, Mar 5 2007\r\n02:07:09 PM\r\n"));
+}
+
+TEST_F(ReportsTest, RaceResultFileRoundTrip)
+{
+    SetUpFinishedRace();
+    g_FinishOrder[1] = 3;  // Cid won
+    g_FinishOrder[3] = 1;
+    g_SeasonRaceNo = 10;
+    g_SeasonName = "Winter Cup";
+    g_FilePath = QString(VT_PROGRAM_DIR) + "/Default.rst";
+    LoadResultTableFile();
+    ASSERT_FALSE(g_LoadError);
+    const QString path = RaceResultFilePath(g_AppFolder + "Season/Winter Cup.sea", 10);
+    EXPECT_TRUE(path.endsWith("Season/Winter CupRace10.res"));
+    QDir().mkpath(g_AppFolder + "Season");
+    ASSERT_TRUE(SaveRaceResultFile(path, {"Lap 1: one", "Lap 2: \"two\""}));
+    const QStringList lines = Lines(path);
+    ASSERT_EQ(lines.size(), 514 + 2);
+    EXPECT_EQ(lines[0], "\"Monday, Mar 5 2007 - 02:07:09 PM\"");
+    EXPECT_EQ(lines[42].split(',')[7], "3");  // state line 1, item 8: the winner
+    EXPECT_EQ(lines[487], "\"Lap 1: one\"");
+    EXPECT_EQ(lines[489], "\"ResultTable\"");
+
+    BoxScoreRace race;
+    ASSERT_TRUE(LoadRaceResultFile(path, race));
+    EXPECT_EQ(race.highlights, QStringList({"Lap 1: one", "Lap 2: 'two'"}));
+    EXPECT_EQ(race.finishOrder[1], 3);
+    EXPECT_EQ(race.driverName[4], "Dee Longname Racer");
+    EXPECT_EQ(race.runningOrder[1], 4);  // the car out of the race
+    EXPECT_EQ(race.lapSpeed[2][2], 130.456);
+    EXPECT_EQ(race.carCount, 4);
+    // Read twice: each highlight once.
+    ASSERT_TRUE(LoadRaceResultFile(path, race));
+    EXPECT_EQ(race.highlights.size(), 2);
+
+    // The archive's box score from the file.
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildArchiveBoxScore(path, {true, true}, box));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlTimes2Black + "Lap 2: 'two'<BR>"));
+    EXPECT_TRUE(box.Text().contains("Season: Winter Cup  - Race # 10"));
+
+    // A damaged file is reported and changes nothing.
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    cut.resize(4000);
+    cut.close();
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "Winter CupRace10.res");
+    BoxScoreRace untouched;
+    untouched.carCount = 7;
+    EXPECT_FALSE(LoadRaceResultFile(path, untouched));
+    EXPECT_EQ(untouched.carCount, 7);
 }
