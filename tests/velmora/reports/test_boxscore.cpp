@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "ReportsFixture.h"
@@ -11,6 +12,8 @@
 #include "velmora/reports/PracticeReport.h"
 #include "velmora/reports/RaceResultFile.h"
 #include "velmora/tables/ResultTableFile.h"
+#include "platform/Random.h"
+#include "velmora/engine/HeadlessRace.h"
 
 namespace {
 
@@ -284,4 +287,31 @@ TEST_F(ReportsTest, RaceResultFileRoundTrip)
     untouched.carCount = 7;
     EXPECT_FALSE(LoadRaceResultFile(path, untouched));
     EXPECT_EQ(untouched.carCount, 7);
+}
+
+// A 40-car race's box score window in both formats (kept in build/tests/report_shots/).
+TEST_F(ReportsTest, BoxScoreWindowOfA40CarRace)
+{
+    LoadShippedRace("Vennstadt Ring.trk");
+    g_RaceMode = "Single";
+    g_PointStructure[1] = 10;
+    g_CarMoveDelay = 0;
+    platform::Randomize(7);
+    ASSERT_TRUE(PrepareComputerRace(40, 5));
+    BeginRaceTurns();
+    RaceTurnLoop();
+    ASSERT_TRUE(g_RaceOver);
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, [](const BoxScoreOptions& o, platform::RichTextBox& b) {
+        return BuildRaceBoxScore({"Lap 1: car 4 leads"}, o, b);
+    });
+    window.show();
+    EXPECT_LE(window.frameGeometry().width(), 1366);
+    EXPECT_LE(window.frameGeometry().height(), 768);
+    const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
+    QDir().mkpath(shots);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(shots + "box_score_window_html.png"));
+    window.mnuFormatRTF->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(shots + "box_score_window_rtf.png"));
 }
