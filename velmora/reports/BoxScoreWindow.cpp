@@ -142,10 +142,13 @@ void frmBoxScore::cmdOK_Click()
     accept();
 }
 
-bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box)
+bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box,
+                       int16_t seasonRaceNo)
 {
     SortOrderByMoves();
     BoxScoreRace race = CurrentBoxScoreRace(highlights);
+    if (seasonRaceNo >= 0)
+        race.seasonRaceNo = seasonRaceNo;
     BoxScoreOutcome outcome;
     const bool ok = BuildBoxScore(race, options, box, outcome);
     g_LapOrder[race.raceLaps] = race.lapOrder[race.raceLaps];
@@ -160,12 +163,23 @@ void ShowFinalStandingsWindow(const QStringList& highlights)
 {
     if (g_QualifyingLapRun)
         return;
-    frmBoxScore window(
-        frmBoxScore::Kind::FinalStandings,
-        [highlights](const BoxScoreOptions& options, platform::RichTextBox& box) {
-            return BuildRaceBoxScore(highlights, options, box);
-        });
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder(highlights));
     platform::Dialogs().RunModal(window);
+}
+
+frmBoxScore::Builder FinalStandingsBuilder(const QStringList& highlights)
+{
+    // The race's own number, taken before the season moves on to the next race.
+    const int16_t raceNo = g_SeasonRaceNo;
+    return [highlights, raceNo, built = false](const BoxScoreOptions& options, platform::RichTextBox& box) mutable {
+        const bool ok = BuildRaceBoxScore(highlights, options, box, raceNo);
+        if (!built && g_RaceMode == "Season") {
+            // A failed write has been reported and leaves the season as it was.
+            SaveRaceResultFile(RaceResultFilePath(g_SeasonFile, raceNo), highlights);
+        }
+        built = true;
+        return ok;
+    };
 }
 
 bool BuildArchiveBoxScore(const QString& resultFile, const BoxScoreOptions& options, platform::RichTextBox& box)

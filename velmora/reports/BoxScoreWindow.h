@@ -48,7 +48,13 @@ private:
 // into the game state) and shows it modally until the player closes it. `highlights` are the race log's lines.
 void ShowFinalStandingsWindow(const QStringList& highlights);
 // One build of the race just run with the given views; the game state gets the laps led and bonus holders.
-bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box);
+// `seasonRaceNo`, when not negative, is the number the season mode line shows (the race's own number, however
+// far the season has moved on since).
+bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box,
+                       int16_t seasonRaceNo = -1);
+// The builder of the final standings window: every build as BuildRaceBoxScore; in season mode the first
+// build also books the race (its result file beside the season file), and no later build books it again.
+frmBoxScore::Builder FinalStandingsBuilder(const QStringList& highlights);
 // A stored season race from its result file, in the archive's box score window, modally. A file that cannot be
 // read is reported and no window is shown.
 void ShowArchiveBoxScoreWindow(const QString& resultFile);

@@ -315,3 +315,26 @@ TEST_F(ReportsTest, BoxScoreWindowOfA40CarRace)
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.grab().save(shots + "box_score_window_rtf.png"));
 }
+
+// A season race is booked by the first build only, and every build shows the race's own number.
+TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
+{
+    SetUpFinishedRace();
+    g_FilePath = QString(VT_PROGRAM_DIR) + "/Default.rst";
+    LoadResultTableFile();
+    g_RaceMode = "Season";
+    g_SeasonName = "Winter Cup";
+    g_SeasonRaceNo = 3;
+    QDir().mkpath(g_AppFolder + "Season");
+    g_SeasonFile = g_AppFolder + "Season/Winter Cup.sea";
+    const QString resultFile = g_AppFolder + "Season/Winter CupRace3.res";
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({"Lap 1: one"}));
+    ASSERT_TRUE(QFile::exists(resultFile));
+    ASSERT_TRUE(QFile::remove(resultFile));
+    g_SeasonRaceNo = 4;  // the season has moved on
+    window.mnuViewResultTables->trigger();
+    window.mnuViewLapByLap->trigger();
+    EXPECT_FALSE(QFile::exists(resultFile));
+    EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace4.res"));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
+}
