@@ -163,6 +163,15 @@ TEST_F(ReportsTest, BoxScoreWidensLongTimesAndRisks)
     platform::RichTextBox box;
     ASSERT_TRUE(BuildRaceBoxScore({}, {false, false}, box));
     EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlCellCenter + "01:07:30</TD>"));
+
+    // Six three-digit risks are 23 characters: shown whole, not cut to 20.
+    g_CarIsComputer[1] = true;
+    g_CarLapProfile[1] = g_CarRaceProfile[1] = 1;
+    g_RiskStartSpeed[1] = g_RiskAccel[1] = g_RiskDecel[1] = g_RiskTopSpeed[1] = g_RiskCornering[1] =
+        g_RiskCollisionAvoid[1] = 100;
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, false}, box));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlCellCenter + "100/100/100/100/100/100</TD>"));
+    EXPECT_TRUE(box.Text().contains("\tLP-E/RP-E\t100/100/100/100/100/100\tTeam 1"));
 }
 
 TEST_F(ReportsTest, BoxScoreWindowSavesAndSwitches)
@@ -337,4 +346,26 @@ TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
     EXPECT_FALSE(QFile::exists(resultFile));
     EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace4.res"));
     EXPECT_TRUE(Lines(g_HtmlTempFile).contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
+}
+
+TEST_F(ReportsTest, PracticeWindowCancelAndOk)
+{
+    g_RaceMode = "Practice";
+    g_CarCount = 1;
+    g_DriverName[1] = "Ann";
+    g_CarBaseAccel[1] = 60;
+    g_CarAccel[1] = 40;
+    int builds = 0;
+    frmBoxScore window(frmBoxScore::Kind::Practice, [&builds](const BoxScoreOptions&, platform::RichTextBox& box) {
+        ++builds;
+        QString fastest;
+        return BuildPracticeReport(box, fastest);
+    });
+    EXPECT_EQ(window.windowTitle(), "Practice Results");
+    EXPECT_FALSE(window.mnuViewLapByLap->isVisible());
+    testsupport::Script().AnswerFileDialog(std::nullopt);
+    window.SaveBoxScore();
+    EXPECT_EQ(builds, 1);  // built once, never again
+    window.cmdOK_Click();
+    EXPECT_EQ(g_CarAccel[1], 60);
 }
