@@ -27,10 +27,6 @@ void RefreshLapHistory() {}                                                     
 
 void ShowSeasonDisplay() { NotAvailableYet("The season display"); }               // season: frmSeasonDisplay
 
-// ---- reports: owned by velmora/reports ----
-
-void ShowPracticeResults() {}                                                     // reports: frmPracticeResults
-
 // ---- online play: owned by velmora/online ----
 
 void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain

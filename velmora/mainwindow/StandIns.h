@@ -27,9 +27,6 @@ void ShowTrackLoad();
 // Season display (season).
 void ShowSeasonDisplay();               // frmSeasonDisplay, modal
 
-// Race reports (reports).
-void ShowPracticeResults();             // frmPracticeResults, modal
-
 // Online play and chat (online).
 void UnloadChatMain();                  // Unload frmChatMain
 void Send_Winsock_SIP();                // frmChatMain: the local player's speed choice to the host

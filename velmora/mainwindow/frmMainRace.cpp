@@ -21,6 +21,7 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/racefiles/modUndoFile.h"
+#include "velmora/reports/PracticeReport.h"
 #include "velmora/setup/SetupDialogs.h"
 #include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/raceview/frmTrack.h"

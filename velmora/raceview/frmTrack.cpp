@@ -38,6 +38,7 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/RaceViewArt.h"
 #include "velmora/racefiles/modUndoFile.h"
+#include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/RaceInfoPage.h"
 #include "velmora/reports/RaceSnapshot.h"
 #include "velmora/tables/TableDialogs.h"
@@ -1954,6 +1955,8 @@ void frmTrack::AddHighlightLine(const QString& line)
 void frmTrack::SetFastestLapCaption(const QString& caption) { lblFastestLap->setText(caption); }
 
 void frmTrack::ShowRaceDialog(RaceDialog dialog) { ShowRaceDialogWindow(dialog); }
+
+void frmTrack::ShowFinalStandings() { ShowFinalStandingsWindow(g_Highlights); }
 
 void frmTrack::SetDashboardEnabled(bool enabled) { picDashboard->setEnabled(enabled); }
 

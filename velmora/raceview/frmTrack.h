@@ -114,6 +114,7 @@ public:
     void AddHighlightLine(const QString& line) override;
     void SetFastestLapCaption(const QString& caption) override;
     void ShowRaceDialog(RaceDialog dialog) override;
+    void ShowFinalStandings() override;
     void SetDashboardEnabled(bool enabled) override;
     void RefreshLeaderBoard() override;
     void RefreshPitLane() override;

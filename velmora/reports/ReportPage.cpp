@@ -96,6 +96,8 @@ PageItem::PageItem(int number)
 
 void SetReportClock(ReportClock clock) { Clock() = std::move(clock); }
 
+QDateTime ReportNow() { return Now(); }
+
 ReportPage::~ReportPage()
 {
     if (m_open)

@@ -35,6 +35,8 @@ private:
 using ReportClock = std::function<QDateTime()>;
 // Installs the clock; an empty one goes back to the system's.
 void SetReportClock(ReportClock clock);
+// The time the report clock gives now.
+QDateTime ReportNow();
 
 // The report page being written: "TempHTML.html" in the program folder, from the start, one line at a time
 // with CR LF line ends, UTF-8. Open reports a folder that cannot be written once, with the path.

@@ -13,8 +13,11 @@
 
 #include "ReportsFixture.h"
 #include "platform/HtmlView.h"
+#include "platform/RichTextBox.h"
 #include "platform/Random.h"
 #include "velmora/engine/HeadlessRace.h"
+#include "velmora/reports/BoxScoreWindow.h"
+#include "velmora/reports/PracticeReport.h"
 #include "velmora/reports/RaceInfoPage.h"
 #include "velmora/reports/RaceSnapshot.h"
 #include "velmora/setup/ComputerRace.h"
@@ -126,8 +129,21 @@ TEST_F(ReportsTest, PagesOpenInChromium)
     const QString snapshotPage = m_folder.File("Reports/Snapshot & <Lap> 3.html");
     ASSERT_TRUE(SaveRaceSnapshot(snapshotPage, {"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}));
 
+    // The same race run to its end: its box score, and the practice report of the session it could have been.
+    RaceTurnLoop();
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}, {true, true}, box));
+    const QString boxScorePage = m_folder.File("Reports/Box Score.html");
+    ASSERT_TRUE(QFile::copy(g_HtmlTempFile, boxScorePage));
+    QString fastestLap;
+    ASSERT_TRUE(BuildPracticeReport(box, fastestLap));
+    const QString practicePage = m_folder.File("Reports/Practice.html");
+    ASSERT_TRUE(QFile::copy(g_HtmlTempFile, practicePage));
+
     const std::tuple<QString, QString, int> pages[] = {{infoPage, "race_information.png", 768},
-                                                       {snapshotPage, "race_snapshot.png", 3200}};
+                                                       {snapshotPage, "race_snapshot.png", 3200},
+                                                       {boxScorePage, "box_score.png", 4000},
+                                                       {practicePage, "practice_report.png", 3000}};
     for (const auto& [page, shotName, height] : pages) {
         for (const QString& picture : PicturesOf(page))
             EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "ReportsFixture.h"
+#include "platform/HtmlView.h"
+#include "platform/RichTextBox.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/reports/BoxScore.h"
+#include "velmora/reports/BoxScoreWindow.h"
+#include "velmora/reports/PracticeReport.h"
+#include "velmora/reports/RaceResultFile.h"
+#include "velmora/tables/ResultTableFile.h"
+#include "platform/Random.h"
+#include "velmora/engine/HeadlessRace.h"
+
+namespace {
+
+// A finished 3-lap single race of four cars: Ann wins from pole and leads laps 1-2, Bob leads lap 3 and sets
+// the fastest lap, Cid is third, Dee crashed on lap 2 from second on the grid.
+void SetUpFinishedRace()
+{
+    g_RaceMode = "Single";
+    g_TrackName = "Corran Hill";
+    g_TrackMiles = 1.5;
+    g_TrackSpeedRows = 60;
+    g_RaceLaps = 3;
+    g_CarCount = 4;
+    g_CarsOut = 1;
+    g_FinishedCars = 3;
+    g_QualifyingMethod = "Single Lap";
+    const char* names[] = {"", "Ann <A&B>", "Bob", "Cid", "Dee Longname Racer"};
+    for (int car = 1; car <= 4; ++car) {
+        g_DriverName[car] = names[car];
+        g_CarTeam[car] = "Team " + QString::number(car);
+        g_CarBaseTopSpeed[car] = 200;
+        g_CarTopSpeed[car] = 200;
+        g_QualTime[car] = 60.0 + car;
+    }
+    g_CarTopSpeed[2] = 180;  // damaged in the race
+    g_QualTime[4] = 9000;
+    g_FinishOrder[1] = 1;
+    g_FinishOrder[2] = 2;
+    g_FinishOrder[3] = 3;
+    g_RunningOrder[1] = 4;
+    g_CarLap[4] = 2;
+    g_CarMoves[1] = 40.0;
+    g_CarMoves[2] = 40.5;
+    g_CarMoves[3] = 42.0;
+    const int order[4][5] = {{0, 1, 4, 2, 3}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 0}, {0, 2, 1, 3, 0}};
+    for (int lap = 0; lap <= 3; ++lap)
+        for (int p = 1; p <= 4; ++p)
+            g_LapOrder[lap][p] = static_cast<int16_t>(order[lap][p]);
+    for (int lap = 1; lap <= 3; ++lap)
+        for (int car = 1; car <= 3; ++car) {
+            g_LapSpeed[lap][car] = 100.0 + car;
+            g_LapInterval[lap][car] = -1.5 * (car - 1);
+            g_LapWearUsed[lap][car] = 1;
+        }
+    g_LapSpeed[2][2] = 130.456;
+    g_LapSpeed[1][4] = 90.0;
+    g_PointStructure[1] = 10;
+    g_PointStructure[2] = 6;
+    g_PointStructure[3] = 0;
+    g_PointStructure[4] = 3;
+    g_PolePoints = 1;
+    g_FastLapPoints = 2;
+    g_LeadLapPoints = 5;
+    g_LeadMostPoints = 20;
+}
+
+QStringList Between(const QStringList& lines, const QString& from, int count)
+{
+    const int at = lines.indexOf(from);
+    return at < 0 ? QStringList() : lines.mid(at, count);
+}
+
+}  // namespace
+
+TEST_F(ReportsTest, BoxScoreFinalStandingsGolden)
+{
+    SetUpFinishedRace();
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({"Lap 1: Dee <spins>"}, {true, true}, box));
+    const QStringList page = Lines(g_HtmlTempFile);
+    EXPECT_EQ(page.mid(0, 3), QStringList({"<HTML><HEAD>", "<TITLE>Velmora 2007 - Race Results</TITLE>", "<BODY>"}));
+    EXPECT_TRUE(page.contains("<B>Single Race</B><BR>"));
+
+    const QString c = g_HtmlCellCenter, l = g_HtmlCell;
+    const QStringList winner = Between(page, "<TR bgcolor=#FFFF66>", 10);
+    EXPECT_EQ(winner, QStringList({"<TR bgcolor=#FFFF66>", c + "1</TD>", l + "Ann &lt;A&amp;B&gt;</TD>",
+                                   c + "90.00 MPH</TD>", c + "03:00  </TD>", c + "3</TD>", c + "101.00 MPH(1)</TD>",
+                                   // place 10, pole 1, led a lap 5, led most 20
+                                   c + "36</TD>", l + "Team 1</TD>", "</TR>"}));
+    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. An interval of
+    // -1.5 s shows as 1.50.
+    EXPECT_TRUE(page.contains(c + "1.50   </TD>"));
+    EXPECT_TRUE(page.contains(c + "8</TD>"));
+    // Dee is out: no colour, "Crash", her lap, no points even in a paying place.
+    const QStringList dee = Between(page, c + "4</TD>", 8);
+    ASSERT_EQ(dee.size(), 8);
+    EXPECT_EQ(dee[1], l + "Dee Longname Racer</TD>");
+    EXPECT_EQ(dee[2], c + "Crash</TD>");
+    EXPECT_EQ(dee[3], c + "Lap 2</TD>");
+    EXPECT_EQ(dee[5], c + "90.00 MPH(1)</TD>");
+    EXPECT_EQ(dee[6], c + "</TD>");
+    EXPECT_EQ(g_BonusPoleRef, 1);
+    EXPECT_EQ(g_BonusFastLapRef, 2);
+    EXPECT_EQ(g_MostLapsLed, 3);
+
+    const QString text = box.Text();
+    EXPECT_TRUE(text.startsWith("Velmora 2007\r\nSingle Race\r\n\r\nCorran Hill\r\n"));
+    EXPECT_TRUE(text.contains("Ann <A&B>        \t90.00 MPH \t03:00     3\t\t101.00 MPH(1)   36\t\tTeam 1\r\n"));
+    EXPECT_TRUE(text.contains("Cid              \t85.71 MPH \t3.00        \t\t103.00 MPH(1)     \t\tTeam 3\r\n"));
+    EXPECT_TRUE(text.contains("Dee Longname Race\tCrash - Lap 2\t\t\t\t\t\t\t\tTeam 4\r\n"));
+    EXPECT_TRUE(text.endsWith("\r\n\r\nMonday, Mar 5 2007\t02:07:09 PM\r\n"));
+    EXPECT_TRUE(text.contains("Fastest Lap: Bob 130.46 MPH (Lap 2)"));
+}
+
+TEST_F(ReportsTest, BoxScoreGridLapsAndHighlights)
+{
+    SetUpFinishedRace();
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({"Lap 1: Dee <spins>"}, {true, true}, box));
+    QStringList page = Lines(g_HtmlTempFile);
+    const QString c = g_HtmlCellCenter, l = g_HtmlCell;
+    EXPECT_TRUE(page.contains(g_HtmlTimes2Black + "Lap 1: Dee &lt;spins&gt;<BR>"));
+    EXPECT_TRUE(page.contains("<TD>" + g_HtmlTimes2Black + "<B>Fastest Lap: Bob 130.46 MPH (Lap 2)</B></TD>"));
+    // Grid: the single-lap column, bands, current values on the page, a crash in qualifying.
+    EXPECT_TRUE(page.contains(R"(<TD WIDTH= 80 ALIGN="CENTER">)" + g_HtmlTimes2Black + "<B>Qual Time</B></TD>"));
+    EXPECT_TRUE(page.contains("<TD WIDTH= 150 COLSPAN= 11 bgcolor=#CCCCCC>" + g_HtmlTimes2Black + "<B>Row 2</B></TD>"));
+    EXPECT_EQ(page.count(c + "Crash</TD>"), 2);  // qualifying and the standings
+    EXPECT_TRUE(page.contains(c + "180</TD>"));
+    // One font line per lap pass (laps 0..3) besides the two of the race information.
+    EXPECT_EQ(page.count(g_HtmlTimes2Black), 6);
+    // Lap 3 is the finishing order: Ann leads with "0.00 sec.", Cid 3.00 behind; the empty fourth place is
+    // left out.
+    const QStringList lap3 = Between(page, "<TD WIDTH= 200 COLSPAN= 4 bgcolor=#CCCCCC>" + g_HtmlTimes2Black +
+                                               "<B>Lap: 3</B></TD>", 40);
+    ASSERT_FALSE(lap3.isEmpty());
+    EXPECT_TRUE(lap3.contains(c + "0.00 sec.</TD>"));
+    EXPECT_TRUE(lap3.contains(c + "3.00 sec.</TD>"));
+    EXPECT_TRUE(lap3.contains(c + "   1</TD>"));
+    EXPECT_TRUE(box.Text().contains("Lap: 3   \t\tWear\t   Speed     \tInterval\r\n"
+                                    "Ann <A&B>        \t   1\t 101.00 MPH\r\n"
+                                    "Bob              \t   1\t 102.00 MPH  \t1.50 sec.\r\n"
+                                    "Cid              \t   1\t 103.00 MPH  \t3.00 sec.\r\n\r\n"));
+
+    // Lap-by-lap off: no lap blocks, the font line of every pass stays.
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, true}, box));
+    page = Lines(g_HtmlTempFile);
+    EXPECT_FALSE(page.join("\n").contains("Lap By Lap Standings"));
+    EXPECT_EQ(page.count(g_HtmlTimes2Black), 6);
+}
+
+TEST_F(ReportsTest, BoxScoreWidensLongTimesAndRisks)
+{
+    SetUpFinishedRace();
+    g_CarMoves[1] = 900.0;  // 4050 s: over an hour
+    g_CarMoves[2] = 901.0;
+    g_CarMoves[3] = 902.0;
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, false}, box));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlCellCenter + "01:07:30</TD>"));
+
+    // Six three-digit risks are 23 characters: shown whole, not cut to 20.
+    g_CarIsComputer[1] = true;
+    g_CarLapProfile[1] = g_CarRaceProfile[1] = 1;
+    g_RiskStartSpeed[1] = g_RiskAccel[1] = g_RiskDecel[1] = g_RiskTopSpeed[1] = g_RiskCornering[1] =
+        g_RiskCollisionAvoid[1] = 100;
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, false}, box));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlCellCenter + "100/100/100/100/100/100</TD>"));
+    EXPECT_TRUE(box.Text().contains("\tLP-E/RP-E\t100/100/100/100/100/100\tTeam 1"));
+}
+
+TEST_F(ReportsTest, BoxScoreWindowSavesAndSwitches)
+{
+    SetUpFinishedRace();
+    QDir().mkpath(g_AppFolder + "Reports");
+    testsupport::ScriptedDialogs& dialogs = testsupport::Script();
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, [](const BoxScoreOptions& o, platform::RichTextBox& b) {
+        return BuildRaceBoxScore({"Lap 2: Something"}, o, b);
+    });
+    EXPECT_TRUE(window.mnuFormatHTML->isChecked());
+    EXPECT_FALSE(window.mnuFormatHTML->isEnabled());
+    const QString html1 = g_AppFolder + "Reports/one.html", html2 = g_AppFolder + "Reports/two.html";
+    dialogs.AnswerFileDialog(html1);
+    window.SaveBoxScore();
+    dialogs.AnswerFileDialog(html2);
+    window.SaveBoxScore();
+    EXPECT_TRUE(QFile::exists(html1));
+    EXPECT_TRUE(QFile::exists(html2));
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "TempHTML.html"));
+    window.mnuFormatRTF->trigger();
+    EXPECT_TRUE(window.mnuFormatRTF->isChecked());
+    EXPECT_FALSE(window.WebBrowser1->isVisibleTo(&window));
+    const QString rtf = g_AppFolder + "Reports/box.rtf";
+    dialogs.AnswerFileDialog(rtf);
+    window.SaveBoxScore();
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
+    window.mnuViewLapByLap->trigger();
+    EXPECT_FALSE(Lines(g_HtmlTempFile).join("\n").contains("Lap By Lap Standings"));
+    // OK gives every slot its race-start values back.
+    window.cmdOK_Click();
+    EXPECT_EQ(g_CarTopSpeed[2], 200);
+}
+
+TEST_F(ReportsTest, PracticeReportListsLapsAndMarksTheBest)
+{
+    g_RaceMode = "Practice";
+    g_TrackName = "Corran Hill";
+    g_CarCount = 2;
+    g_WeatherOn = true;
+    g_WeatherCycles = 3;
+    g_DriverName[1] = "Ann";
+    g_DriverName[2] = "Bob";
+    g_RunningOrder[1] = 1;
+    g_CarLap[1] = 4;  // three laps listed per car
+    g_LapSpeed[1][1] = 100.0;
+    g_LapSpeed[2][1] = 110.0;
+    g_LapSpeed[3][1] = 110.0;  // a tie: the earlier lap is marked
+    g_LapSpeed[1][2] = 90.0;   // Bob skipped lap 2
+    g_LapSpeed[3][2] = 95.0;
+    g_LapWearUsed[2][1] = 2;
+    g_RaceLaps = 3;
+    g_CarBaseAccel[1] = 60;
+    g_CarAccel[1] = 40;
+    platform::RichTextBox box;
+    QString fastest;
+    ASSERT_TRUE(BuildPracticeReport(box, fastest));
+    EXPECT_EQ(fastest, "Fastest Lap: Ann 110.00 MPH (Lap 2)");
+    const QStringList page = Lines(g_HtmlTempFile);
+    EXPECT_EQ(page[1], "<TITLE>Velmora 2007 - Practice Results</TITLE>");
+    EXPECT_TRUE(page.contains(g_HtmlTimes2Black + "Weather Enabled, 3 Cycles<BR>"));
+    const QString c = g_HtmlCellCenter;
+    EXPECT_TRUE(page.contains(c + "<B>110.00 MPH</B></TD>"));
+    EXPECT_EQ(page.count(c + "<B>110.00 MPH</B></TD>"), 1);
+    EXPECT_EQ(page.count(c + "110.00 MPH</TD>"), 1);
+    EXPECT_TRUE(page.contains(c + "40</TD>"));  // the page shows the damaged value
+    const QString text = box.Text();
+    EXPECT_TRUE(text.contains("Ann              \t60\t"));
+    EXPECT_TRUE(text.contains("Ann\r\n\t\t1\t0\t100.00 MPH\r\n\t\t2\t2\t110.00 MPH\t*\r\n\t\t3\t0\t110.00 MPH\r\n\r\n"));
+    EXPECT_TRUE(text.contains("Bob\r\n\t\t1\t0\t90.00 MPH\r\n\t\t3\t0\t95.00 MPH\t*\r\n\r\n"));
+    EXPECT_TRUE(text.startsWith(" Velmora 2007\r\nPractice Session\r\n\r\nMonday, Mar 5 2007\r\n02:07:09 PM\r\n"));
+}
+
+TEST_F(ReportsTest, RaceResultFileRoundTrip)
+{
+    SetUpFinishedRace();
+    g_FinishOrder[1] = 3;  // Cid won
+    g_FinishOrder[3] = 1;
+    g_SeasonRaceNo = 10;
+    g_SeasonName = "Winter Cup";
+    g_FilePath = QString(VT_PROGRAM_DIR) + "/Default.rst";
+    LoadResultTableFile();
+    ASSERT_FALSE(g_LoadError);
+    const QString path = RaceResultFilePath(g_AppFolder + "Season/Winter Cup.sea", 10);
+    EXPECT_TRUE(path.endsWith("Season/Winter CupRace10.res"));
+    QDir().mkpath(g_AppFolder + "Season");
+    ASSERT_TRUE(SaveRaceResultFile(path, {"Lap 1: one", "Lap 2: \"two\""}));
+    const QStringList lines = Lines(path);
+    ASSERT_EQ(lines.size(), 514 + 2);
+    EXPECT_EQ(lines[0], "\"Monday, Mar 5 2007 - 02:07:09 PM\"");
+    EXPECT_EQ(lines[42].split(',')[7], "3");  // state line 1, item 8: the winner
+    EXPECT_EQ(lines[487], "\"Lap 1: one\"");
+    EXPECT_EQ(lines[489], "\"ResultTable\"");
+
+    BoxScoreRace race;
+    ASSERT_TRUE(LoadRaceResultFile(path, race));
+    EXPECT_EQ(race.highlights, QStringList({"Lap 1: one", "Lap 2: 'two'"}));
+    EXPECT_EQ(race.finishOrder[1], 3);
+    EXPECT_EQ(race.driverName[4], "Dee Longname Racer");
+    EXPECT_EQ(race.runningOrder[1], 4);  // the car out of the race
+    EXPECT_EQ(race.lapSpeed[2][2], 130.456);
+    EXPECT_EQ(race.carCount, 4);
+    // Read twice: each highlight once.
+    ASSERT_TRUE(LoadRaceResultFile(path, race));
+    EXPECT_EQ(race.highlights.size(), 2);
+
+    // The archive's box score from the file.
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildArchiveBoxScore(path, {true, true}, box));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlTimes2Black + "Lap 2: 'two'<BR>"));
+    EXPECT_TRUE(box.Text().contains("Season: Winter Cup  - Race # 10"));
+
+    // A damaged file is reported and changes nothing.
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    cut.resize(4000);
+    cut.close();
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "Winter CupRace10.res");
+    BoxScoreRace untouched;
+    untouched.carCount = 7;
+    EXPECT_FALSE(LoadRaceResultFile(path, untouched));
+    EXPECT_EQ(untouched.carCount, 7);
+}
+
+// A 40-car race's box score window in both formats (kept in build/tests/report_shots/).
+TEST_F(ReportsTest, BoxScoreWindowOfA40CarRace)
+{
+    LoadShippedRace("Vennstadt Ring.trk");
+    g_RaceMode = "Single";
+    g_PointStructure[1] = 10;
+    g_CarMoveDelay = 0;
+    platform::Randomize(7);
+    ASSERT_TRUE(PrepareComputerRace(40, 5));
+    BeginRaceTurns();
+    RaceTurnLoop();
+    ASSERT_TRUE(g_RaceOver);
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, [](const BoxScoreOptions& o, platform::RichTextBox& b) {
+        return BuildRaceBoxScore({"Lap 1: car 4 leads"}, o, b);
+    });
+    window.show();
+    EXPECT_LE(window.frameGeometry().width(), 1366);
+    EXPECT_LE(window.frameGeometry().height(), 768);
+    const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
+    QDir().mkpath(shots);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(shots + "box_score_window_html.png"));
+    window.mnuFormatRTF->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(shots + "box_score_window_rtf.png"));
+}
+
+// A season race is booked by the first build only, and every build shows the race's own number.
+TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
+{
+    SetUpFinishedRace();
+    g_FilePath = QString(VT_PROGRAM_DIR) + "/Default.rst";
+    LoadResultTableFile();
+    g_RaceMode = "Season";
+    g_SeasonName = "Winter Cup";
+    g_SeasonRaceNo = 3;
+    QDir().mkpath(g_AppFolder + "Season");
+    g_SeasonFile = g_AppFolder + "Season/Winter Cup.sea";
+    const QString resultFile = g_AppFolder + "Season/Winter CupRace3.res";
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({"Lap 1: one"}));
+    ASSERT_TRUE(QFile::exists(resultFile));
+    ASSERT_TRUE(QFile::remove(resultFile));
+    g_SeasonRaceNo = 4;  // the season has moved on
+    window.mnuViewResultTables->trigger();
+    window.mnuViewLapByLap->trigger();
+    EXPECT_FALSE(QFile::exists(resultFile));
+    EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace4.res"));
+    EXPECT_TRUE(Lines(g_HtmlTempFile).contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
+}
+
+TEST_F(ReportsTest, PracticeWindowCancelAndOk)
+{
+    g_RaceMode = "Practice";
+    g_CarCount = 1;
+    g_DriverName[1] = "Ann";
+    g_CarBaseAccel[1] = 60;
+    g_CarAccel[1] = 40;
+    int builds = 0;
+    frmBoxScore window(frmBoxScore::Kind::Practice, [&builds](const BoxScoreOptions&, platform::RichTextBox& box) {
+        ++builds;
+        QString fastest;
+        return BuildPracticeReport(box, fastest);
+    });
+    EXPECT_EQ(window.windowTitle(), "Practice Results");
+    EXPECT_FALSE(window.mnuViewLapByLap->isVisible());
+    testsupport::Script().AnswerFileDialog(std::nullopt);
+    window.SaveBoxScore();
+    EXPECT_EQ(builds, 1);  // built once, never again
+    window.cmdOK_Click();
+    EXPECT_EQ(g_CarAccel[1], 60);
+}

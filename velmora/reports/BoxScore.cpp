@@ -1,0 +1,445 @@
+#include "velmora/reports/BoxScore.h"
+
+#include <QColor>
+#include <algorithm>
+
+#include "platform/RichTextBox.h"
+#include "platform/VbNum.h"
+#include "velmora/data/Globals.h"
+#include "velmora/common/modFileError.h"
+#include "velmora/reports/ReportPage.h"
+#include "velmora/reports/modReportFormat.h"
+#include "velmora/tables/Highlights.h"
+
+namespace {
+
+const QColor kDarkBlue(0, 0, 128);
+const QColor kBlack(0, 0, 0);
+constexpr double kSecondsPerTurn = 4.5;
+
+QString Num(int value) { return QString::number(value); }
+QString Two(double value) { return FixedDecimals(value, 2); }
+
+// A value in a field of `width` characters: filled with blanks, or shown whole where cutting it would
+// change what it says (a race time of over an hour, a gap with a thousands separator, six risk figures).
+QString WideField(const QString& text, int width) { return text.size() >= width ? text : FixedWidth(text, width); }
+
+// Text view writing: the insertion style is set before each run and stays until set again.
+class TextView {
+public:
+    explicit TextView(platform::RichTextBox& box) : m_box(box) {}
+    TextView& Bold(bool on) { m_box.SetSelBold(on); return *this; }
+    TextView& Underline(bool on) { m_box.SetSelUnderline(on); return *this; }
+    TextView& Size(double points) { m_box.SetSelFontSize(points); return *this; }
+    TextView& Color(const QColor& c) { m_box.SetSelColor(c); return *this; }
+    TextView& Font(const QString& name) { m_box.SetSelFontName(name); return *this; }
+    void Run(const QString& text) { m_box.SetSelText(text); }
+    void Line(const QString& text = QString()) { m_box.SetSelText(text + "\r\n"); }
+
+private:
+    platform::RichTextBox& m_box;
+};
+
+void HeaderCells(ReportPage& page, std::initializer_list<std::tuple<int, bool, const char*>> columns)
+{
+    for (const auto& [width, centred, label] : columns)
+        page.Line({"<TD WIDTH=", width,
+                   (centred ? g_HtmlAlignCenter + ">" : QString(">")) + g_HtmlTimes2Black + "<B>" + label +
+                       "</B></TD>"});
+}
+
+void Cell(ReportPage& page, const QString& text, bool centred)
+{
+    page.Line((centred ? g_HtmlCellCenter : g_HtmlCell) + text + "</TD>");
+}
+
+void TitleRow(ReportPage& page, int width, int span, const char* colour, const QString& fontTag, const QString& title)
+{
+    page.Line({"<TD WIDTH=", width, "COLSPAN=", span, "bgcolor=", colour, ">" + fontTag + "<B>" + title + "</B></TD>"});
+}
+
+QString ModeText(const BoxScoreRace& race)
+{
+    if (race.mode == "Practice")
+        return "Practice";
+    if (race.mode == "Single")
+        return "Single Race";
+    if (race.mode == "Season")
+        return "Season: " + race.seasonName + "  - Race # " + Num(race.seasonRaceNo);
+    return QString();
+}
+
+QString PageModeLine(const BoxScoreRace& race)
+{
+    if (race.mode == "Practice")
+        return "<B>Practice</B><BR>";
+    if (race.mode == "Single")
+        return "<B>Single Race</B><BR>";
+    if (race.mode == "Season")
+        return "<B>Season:  " + HtmlText(race.seasonName) + "  - Race # " + Num(race.seasonRaceNo) + "</B><BR>";
+    return QString();
+}
+
+// The car's own best lap: "<speed> MPH(<lap>)", or a blank when it set no lap speed.
+QString OwnFastLap(const BoxScoreRace& race, int16_t car)
+{
+    double best = 0.0;
+    int bestLap = 0;
+    for (int lap = 1; lap <= race.raceLaps; ++lap)
+        if (race.lapSpeed[lap][car] > best) {
+            best = race.lapSpeed[lap][car];
+            bestLap = lap;
+        }
+    return bestLap == 0 ? QString(" ") : Two(best) + " MPH(" + Num(bestLap) + ")";
+}
+
+int16_t Clamp(int value, int high) { return static_cast<int16_t>(std::clamp(value, 0, high)); }
+
+void CountLapsLed(BoxScoreRace& race, BoxScoreOutcome& out)
+{
+    out.lapsLed.fill(0);
+    for (int p = 1; p <= vdata::kMaxCars; ++p)
+        race.lapOrder[race.raceLaps][p] = race.finishOrder[p];
+    for (int lap = 1; lap <= race.raceLaps; ++lap)
+        ++out.lapsLed[Clamp(race.lapOrder[lap][1], vdata::kMaxCars)];
+    out.mostLapsLed = 0;
+    for (int car = 1; car <= vdata::kMaxCars; ++car)
+        out.mostLapsLed = std::max(out.mostLapsLed, out.lapsLed[car]);
+}
+
+void FindFastestLap(const BoxScoreRace& race, BoxScoreOutcome& out)
+{
+    double best = 0.0;
+    out.fastLapCar = 0;
+    for (int car = 1; car <= vdata::kMaxCars; ++car)
+        for (int lap = 1; lap <= race.raceLaps; ++lap)
+            if (race.lapSpeed[lap][car] > best) {
+                best = race.lapSpeed[lap][car];
+                out.fastLapCar = static_cast<int16_t>(car);
+                out.fastestLapCaption = "Fastest Lap: " + race.driverName[car] + " " + Two(best) + " MPH (Lap " +
+                                        Num(lap) + ")";
+            }
+}
+
+void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, ReportPage& page, TextView& tv)
+{
+    tv.Bold(true).Underline(true).Size(8);
+    tv.Line("Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t  Points\tTeam");
+    page.TableOpen(800);
+    page.Line("<TR>");
+    TitleRow(page, 150, 8, "#003366", g_HtmlTimes2White, "Final Standings");
+    page.Line("</TR>");
+    page.Line("<TR>");
+    HeaderCells(page, {{30, true, "Pos"}, {200, false, "Driver"}, {100, true, "Avg. Speed"}, {70, true, "Time"},
+                       {60, true, "Laps Led"}, {140, true, "Fast Lap"}, {60, true, "Points"}, {140, false, "Team"}});
+    page.Line("</TR>");
+
+    const int classified = std::clamp(race.carCount - race.carsOut, 0, int(vdata::kMaxCars));
+    for (int i = 1; i <= classified; ++i) {
+        const int16_t car = Clamp(race.finishOrder[i], vdata::kMaxCars);
+        const double raceSeconds = race.carMoves[car] * kSecondsPerTurn;
+        const double distance = double(race.trackSpeedRows) * race.raceLaps;
+        const double speed = raceSeconds > 0 ? distance / raceSeconds * 90.0 : 0.0;
+        const QString time =
+            WideField(i == 1 ? FormatTimeMS(raceSeconds) : Two(-race.lapInterval[race.raceLaps][car]), 7);
+        const int led = out.lapsLed[car];
+        // A count of 100 keeps its last digit rather than being cut to "10".
+        const QString ledField = led == 0 ? QString("   ") : " " + Num(led);
+        const QString fastLap = OwnFastLap(race, car);
+        const int points = PlacePoints(race, out, i, car);
+        tv.Bold(false).Underline(false);
+        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Two(speed) + " MPH \t" + time + "  " + ledField +
+                "\t\t" + fastLap + (points > 0 ? "   " + Num(points) : QString("     ")) + "\t\t" + race.carTeam[car]);
+
+        if (i <= 3)
+            page.Line("<TR bgcolor=#FFFF66>");
+        else if (race.pointStructure[std::min(i, 50)] > 0)
+            page.Line("<TR bgcolor=#FFFFCC>");
+        else
+            page.Line("<TR>");
+        Cell(page, Num(i), true);
+        Cell(page, HtmlText(race.driverName[car]), false);
+        Cell(page, Two(speed) + " MPH", true);
+        Cell(page, HtmlText(time), true);
+        Cell(page, Num(led), true);
+        Cell(page, fastLap, true);
+        Cell(page, Num(points), true);
+        Cell(page, HtmlText(race.carTeam[car]), false);
+        page.Line("</TR>");
+    }
+
+    const int out_ = std::clamp(race.carCount - race.finishedCars, 0, int(vdata::kMaxCars));
+    for (int k = 1; k <= out_; ++k) {
+        const int16_t car = Clamp(race.runningOrder[k], vdata::kMaxCars);
+        tv.Bold(false).Underline(false).Font("Courier New").Size(8);
+        tv.Line(FixedWidth(race.driverName[car], 17) + "\tCrash - Lap " + Num(race.carLap[car]) +
+                "\t\t\t\t\t\t\t\t" + race.carTeam[car]);
+        page.Line("<TR>");
+        Cell(page, Num(race.finishedCars + k), true);
+        Cell(page, HtmlText(race.driverName[car]), false);
+        Cell(page, "Crash", true);
+        Cell(page, "Lap " + Num(race.carLap[car]), true);
+        Cell(page, Num(out.lapsLed[car]), true);
+        Cell(page, OwnFastLap(race, car), true);
+        // A car out of the race scores nothing, so its points cell stays empty.
+        Cell(page, QString(), true);
+        Cell(page, HtmlText(race.carTeam[car]), false);
+        page.Line("</TR>");
+    }
+    page.Line("</TABLE>");
+    page.Line("<BR><BR>");
+    tv.Line();
+    tv.Bold(true).Size(10);
+    tv.Line(out.fastestLapCaption);
+    tv.Bold(false);
+    tv.Line();
+}
+
+void WriteHighlights(const BoxScoreRace& race, const BoxScoreOutcome& out, ReportPage& page, TextView& tv)
+{
+    tv.Bold(true).Underline(true);
+    tv.Line("Race Highlights:");
+    page.TableOpen(600);
+    page.Line("<TR >");
+    page.Line({"<TD bgcolor=", "#003366", ">" + g_HtmlTimes2White + "<B>Race Highlights</B></TD>"});
+    page.Line("</TR>");
+    page.Line("<TR>");
+    page.Line("<TD>" + g_HtmlTimes2Black + "<B>" + HtmlText(out.fastestLapCaption) + "</B></TD>");
+    page.Line("</TR>");
+    page.Line("<TR>");
+    page.Line("<TD>");
+    tv.Bold(false).Underline(false);
+    for (const QString& line : race.highlights) {
+        tv.Line(line);
+        page.Line(g_HtmlTimes2Black + HtmlText(line) + "<BR>");
+    }
+    page.Line("</TD>");
+    page.Line("</TR>");
+    page.Line("</TABLE>");
+    page.Line("<BR><BR>");
+    tv.Line();
+}
+
+void WriteStartingGrid(const BoxScoreRace& race, ReportPage& page, TextView& tv)
+{
+    const bool singleLap = race.qualifyingMethod == "Single Lap";
+    tv.Bold(true).Underline(true);
+    tv.Line("Starting Grid:");
+    tv.Underline(false);
+    tv.Line(QString(13, ' ') + "\t\tStart\tAcc\tDec\tTop\tWear\tDRM\tProfile\tS/A/D/T/Ch/C        \tTeam");
+    page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 800, ">"});
+    page.Line("<TR>");
+    TitleRow(page, 150, 11, "#003366", g_HtmlTimes2White, "Starting Grid");
+    page.Line("</TR>");
+    page.Line("<TR>");
+    HeaderCells(page, {{200, false, "Driver"}});
+    if (singleLap)
+        HeaderCells(page, {{80, true, "Qual Time"}});
+    HeaderCells(page, {{35, true, "Start"}, {35, true, "Acc"}, {35, true, "Dec"}, {35, true, "Top"},
+                       {35, true, "Wear"}, {35, true, "DRM"}, {100, true, "Profile"}, {140, true, "S/A/D/T/Ch/C"},
+                       {150, false, "Team"}});
+    page.Line("</TR>");
+    const int cars = std::clamp<int>(race.carCount, 0, vdata::kMaxCars);
+    for (int i = 1; i <= cars; ++i) {
+        const int16_t car = Clamp(race.lapOrder[0][i], vdata::kMaxCars);
+        const QString plan = FixedWidth(race.planCode[car], 9);
+        const QString risks = WideField(race.risks[car], 20);
+        tv.Bold(false).Underline(false);
+        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Num(race.baseStart[car]) + "\t" +
+                Num(race.baseAccel[car]) + "\t" + Num(race.baseDecel[car]) + "\t" + Num(race.baseTop[car]) + "\t" +
+                Num(race.baseWear[car]) + "\t" + Num(race.baseDRM[car]) + "\t" + plan + "\t" + risks + "\t" +
+                race.carTeam[car]);
+        if (i % 2 == 1) {
+            page.Line("<TR>");
+            TitleRow(page, 150, 11, "#CCCCCC", g_HtmlTimes2Black, "Row " + Num((i + 1) / 2));
+            page.Line("</TR>");
+        }
+        page.Line("<TR>");
+        Cell(page, HtmlText(race.driverName[car]), false);
+        if (singleLap)
+            Cell(page, race.qualTime[car] >= 9000 ? QString("Crash") : FormatTimeMSms(race.qualTime[car]), true);
+        for (int16_t v : {race.start[car], race.accel[car], race.decel[car], race.top[car], race.wear[car],
+                          race.drm[car]})
+            Cell(page, Num(v), true);
+        Cell(page, HtmlText(plan), true);
+        Cell(page, HtmlText(risks), true);
+        Cell(page, HtmlText(race.carTeam[car]), false);
+        page.Line("</TR>");
+    }
+    page.Line("</TABLE>");
+    page.Line("<BR><BR>");
+    tv.Line();
+}
+
+void WriteLapByLapOpening(ReportPage& page, TextView& tv)
+{
+    tv.Bold(true).Underline(true);
+    tv.Line("Lap By Lap Standings:");
+    page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 550, ">"});
+    page.Line("<TR>");
+    TitleRow(page, 200, 4, "#003366", g_HtmlTimes2White, "Lap By Lap Standings");
+    page.Line("</TR>");
+}
+
+void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView& tv)
+{
+    tv.Bold(true).Underline(false);
+    tv.Line("Lap: " + Num(lap) + "   \t\tWear\t   Speed     \tInterval");
+    page.Line("<TR>");
+    TitleRow(page, 200, 4, "#CCCCCC", g_HtmlTimes2Black, "Lap: " + Num(lap));
+    page.Line("</TR>");
+    page.Line("<TR>");
+    HeaderCells(page, {{200, false, "Driver"}, {100, true, "Wear"}, {100, true, "Speed"}, {150, true, "Interval"}});
+    page.Line("</TR>");
+    const int cars = std::clamp<int>(race.carCount, 0, vdata::kMaxCars);
+    tv.Bold(false);
+    for (int p = 1; p <= cars; ++p) {
+        const int16_t car = Clamp(race.lapOrder[lap][p], vdata::kMaxCars);
+        const double speed = race.lapSpeed[lap][car];
+        // No lap recorded at this position: the speed itself is zero (its text can read "0.00" for a tiny
+        // speed too, which is a lap all the same).
+        if (speed == 0.0)
+            continue;
+        const QString wear = "   " + Num(race.lapWearUsed[lap][car]);
+        const QString speedText = Two(speed) + " MPH";
+        const QString interval = Two(-race.lapInterval[lap][car]) + " sec.";
+        const QString name = race.driverName[car];
+        tv.Line(FixedWidth(name, 17) + "\t" + wear + "\t " + speedText + (p == 1 ? QString() : "  \t" + interval));
+        page.Line("<TR>");
+        Cell(page, HtmlText(name), false);
+        Cell(page, wear, true);
+        Cell(page, speedText, true);
+        Cell(page, p == 1 ? QString("0.00 sec.") : interval, true);
+        page.Line("</TR>");
+    }
+    tv.Line();
+}
+
+}  // namespace
+
+int PlacePoints(const BoxScoreRace& race, const BoxScoreOutcome& out, int place, int16_t car)
+{
+    int points = race.pointStructure[std::clamp(place, 0, 50)];
+    if (car == out.fastLapCar)
+        points += race.fastLapPoints;
+    if (car == out.poleCar)
+        points += race.polePoints;
+    if (out.lapsLed[car] == out.mostLapsLed)
+        points += race.leadMostPoints;
+    if (out.lapsLed[car] > 0)
+        points += race.leadLapPoints;
+    return points;
+}
+
+BoxScoreRace CurrentBoxScoreRace(const QStringList& highlights)
+{
+    BoxScoreRace r;
+    r.mode = g_RaceMode;
+    r.seasonName = g_SeasonName;
+    r.seasonRaceNo = g_SeasonRaceNo;
+    r.raceLaps = Clamp(g_RaceLaps, vdata::kMaxLaps);
+    r.carCount = g_CarCount;
+    r.carsOut = g_CarsOut;
+    r.finishedCars = g_FinishedCars;
+    r.trackSpeedRows = g_TrackSpeedRows;
+    r.finishOrder = g_FinishOrder;
+    r.runningOrder = g_RunningOrder;
+    r.carLap = g_CarLap;
+    r.lapOrder = g_LapOrder;
+    r.lapWearUsed = g_LapWearUsed;
+    r.lapSpeed = g_LapSpeed;
+    r.lapInterval = g_LapInterval;
+    r.carMoves = g_CarMoves;
+    r.qualTime = g_QualTime;
+    r.driverName = g_DriverName;
+    r.carTeam = g_CarTeam;
+    for (int16_t car = 0; car <= vdata::kMaxCars; ++car) {
+        QString lapWord, raceWord;
+        DescribeAIPlan(car, r.planCode[car], lapWord, raceWord, r.risks[car]);
+    }
+    r.baseStart = g_CarBaseStart;
+    r.baseAccel = g_CarBaseAccel;
+    r.baseDecel = g_CarBaseDecel;
+    r.baseTop = g_CarBaseTopSpeed;
+    r.baseWear = g_CarBaseWearPerLap;
+    r.baseDRM = g_CarBaseDRM;
+    r.start = g_CarStartSpeed;
+    r.accel = g_CarAccel;
+    r.decel = g_CarDecel;
+    r.top = g_CarTopSpeed;
+    r.wear = g_CarWearPerLap;
+    r.drm = g_CarDRM;
+    r.qualifyingMethod = g_QualifyingMethod;
+    for (int p = 0; p <= 50; ++p)
+        r.pointStructure[p] = g_PointStructure[p];
+    r.polePoints = g_PolePoints;
+    r.leadLapPoints = g_LeadLapPoints;
+    r.fastLapPoints = g_FastLapPoints;
+    r.leadMostPoints = g_LeadMostPoints;
+    r.facts = CurrentRaceInfoFacts();
+    r.highlights = highlights;
+    return r;
+}
+
+bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform::RichTextBox& box,
+                   BoxScoreOutcome& out)
+{
+    race.raceLaps = Clamp(race.raceLaps, vdata::kMaxLaps);
+    CountLapsLed(race, out);
+    out.poleCar = race.lapOrder[0][1];
+
+    box.SetTextRTF(QString());
+    box.SetText(QString());
+    box.SetFontName("Courier New");
+    ReportPage page;
+    if (!page.Open())
+        return false;
+    page.Head("Race Results");
+
+    TextView tv(box);
+    tv.Underline(false).Bold(true).Size(18).Color(kDarkBlue);
+    tv.Line(kVelmoraTitle);
+    tv.Size(12);
+    const QString mode = ModeText(race);
+    if (!mode.isEmpty())
+        tv.Line(mode);
+    tv.Line();
+
+    page.LogoTable();
+    page.HeadingFontLine();
+    const QString modeLine = PageModeLine(race);
+    if (!modeLine.isEmpty())
+        page.Line(modeLine);
+    page.Line("<BR><BR>");
+
+    FindFastestLap(race, out);
+    WriteRaceInfoBlock(page, race.facts, RaceInfoForm::BoxScore, out.fastestLapCaption);
+    WriteRaceInfoRichText(box, race.facts);
+
+    WriteFinalStandings(race, out, page, tv);
+    WriteHighlights(race, out, page, tv);
+
+    for (int lap = 0; lap <= race.raceLaps; ++lap) {
+        page.Line(g_HtmlTimes2Black);
+        if (lap == 0) {
+            WriteStartingGrid(race, page, tv);
+            if (options.lapByLap)
+                WriteLapByLapOpening(page, tv);
+        } else if (options.lapByLap) {
+            WriteLapBlock(race, lap, page, tv);
+        }
+    }
+    if (options.lapByLap) {
+        page.Line("</TABLE>");
+        page.Line("<BR><BR>");
+    }
+
+    const QDateTime now = ReportNow();
+    tv.Line();
+    tv.Underline(false).Bold(false).Size(10);
+    tv.Line(platform::FormatLongDate(now.date()) + "\t" + platform::FormatTimeAmPm(now.time()));
+    page.DateFooter();
+    const bool ok = page.Close();
+    box.SetSelStart(0);
+    return ok;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "velmora/data/GlobalsCore.h"
+#include "velmora/reports/RaceInfo.h"
+
+namespace platform {
+class RichTextBox;
+}
+
+// Laps led by each car and the most laps led by one car, counted by every box score build.
+VT_GLOBAL(vdata::PerCar<int16_t>, g_CarLapsLed);
+VT_GLOBAL(int16_t, g_MostLapsLed, 0);
+// The pole car and the fastest-lap car of the last race whose box score was built; the season stores them.
+VT_GLOBAL(int16_t, g_BonusPoleRef, 0);
+VT_GLOBAL(int16_t, g_BonusFastLapRef, 0);
+
+// Everything a box score reads of a race: the race just run (from the game state) or a stored season race
+// (from its result file). The builder reads nothing else, so both windows share it.
+struct BoxScoreRace {
+    QString mode;  // "Practice", "Single", "Season"
+    QString seasonName;
+    int16_t seasonRaceNo = 0;
+    int16_t raceLaps = 0, carCount = 0, carsOut = 0, finishedCars = 0, trackSpeedRows = 0;
+    vdata::PerCar<int16_t> finishOrder{}, runningOrder{}, carLap{};
+    vdata::LapCar<int16_t> lapOrder{}, lapWearUsed{};
+    vdata::LapCar<double> lapSpeed{}, lapInterval{};
+    vdata::PerCar<double> carMoves{}, qualTime{};
+    vdata::PerCar<QString> driverName, carTeam, planCode, risks;
+    // Setup values at the start of the race, and as the race left them.
+    vdata::PerCar<int16_t> baseStart{}, baseAccel{}, baseDecel{}, baseTop{}, baseWear{}, baseDRM{};
+    vdata::PerCar<int16_t> start{}, accel{}, decel{}, top{}, wear{}, drm{};
+    QString qualifyingMethod;
+    std::array<int16_t, 51> pointStructure{};
+    int16_t polePoints = 0, leadLapPoints = 0, fastLapPoints = 0, leadMostPoints = 0;
+    RaceInfoFacts facts;
+    QStringList highlights;
+};
+
+// The race just run, from the game state; `highlights` are the race log's lines in order.
+BoxScoreRace CurrentBoxScoreRace(const QStringList& highlights);
+
+// What one build found: laps led, the fastest lap and the bonus holders.
+struct BoxScoreOutcome {
+    vdata::PerCar<int16_t> lapsLed{};
+    int16_t mostLapsLed = 0, fastLapCar = 0, poleCar = 0;
+    QString fastestLapCaption;
+};
+
+// The sections a build writes besides the fixed ones. A season section, when given, is written after the
+// lap-by-lap standings (the season standings of a season race).
+struct BoxScoreOptions {
+    bool lapByLap = true;
+    bool resultTables = true;
+};
+
+// Writes the box score of `race` into the page file and the text view (emptied first). The race's last lap
+// order is set to its finishing order. False when the page file could not be written (the player was told).
+bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform::RichTextBox& box,
+                   BoxScoreOutcome& outcome);
+
+// The points of a classified car at `place`: place points and the four bonuses it holds.
+int PlacePoints(const BoxScoreRace& race, const BoxScoreOutcome& outcome, int place, int16_t car);
