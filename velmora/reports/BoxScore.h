@@ -4,15 +4,14 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "velmora/data/GlobalsCore.h"
+#include "velmora/data/Globals.h"
 #include "velmora/reports/RaceInfo.h"
 
 namespace platform {
 class RichTextBox;
 }
 
-// Laps led by each car and the most laps led by one car, counted by every box score build.
-VT_GLOBAL(vdata::PerCar<int16_t>, g_CarLapsLed);
+// The most laps led by one car (g_CarLapsLed holds each car's), counted by every box score build.
 VT_GLOBAL(int16_t, g_MostLapsLed, 0);
 // The pole car and the fastest-lap car of the last race whose box score was built; the season stores them.
 VT_GLOBAL(int16_t, g_BonusPoleRef, 0);

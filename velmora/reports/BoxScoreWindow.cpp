@@ -30,6 +30,7 @@ frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
 {
     const bool practice = kind == Kind::Practice;
     setWindowTitle(practice ? "Practice Results" : "Final Standings");
+    setObjectName(practice ? "frmPracticeResults" : kind == Kind::Archive ? "frmArchiveBoxscore" : "frmFinalStandings");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu("&File");

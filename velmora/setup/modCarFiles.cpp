@@ -40,7 +40,7 @@ void WriteRecord(SeqWriter& out, const CarRecord& r, bool season)
 }
 
 // A set-up outside the values a car can be given would stop a race (a top speed of 0 never reaches
-// a corner), so such a record is a damaged file.
+// a corner), so such a record in a car file is a damaged file.
 void CheckSetupRanges(const SeqReader& in, const CarRecord& r)
 {
     struct Range {
@@ -75,7 +75,6 @@ CarRecord ReadRecord(SeqReader& in, bool season)
         in >> g_ScratchInt;
     for (int i = 0; i < kReservedTexts; ++i)
         in >> g_LineLabel;
-    CheckSetupRanges(in, r);
     return r;
 }
 
@@ -209,8 +208,12 @@ CarFile ReadCarFile(SeqReader& in)
     in >> file.points >> count;
     file.listed = count;
     file.count = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
-    for (int n = 1; n <= file.count && !in.Eof(); ++n)
+    for (int n = 1; n <= file.count && !in.Eof(); ++n) {
+        // Only a car file is held to the set-up ranges: a race or season file stores cars as the race left
+        // them, damage and unused slots included.
         file.cars.push_back(ReadRecord(in, false));
+        CheckSetupRanges(in, file.cars.back());
+    }
     return file;
 }
 

@@ -106,6 +106,16 @@ protected:
 
     void ClickSpeed(int mph) { QTest::mouseClick(track->NewSpeed[mph / 20], Qt::LeftButton); }
 
+    // The report that ends a race or a practice: read, then OK.
+    static void CloseReportWhenShown(const QString& name)
+    {
+        testsupport::Script().ScriptModal(name, [](QDialog& d) {
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == "OK")
+                    b->click();
+        });
+    }
+
     // A start above the car's start speed is rolled in its dice dialog: here a safe roll, Roll then Continue.
     static void RollStartSafely()
     {
@@ -370,6 +380,7 @@ TEST_F(RaceWindow, ATenCarRaceRunsToTheFlagAndBackToTheMainWindow)
     SetUpRace("Single", 10, 10);
     Start();
     QPointer<frmTrack> window = track;
+    CloseReportWhenShown("frmFinalStandings");
     DriveToTheEnd();
     EXPECT_FALSE(platform::IsLoaded<frmTrack>());
     QStringList expected{"Race Start"};
@@ -423,6 +434,7 @@ TEST_F(RaceWindow, ComputerRaceWaitsForTheRaceControlButtons)
     QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
     EXPECT_EQ(g_CarLap[g_RunningOrder[1]], 3);
     // Finish Race to the flag.
+    CloseReportWhenShown("frmFinalStandings");
     QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
     EXPECT_FALSE(platform::IsLoaded<frmTrack>());
 }
@@ -440,6 +452,9 @@ TEST_F(RaceWindow, PracticeRunsTheSameAndEndsAsAPractice)
         EXPECT_EQ(g_SpaceCar[g_CarLane[car]][g_CarSpace[car]], car);
         EXPECT_GE(g_CarSpace[car], 1);
     }
+    // A practice that runs out shows the final standings, then its own report.
+    CloseReportWhenShown("frmFinalStandings");
+    CloseReportWhenShown("frmPracticeResults");
     DriveToTheEnd();
     EXPECT_FALSE(platform::IsLoaded<frmTrack>());
     EXPECT_EQ(g_RaceMode, "Practice");
