@@ -49,11 +49,6 @@ void ShowWeatherSetupDialog() { NotAvailableYet("Weather set-up"); }            
 
 void ShowSeasonDisplay() { NotAvailableYet("The season display"); }               // season: frmSeasonDisplay
 
-// ---- online play: owned by velmora/online ----
-
-void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain
-void Send_Winsock_SIP() {}                                                        // online: frmChatMain
-
 // ---- main window commands of other parts ----
 
 // Race setup dispatch (mainwindow, race setup): the mode dialog here, the set-up dialogs stood in.
