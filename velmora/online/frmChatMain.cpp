@@ -45,10 +45,8 @@ QString LogPrefix(int index) { return index < 0 ? QStringLiteral("sckConnect: ")
 
 void AppendLine(QPlainTextEdit* box, const QString& text)
 {
-    QString all = box->toPlainText() + "\r\n" + text;
-    if (all.startsWith("\r\n"))
-        all.remove(0, 2);
-    box->setPlainText(all);
+    // Appending keeps a long chat cheap; the first line goes in without a line break before it.
+    box->appendPlainText(text);
     box->moveCursor(QTextCursor::End);
 }
 
@@ -146,6 +144,8 @@ void frmChatMain::BuildWindow()
     lstConnections->setSelectionMode(QAbstractItemView::MultiSelection);
     lstSent = new QListWidget(this);
     lstReceived = new QListWidget(this);
+    lstSent->setUniformItemSizes(true);
+    lstReceived->setUniformItemSizes(true);
     lblSent = label("Sent:");
     lblRecv = label("Received:");
     lblOnlineCCNumber = label(QString());
@@ -523,7 +523,6 @@ void frmChatMain::SendToSelf(const QString& text)
 void frmChatMain::tmrSendData_Timer()
 {
     for (int k = 0; k < colSendTo.size(); ++k) {
-        picCommunicating->setVisible(true);
         const QString& dest = colSendTo[k];
         TcpSocket* s = nullptr;
         int index = -1;
@@ -543,7 +542,10 @@ void frmChatMain::tmrSendData_Timer()
         colSendData.removeAt(k);
         break;
     }
-    picCommunicating->setVisible(false);
+    // Shown while messages wait; switched only on a change, as a re-layout every millisecond would cost.
+    const bool waiting = !colSendTo.isEmpty();
+    if (picCommunicating->isVisibleTo(this) != waiting)
+        picCommunicating->setVisible(waiting);
 }
 
 void frmChatMain::ClearStuff()

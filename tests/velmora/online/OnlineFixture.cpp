@@ -1,6 +1,7 @@
 #include "OnlineFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,15 @@ std::unique_ptr<frmChatMain> OnlineTest::NewClient(frmChatMain& host)
 
 bool OnlineTest::WaitFor(const std::function<bool()>& condition, int ms)
 {
-    return QTest::qWaitFor(condition, ms);
+    // Not QTest::qWaitFor: it sleeps 10 ms between looks, which would hold the 1 ms send timers back.
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 static QStringList WithoutPrefix(const QStringList& log)

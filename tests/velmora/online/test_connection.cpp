@@ -285,3 +285,28 @@ TEST_F(OnlineTest, ChatSettingsFileAndPortDialog)
     EXPECT_TRUE(again->lstSent->isHidden());
     EXPECT_EQ(g_ChatPort, freePort);
 }
+
+// The window fits a 1366 x 768 screen with every button reachable; VT_SHOT_DIR keeps a picture of it.
+TEST_F(OnlineTest, WindowFitsTheScreen)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    auto client = NewClient(*host);
+    client->txtMessage->setText("hello");
+    client->cmdSend_Click();
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText() == "Ann: hello"; }));
+    host->show();
+    EXPECT_LE(host->frameGeometry().width(), 1366);
+    EXPECT_LE(host->frameGeometry().height(), 768);
+    for (QPushButton* b : host->findChildren<QPushButton*>()) {
+        if (b->isVisible())
+            EXPECT_TRUE(host->rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
+        host->grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/frmChatMain.png");
+    frmChatPorts ports;
+    ports.Form_Load();
+    ports.show();
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
+        ports.grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/frmChatPorts.png");
+}
