@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -96,8 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (p.host->ConnectionState(1) != 7 || p.client->ConnectionState(-1) != 7)
         abort();  // only a line of 64 KiB may close a connection, and no input is that long
     // Keep the state from growing across inputs: what was queued is dropped, the lists start over.
-    p.host->ClearStuff();
-    p.client->ClearStuff();
+    for (frmChatMain* w : {p.host, p.client}) {
+        w->ClearStuff();
+        w->lstSent->clear();
+        w->lstReceived->clear();
+        w->txtStatus->clear();
+    }
     p.host->AddName(-1, "HOST: ");
     return 0;
 }

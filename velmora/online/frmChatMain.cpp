@@ -138,6 +138,9 @@ void frmChatMain::BuildWindow()
     txtStatus->setMaximumHeight(70);
     txtDialog = new QPlainTextEdit(this);
     txtDialog->setReadOnly(true);
+    // Read-only boxes that grow line by line: an undo history would only keep every old state.
+    txtStatus->setUndoRedoEnabled(false);
+    txtDialog->setUndoRedoEnabled(false);
     txtMessage = new QLineEdit(this);
     txtMessage->installEventFilter(this);
     lstConnections = new QListWidget(this);

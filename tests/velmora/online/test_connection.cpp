@@ -299,8 +299,9 @@ TEST_F(OnlineTest, WindowFitsTheScreen)
     EXPECT_LE(host->frameGeometry().width(), 1366);
     EXPECT_LE(host->frameGeometry().height(), 768);
     for (QPushButton* b : host->findChildren<QPushButton*>()) {
-        if (b->isVisible())
-            EXPECT_TRUE(host->rect().contains(b->geometry())) << b->objectName().toStdString();
+        if (!b->isVisible())
+            continue;
+        EXPECT_TRUE(host->rect().contains(b->geometry())) << b->objectName().toStdString();
     }
     if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
         host->grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/frmChatMain.png");
