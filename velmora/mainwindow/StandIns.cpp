@@ -27,11 +27,6 @@ void RefreshLapHistory() {}                                                     
 
 void ShowSeasonDisplay() { NotAvailableYet("The season display"); }               // season: frmSeasonDisplay
 
-// ---- online play: owned by velmora/online ----
-
-void UnloadChatMain() { g_OnlineHost = false; }                                   // online: Unload frmChatMain
-void Send_Winsock_SIP() {}                                                        // online: frmChatMain
-
 // ---- main window commands of other parts ----
 
 // Season commands (setup, season commands).

@@ -27,6 +27,6 @@ void ShowTrackLoad();
 // Season display (season).
 void ShowSeasonDisplay();               // frmSeasonDisplay, modal
 
-// Online play and chat (online).
+// Online play and chat (velmora/online/frmMainOnline.cpp).
 void UnloadChatMain();                  // Unload frmChatMain
 void Send_Winsock_SIP();                // frmChatMain: the local player's speed choice to the host

@@ -299,15 +299,16 @@ void frmMain::BuildMenus()
     on(mnuHelpAbout, &frmMain::mnuHelpAbout_Click);
     on(mnuHelpContents, &frmMain::mnuHelpContents_Click);
     on(mnuExitMode, &frmMain::mnuExitMode_Click);
+    on(mnuMainOpenChat, &frmMain::mnuMainOpenChat_Click);
+    on(mnuOnlineRacingHost, &frmMain::mnuOnlineRacingHost_Click);
+    on(mnuOnlineRacingJoin, &frmMain::mnuOnlineRacingJoin_Click);
     // Commands whose parts of the game are still to come.
     const std::pair<QAction*, const char*> pending[] = {
         {mnuSeasonSettings, "Season settings"},   {mnuSeasonStandings, "Season information"},
         {mnuSeasonExitCurrent, "Leaving the current season"},
         {mnuRaceQualifying, "Qualifying"},
         {mnuOnlineMode, "Online play"},           {mnuOnlineTestSelectCC, "Online play"},
-        {mnuLoadTIP, "Online play"},
-        {mnuMainOpenChat, "Online play"},         {mnuOnlineRacingHost, "Online play"},
-        {mnuOnlineRacingJoin, "Online play"}};
+        {mnuLoadTIP, "Online play"}};
     for (const auto& [action, what] : pending) {
         const QString text = what;
         connect(action, &QAction::triggered, this, [text] { NotAvailableYet(text); });

@@ -101,6 +101,10 @@ public:
 
     // Commands of other parts of the game (stood in for in StandIns.cpp until they are built).
     void mnuRaceSetup_Click();
+    // Online play: the network window, hosting or joining at once.
+    void mnuMainOpenChat_Click();
+    void mnuOnlineRacingHost_Click();
+    void mnuOnlineRacingJoin_Click();
     void mnuTrackLoadTrack_Click();
     void mnuSeasonLoad_Click();
     void mnuSeasonCreate_Click();

@@ -1,0 +1,95 @@
+#include "OnlineFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/TcpSocket.h"
+#include "velmora/data/Globals.h"
+#include "velmora/online/OnlineGlobals.h"
+
+namespace onlinetest {
+
+int OnlineTest::FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void OnlineTest::SetUp()
+{
+    vdata::ResetGlobals();
+    m_folder = std::make_unique<testsupport::TempProgramFolder>();
+    g_AppFolder = m_folder->Path();
+    g_CarsFolder = g_AppFolder + "Cars/";
+    g_ChatPort = FreePort();
+    frmChatMain::HostSetup() = [] { return true; };
+    frmChatMain::JoinSetup() = [] { return true; };
+}
+
+void OnlineTest::TearDown()
+{
+    frmChatMain::HostSetup() = [] { return false; };
+    frmChatMain::JoinSetup() = [] { return false; };
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<frmChatMain> OnlineTest::NewWindow()
+{
+    auto w = std::make_unique<frmChatMain>();
+    w->Form_Load();
+    w->txtIP->setText("127.0.0.1");
+    return w;
+}
+
+std::unique_ptr<frmChatMain> OnlineTest::NewHost()
+{
+    const int port = g_ChatPort;
+    auto w = NewWindow();
+    g_ChatPort = port;
+    w->cmdHost_Click();
+    EXPECT_EQ(w->ConnectionState(0), platform::TcpSocket::sckListening);
+    return w;
+}
+
+std::unique_ptr<frmChatMain> OnlineTest::NewClient(frmChatMain& host)
+{
+    const int port = g_ChatPort;
+    const int members = host.Members().size();
+    auto w = NewWindow();
+    g_ChatPort = port;
+    w->cmdConnect_Click();
+    EXPECT_TRUE(WaitFor([&] { return host.Members().size() == members + 1 && w->Members() == host.Members(); }));
+    EXPECT_TRUE(WaitFor([&] { return !w->lblOnlineCCNumber->text().isEmpty(); }));
+    return w;
+}
+
+bool OnlineTest::WaitFor(const std::function<bool()>& condition, int ms)
+{
+    // Not QTest::qWaitFor: it sleeps 10 ms between looks, which would hold the 1 ms send timers back.
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+static QStringList WithoutPrefix(const QStringList& log)
+{
+    QStringList out;
+    for (const QString& l : log)
+        out << l.mid(l.indexOf(": ") + 2);
+    return out;
+}
+
+QStringList OnlineTest::SentLines(const frmChatMain& w) { return WithoutPrefix(w.SentLog()); }
+QStringList OnlineTest::ReceivedLines(const frmChatMain& w) { return WithoutPrefix(w.ReceivedLog()); }
+
+}  // namespace onlinetest

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "support/ProgramFolder.h"
+#include "velmora/online/frmChatMain.h"
+
+namespace onlinetest {
+
+// A program folder, fresh globals, a free port on 127.0.0.1 and set-up dialogs that answer OK.
+class OnlineTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A network window as the program opens it, told to join 127.0.0.1.
+    std::unique_ptr<frmChatMain> NewWindow();
+    // A window hosting on g_ChatPort.
+    std::unique_ptr<frmChatMain> NewHost();
+    // A window that has joined the host and been given its car.
+    std::unique_ptr<frmChatMain> NewClient(frmChatMain& host);
+    // Runs the event loop until the condition holds; false after `ms`.
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+    // Sent lines of a window, its log prefixes removed.
+    static QStringList SentLines(const frmChatMain& w);
+    static QStringList ReceivedLines(const frmChatMain& w);
+
+    static int FreePort();
+
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+};
+
+}  // namespace onlinetest

@@ -1,0 +1,313 @@
+// The network window over real TCP on 127.0.0.1: hosting, joining, the member list, chat and leaving.
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTcpServer>
+#include <QTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "OnlineFixture.h"
+#include "platform/IniFile.h"
+#include "platform/TcpSocket.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/online/OnlineGlobals.h"
+
+using namespace onlinetest;
+using platform::TcpSocket;
+using testsupport::Script;
+
+namespace {
+
+// A peer that speaks raw bytes, to see exactly what the host puts on the wire.
+struct RawPeer {
+    QTcpSocket socket;
+    QByteArray got;
+    explicit RawPeer(int port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        socket.waitForConnected(3000);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
+    }
+    void Send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineTest, JoinStoresTheCarAndBothListsMatch)
+{
+    g_DriverName[1] = "Ann";
+    g_CarStartSpeed[1] = 60;
+    auto host = NewHost();
+    EXPECT_EQ(host->StatusText(), "Hosting.");
+    EXPECT_EQ(g_OnlineLocalCar, 1);
+    EXPECT_FALSE(host->bConnected());  // the listener alone is no connection
+
+    auto client = NewClient(*host);
+    // "[CRS]" leaves first, then "[Joined]".
+    const QStringList sent = SentLines(*client);
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_TRUE(sent[0].startsWith("[CRS]60,"));
+    EXPECT_EQ(sent[1], "[Joined]Ann");
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Ann|1"}));
+    EXPECT_EQ(client->Members(), host->Members());
+    EXPECT_EQ(g_DriverName[2], "Ann");
+    EXPECT_EQ(g_CarStartSpeed[2], 60);
+    EXPECT_EQ(client->lblOnlineCCNumber->text(), "2");
+    EXPECT_EQ(g_OnlineLocalCar, 2);
+    EXPECT_TRUE(SentLines(*host).contains("[ONLINECC]0000000002"));
+    EXPECT_EQ(ReceivedLines(*client),
+              (QStringList{"[ONLINECC]0000000002", "[Joined]Ann", "[NEW NAME LIST]", "[People]-000000001HOST: Ann",
+                           "[People]0000000001Ann"}));
+    EXPECT_TRUE(client->bConnected());
+    EXPECT_TRUE(host->bConnected());
+    EXPECT_EQ(client->StatusText(), "Connecting...\nAnn joined.");
+}
+
+TEST_F(OnlineTest, HostBytesOnTheWireAndChatRelay)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer a(g_ChatPort);
+    a.Send("[Joined]Bob\r\n");
+    ASSERT_TRUE(WaitFor([&] { return a.got.count("\r\n") >= 4; }));
+    EXPECT_EQ(a.got, "[Joined]Bob\r\n[NEW NAME LIST]\r\n[People]-000000001HOST: Ann\r\n[People]0000000001Bob\r\n");
+    RawPeer b(g_ChatPort);
+    b.Send("[Joined]Cy\r\n");
+    ASSERT_TRUE(WaitFor([&] {
+        return host->QueueLength() == 0 && a.got.endsWith("[People]0000000002Cy\r\n") &&
+               b.got.endsWith("[People]0000000002Cy\r\n");
+    }));
+    a.got.clear();
+    b.got.clear();
+    // A chat line from b goes to the host's dialog and to a, not back to b.
+    b.Send("[Message]Cy: hi, all\r\n");
+    ASSERT_TRUE(WaitFor([&] { return a.got == "[Message]Cy: hi, all\r\n"; }));
+    EXPECT_EQ(host->DialogText(), "Cy: hi, all");
+    QTest::qWait(50);
+    EXPECT_EQ(b.got, "");
+    // The host's own line reaches both.
+    host->txtMessage->setText("welcome");
+    QTest::keyClick(host->txtMessage, Qt::Key_Return);
+    EXPECT_EQ(host->txtMessage->text(), "");
+    ASSERT_TRUE(WaitFor([&] { return a.got.endsWith("[Message]HOST: Ann: welcome\r\n") && b.got.size() > 0; }));
+    EXPECT_EQ(b.got, "[Message]HOST: Ann: welcome\r\n");
+}
+
+TEST_F(OnlineTest, DisconnectIsToldToTheOthersWithTheIndex)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    auto first = NewClient(*host);
+    auto second = NewClient(*host);
+    ASSERT_EQ(host->Members().size(), 3);
+    ASSERT_TRUE(WaitFor([&] { return first->Members() == host->Members(); }));
+    first->cmdDisconnect_Click();
+    ASSERT_TRUE(WaitFor([&] { return second->Members().size() == 2; }));
+    EXPECT_TRUE(ReceivedLines(*second).contains("[Disconnected]0000000001"));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Ann|2"}));
+    EXPECT_EQ(second->Members(), host->Members());
+    EXPECT_TRUE(host->StatusText().endsWith("Ann disconnected."));
+    EXPECT_TRUE(first->cmdConnect->isVisible() || !first->isVisible());
+    EXPECT_FALSE(first->cmdHost->isHidden());
+
+    // The next player takes the lowest closed connection again.
+    auto third = NewClient(*host);
+    EXPECT_EQ(host->MaxConnection(), 2);
+    EXPECT_EQ(third->lblOnlineCCNumber->text(), "2");
+}
+
+TEST_F(OnlineTest, ClientLosesTheHost)
+{
+    auto host = NewHost();
+    auto client = NewClient(*host);
+    host->cmdDisconnect_Click();
+    ASSERT_TRUE(WaitFor([&] { return client->ConnectionState(-1) == TcpSocket::sckClosed; }));
+    EXPECT_TRUE(client->StatusText().endsWith("Disconnected."));
+    EXPECT_TRUE(client->Members().isEmpty());
+    EXPECT_FALSE(g_OnlineGame);
+}
+
+// Split and joined arrivals, a line that never ends, and lines meant for a connection that has closed.
+TEST_F(OnlineTest, ArrivalsSplitAnywhereAndClosedConnections)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer a(g_ChatPort);
+    for (const char* part : {"[Joi", "ned]B", "ob\r", "\n[Message]one\r\n[Mess", "age]two\r\n"}) {
+        a.Send(part);
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText() == "one\ntwo"; }));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Bob|1"}));
+
+    // Lines queued for a player who leaves are not handed to the next one on the same connection.
+    host->tmrSendData->stop();
+    host->SendToPerson("[Message]for Bob only", 1);
+    a.socket.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(1) == TcpSocket::sckClosed; }));
+    EXPECT_FALSE(host->QueuedDestinations().contains("sckConnection(1)"));
+    host->tmrSendData->start();
+    RawPeer c(g_ChatPort);
+    c.Send("[Joined]Cy\r\n");
+    ASSERT_TRUE(WaitFor([&] { return c.got.contains("[People]0000000001Cy"); }));
+    QTest::qWait(30);
+    EXPECT_FALSE(c.got.contains("for Bob only"));
+
+    // 64 KiB without a line end closes that connection; the host carries on.
+    c.Send(QByteArray(70 * 1024, 'x'));
+    ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(1) == TcpSocket::sckClosed; }));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1"}));
+    EXPECT_EQ(host->ConnectionState(0), TcpSocket::sckListening);
+}
+
+// Each side acts only on what the other side sends.
+TEST_F(OnlineTest, TagsFromTheWrongSideAreIgnored)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer a(g_ChatPort);
+    a.Send("[Joined]Bob\r\n[People]0000000007Mallory\r\n[Disconnected]-000000001\r\n[NEW NAME LIST]\r\n"
+           "[ONLINECC]0000000009\r\n[people]0000000001x\r\nno tag\r\n\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->ReceivedLog().size() == 8; }));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Bob|1"}));
+    EXPECT_EQ(g_OnlineLocalCar, 1);
+
+    auto client = NewWindow();
+    client->ProcessData("[CRS]60,40,60,200,5,False,2,2,2,Red.gif,Eve,0,Blue,10,20,30,40,50,60,1,1.5,0.25\r\n", -1);
+    EXPECT_EQ(g_DriverName[0], "");
+    EXPECT_EQ(client->QueueLength(), 0);
+}
+
+TEST_F(OnlineTest, ConnectAndListenFailuresReturnToIdle)
+{
+    // Nothing listens on the free port: the join is reported and given up.
+    Script().AnswerMsgBox(platform::vbOK, "Unable to connect.");
+    auto client = NewWindow();
+    client->cmdConnect_Click();
+    ASSERT_TRUE(WaitFor([&] { return client->ConnectionState(-1) == TcpSocket::sckClosed && client->QueueLength() == 0; }));
+    EXPECT_EQ(client->StatusText(), "Connecting...\nDisconnected.");
+    EXPECT_FALSE(client->cmdConnect->isHidden());
+    EXPECT_FALSE(client->cmdPorts->isHidden());
+    EXPECT_FALSE(client->bConnected());
+
+    // A port another program holds: hosting is reported and given up.
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::Any, quint16(g_ChatPort)));
+    Script().AnswerMsgBox(platform::vbOK, "Unable to host");
+    auto host = NewWindow();
+    host->cmdHost_Click();
+    EXPECT_FALSE(host->Hosting());
+    EXPECT_FALSE(g_OnlineHost);
+    EXPECT_EQ(host->ConnectionState(0), TcpSocket::sckClosed);
+    EXPECT_FALSE(host->cmdHost->isHidden());
+
+    // A cancelled car set-up queues nothing.
+    frmChatMain::JoinSetup() = [] { return false; };
+    auto cancelled = NewWindow();
+    cancelled->cmdConnect_Click();
+    EXPECT_EQ(cancelled->QueueLength(), 0);
+    EXPECT_EQ(cancelled->StatusText(), "Connecting...\nDisconnected.");
+}
+
+TEST_F(OnlineTest, QueueWaitsForItsSocketAndKeepsOrder)
+{
+    auto w = NewWindow();
+    w->tmrSendData->stop();
+    w->SendToPerson("[Message]to two", 2);
+    w->SendToServer("[Message]to host");
+    w->SendToAll("[Message]nobody", false);
+    EXPECT_EQ(w->QueuedTexts(), (QStringList{"[Message]to two", "[Message]to host"}));
+    w->tmrSendData_Timer();
+    EXPECT_EQ(w->QueueLength(), 2);  // nothing connected: everything stays
+    w->ClearStuff();
+    EXPECT_EQ(w->QueueLength(), 0);
+    EXPECT_TRUE(w->cmdKick->isHidden());
+}
+
+TEST_F(OnlineTest, ChatSettingsFileAndPortDialog)
+{
+    const int freePort = g_ChatPort;
+    {
+        auto w = NewWindow();
+        EXPECT_EQ(g_ChatPort, 600);
+        EXPECT_FALSE(w->lstSent->isHidden());
+        w->Form_Unload();
+    }
+    EXPECT_EQ(m_folder->Read("parlox.ini"), "[Velmora 2007]\r\nPort=600\r\nTutorial=1\r\n");
+    {
+        auto w = NewWindow();
+        w->chkTutorial->click();
+        EXPECT_TRUE(w->lstSent->isHidden());
+        // Cancel leaves the port; a bad number is refused; OK takes a good one.
+        Script().ScriptModal("frmChatPorts", [](QDialog& d) {
+            d.findChild<QLineEdit*>()->setText("7000");
+            d.findChild<QPushButton*>("cmdCancel")->click();
+        });
+        w->cmdPorts->click();
+        EXPECT_EQ(g_ChatPort, 600);
+        Script().AnswerMsgBox(platform::vbOK, "port");
+        Script().ScriptModal("frmChatPorts", [freePort](QDialog& d) {
+            auto* port = d.findChild<QLineEdit*>();
+            EXPECT_EQ(port->text(), "600");
+            port->setText("70000");
+            d.findChild<QPushButton*>("cmdOK")->click();
+            EXPECT_TRUE(d.isVisible() || d.result() == 0);
+            port->setText(QString::number(freePort));
+            d.findChild<QPushButton*>("cmdOK")->click();
+        });
+        w->cmdPorts->click();
+        EXPECT_EQ(g_ChatPort, freePort);
+        // The port set there is the one hosting listens on.
+        w->cmdHost_Click();
+        EXPECT_EQ(w->ConnectionState(0), TcpSocket::sckListening);
+        RawPeer peer(freePort);
+        EXPECT_EQ(peer.socket.state(), QAbstractSocket::ConnectedState);
+        // With a connection open the port cannot be changed.
+        ASSERT_TRUE(WaitFor([&] { return w->bConnected(); }));
+        Script().AnswerMsgBox(platform::vbOK, "One or more connections are currently open.  Disconnect before");
+        w->cmdPorts_Click();
+        w->Form_Unload();
+    }
+    EXPECT_EQ(platform::GetPrivateProfileString("Velmora 2007", "Tutorial", "", frmChatMain::SettingsFile()), "0");
+    EXPECT_EQ(platform::GetPrivateProfileString("Velmora 2007", "Port", "", frmChatMain::SettingsFile()),
+              QString::number(freePort));
+    auto again = NewWindow();
+    EXPECT_TRUE(again->lstSent->isHidden());
+    EXPECT_EQ(g_ChatPort, freePort);
+}
+
+// The window fits a 1366 x 768 screen with every button reachable; VT_SHOT_DIR keeps a picture of it.
+TEST_F(OnlineTest, WindowFitsTheScreen)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    auto client = NewClient(*host);
+    client->txtMessage->setText("hello");
+    client->cmdSend_Click();
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText() == "Ann: hello"; }));
+    host->show();
+    EXPECT_LE(host->frameGeometry().width(), 1366);
+    EXPECT_LE(host->frameGeometry().height(), 768);
+    for (QPushButton* b : host->findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        EXPECT_TRUE(host->rect().contains(b->geometry())) << b->objectName().toStdString();
+    }
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
+        host->grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/frmChatMain.png");
+    frmChatPorts ports;
+    ports.Form_Load();
+    ports.show();
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
+        ports.grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/frmChatPorts.png");
+}

@@ -1,0 +1,180 @@
+// Message text: number fields, line cutting, the car set-up and speed lines.
+#include <gtest/gtest.h>
+
+#include "velmora/data/Globals.h"
+#include "velmora/online/ChatProtocol.h"
+#include "velmora/online/OnlineGlobals.h"
+
+using namespace online;
+
+TEST(OnlineProtocol, NumberFieldsAreTenCharacters)
+{
+    const std::pair<long long, const char*> cases[] = {
+        {3, "0000000003"}, {12, "0000000012"}, {-1, "-000000001"}, {0, "0000000000"}, {-40, "-000000040"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(sFormatSend(value), text) << value;
+    EXPECT_EQ(sParam("0000000004Alice", 1), "0000000004");
+    EXPECT_EQ(sLongParam("0000000004Alice", 2), "Alice");
+    EXPECT_EQ(sParam("0000000004Alice", 3), "");
+    EXPECT_EQ(sParam("0000000004Alice", 2), "Alice");
+    EXPECT_EQ(FieldNumber("-000000001"), -1);
+    EXPECT_FALSE(FieldNumber("00000000x1").has_value());
+}
+
+TEST(OnlineProtocol, TagIsUpToTheFirstBracket)
+{
+    QString tag, params;
+    SplitTag("[People]0000000001A]b", tag, params);
+    EXPECT_EQ(tag, "[People]");
+    EXPECT_EQ(params, "0000000001A]b");
+    SplitTag("no bracket", tag, params);
+    EXPECT_EQ(tag, "");
+}
+
+// Every split point of a stream, even inside a tag or between CR and LF, gives the same lines, each once.
+TEST(OnlineProtocol, LineSplitAnywhereIsTakenOnceAndWhole)
+{
+    const QString stream = "[Joined]Ann\r\n[Message]a, b\r\n\r\n[NEW NAME LIST]\r\n[Peo";
+    const QStringList whole = {"[Joined]Ann", "[Message]a, b", "", "[NEW NAME LIST]"};
+    for (int cut = 0; cut <= stream.size(); ++cut) {
+        LineBuffer b;
+        QStringList got;
+        for (const QString& part : {stream.left(cut), stream.mid(cut)}) {
+            ASSERT_TRUE(b.Append(part));
+            while (auto line = b.TakeLine())
+                got << *line;
+        }
+        EXPECT_EQ(got, whole) << cut;
+        EXPECT_EQ(b.Pending(), "[Peo");
+    }
+}
+
+TEST(OnlineProtocol, AnEndlessLineIsRefused)
+{
+    LineBuffer b;
+    EXPECT_TRUE(b.Append(QString(kMaxLineLength, 'x')));
+    EXPECT_FALSE(b.Append("y"));
+    EXPECT_EQ(b.Pending(), "");
+    // Complete lines, however many, are not the problem.
+    EXPECT_TRUE(b.Append(QString("[Message]x\r\n").repeated(10000)));
+}
+
+class OnlineCarLines : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        g_CarsFolder = "/games/velmora/Cars/";
+        const int c = 1;
+        g_CarStartSpeed[c] = 60;
+        g_CarAccel[c] = 40;
+        g_CarDecel[c] = 60;
+        g_CarTopSpeed[c] = 200;
+        g_CarWearPerLap[c] = 5;
+        g_CarIsComputer[c] = false;
+        g_CarExtraProfile[c] = 2;
+        g_CarRaceProfile[c] = 2;
+        g_CarLapProfile[c] = 2;
+        g_CarGraphic[c] = g_CarsFolder + "Red.gif";
+        g_DriverName[c] = "Ann";
+        g_CarDRM[c] = 0;
+        g_CarTeam[c] = "Blue";
+        g_RiskStartSpeed[c] = 10;
+        g_RiskCornering[c] = 20;
+        g_RiskDecel[c] = 30;
+        g_RiskCollisionAvoid[c] = 40;
+        g_RiskAccel[c] = 50;
+        g_RiskTopSpeed[c] = 60;
+        g_CarPitStrategy[c] = 1;
+        g_CarProfileA[c] = 1.5;
+        g_CarProfileB[c] = 0.25;
+    }
+};
+
+TEST_F(OnlineCarLines, CarSetupLineAndItsReadBack)
+{
+    EXPECT_EQ("[CRS]" + CarSetupValues(1).join(','),
+              "[CRS]60,40,60,200,5,False,2,2,2,Red.gif,Ann,0,Blue,10,20,30,40,50,60,1,1.5,0.25");
+    ASSERT_TRUE(ReadCRSValues(2, CarSetupValues(1).join(',')));
+    EXPECT_EQ(g_DriverName[2], "Ann");
+    EXPECT_EQ(g_CarGraphic[2], g_CarsFolder + "Red.gif");
+    EXPECT_EQ(g_CarProfileB[2], 0.25);
+    g_CarGraphic[1].clear();
+    EXPECT_EQ(CarSetupValues(1)[9], " ");
+}
+
+// A comma or a line break in a name would move every later value: they are sent as "; " and a blank.
+TEST_F(OnlineCarLines, CommasAndLineBreaksInNamesNeverShiftFields)
+{
+    g_DriverName[1] = "Smith, Jr.\r\nII";
+    g_CarTeam[1] = "Red, White";
+    const QString line = CarSetupValues(1).join(',');
+    EXPECT_EQ(line.split(',').size(), 22);
+    EXPECT_FALSE(line.contains('\n'));
+    ASSERT_TRUE(ReadCRSValues(3, line));
+    EXPECT_EQ(g_DriverName[3], "Smith; Jr. II");
+    EXPECT_EQ(g_CarTeam[3], "Red; White");
+    EXPECT_EQ(g_RiskTopSpeed[3], 60);
+}
+
+TEST_F(OnlineCarLines, BadRecordsStoreNothing)
+{
+    const QString good = CarSetupValues(1).join(',');
+    g_DriverName[4] = "Kept";
+    const QString bad[] = {good + ",extra", good.section(',', 0, 20), QString(good).replace("False", "Maybe"),
+                           QString(good).replace(",1.5,", ",x,"), ""};
+    for (const QString& b : bad) {
+        EXPECT_FALSE(ReadCRSValues(4, b)) << b.toStdString();
+        EXPECT_EQ(g_DriverName[4], "Kept");
+    }
+    EXPECT_FALSE(ReadCRSValues(41, good));
+    // A picture name from a peer may not climb out of the cars folder.
+    ASSERT_TRUE(ReadCRSValues(4, QString(good).replace("Red.gif", "../../etc/passwd")));
+    EXPECT_EQ(g_CarGraphic[4], "");
+}
+
+TEST_F(OnlineCarLines, SpeedBlockLinesInOrder)
+{
+    g_DriverName[3] = "Cy";
+    g_CarSpeed[3] = 120;
+    g_CarPrevSpeed[3] = 100;
+    QStringList lines = SpeedBlockLines(3);
+    QStringList tags;
+    for (const QString& l : lines)
+        tags << l.left(l.indexOf(']') + 1);
+    EXPECT_EQ(tags, (QStringList{"[STARTSIP]", "[SIPA]", "[SIPB]", "[SIPC]", "[SIPD]", "[ENDSIP]"}));
+    EXPECT_EQ(lines[1], "[SIPA]3,100,120");
+    const QStringList sipb = lines[2].mid(6).split(',');
+    ASSERT_EQ(sipb.size(), 40);
+    EXPECT_EQ(sipb.mid(20, 10), QStringList(10, "0"));
+    EXPECT_EQ(sipb.mid(30, 10), QStringList(10, " "));
+    EXPECT_EQ(lines[3].mid(6).split(',').size(), 26);
+    EXPECT_EQ(lines[4].mid(6).split(',').size(), 17);
+
+    g_Highlights = {"Lap 2: Cy, Ann collide", "Cy pits"};
+    lines = SpeedBlockLines(3);
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[5], "[SIPE]3,Lap 2: Cy, Ann collide");
+    EXPECT_EQ(lines[6], "[SIPE]3,Cy pits");
+    EXPECT_EQ(lines[7], "[ENDSIP]");
+
+    // Read back on the host: the car's values, and its previous speed made its speed.
+    QStringList params;
+    for (int k = 1; k <= 4; ++k)
+        params << lines[k].mid(6);
+    g_CarSpeed[3] = 0;
+    g_CarPrevSpeed[3] = 0;
+    ASSERT_TRUE(ApplySpeedBlock(3, params));
+    EXPECT_EQ(g_CurrentCar, 3);
+    EXPECT_EQ(g_CarSpeed[3], 120);
+    EXPECT_EQ(g_CarPrevSpeed[3], 120);
+    // Another car's block, and one out of range, are refused whole.
+    EXPECT_FALSE(ApplySpeedBlock(4, params));
+    QStringList outOfRange = params;
+    QStringList c = outOfRange[2].split(',');
+    c[11] = "9";  // lane
+    outOfRange[2] = c.join(',');
+    g_CarSpeed[3] = 7;
+    EXPECT_FALSE(ApplySpeedBlock(3, outOfRange));
+    EXPECT_EQ(g_CarSpeed[3], 7);
+}

@@ -1,0 +1,420 @@
+#include "velmora/online/ChatProtocol.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/Paths.h"
+#include "velmora/data/Globals.h"
+#include "velmora/online/OnlineGlobals.h"
+
+namespace online {
+
+QString sFormatSend(long long value)
+{
+    QString text = QString::number(value).rightJustified(kFieldWidth, '0');
+    if (value < 0)
+        text = "-" + QString::number(-value).rightJustified(kFieldWidth - 1, '0');
+    return text;
+}
+
+QString sParam(const QString& params, int n)
+{
+    const int start = (n - 1) * kFieldWidth;
+    if (n < 1 || start >= params.size())
+        return QString();
+    return params.mid(start, kFieldWidth);
+}
+
+QString sLongParam(const QString& params, int n)
+{
+    const int start = (n - 1) * kFieldWidth;
+    if (n < 1 || start >= params.size())
+        return QString();
+    return params.mid(start);
+}
+
+std::optional<int> FieldNumber(const QString& field)
+{
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void SplitTag(const QString& line, QString& tag, QString& params)
+{
+    const int close = line.indexOf(']');
+    if (close < 0) {
+        tag.clear();
+        params = line;
+        return;
+    }
+    tag = line.left(close + 1);
+    params = line.mid(close + 1);
+}
+
+QString OneLine(const QString& text)
+{
+    QString t = text;
+    t.replace("\r\n", " ");
+    t.replace('\r', ' ');
+    t.replace('\n', ' ');
+    return t;
+}
+
+QString ListText(const QString& text) { return OneLine(text).replace(',', ';'); }
+
+bool LineBuffer::Append(const QString& text)
+{
+    m_text += text;
+    const int lastEnd = m_text.lastIndexOf("\r\n");
+    const int rest = lastEnd < 0 ? int(m_text.size()) : int(m_text.size()) - lastEnd - 2;
+    // Only the unterminated rest matters: complete lines are taken off before the next arrival.
+    if (rest > kMaxLineLength) {
+        m_text.clear();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> LineBuffer::TakeLine()
+{
+    const int end = m_text.indexOf("\r\n");
+    if (end < 0)
+        return std::nullopt;
+    QString line = m_text.left(end);
+    m_text.remove(0, end + 2);
+    return line;
+}
+
+// ---- values ----
+
+QString BoolText(bool value) { return value ? "True" : "False"; }
+
+QString DoubleText(double value) { return QString::number(value, 'g', 15); }
+
+std::optional<bool> ParseBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare("True", Qt::CaseInsensitive) == 0 || t == "-1")
+        return true;
+    if (t.compare("False", Qt::CaseInsensitive) == 0 || t == "0")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<int16_t> ParseInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < -32768 || value > 32767)
+        return std::nullopt;
+    return int16_t(value);
+}
+
+std::optional<int32_t> ParseLong(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDouble(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString CarPictureField(int car)
+{
+    const QString& path = g_CarGraphic[car];
+    const int at = path.indexOf(g_CarsFolder);
+    g_CarGraphicCut = (at < 0 ? 0 : at + 1) + int(g_CarsFolder.size());
+    g_CarGraphicLen = int(path.size());
+    g_CarGraphicName = path.isEmpty() ? QString(" ") : path.mid(g_CarGraphicCut - 1);
+    return g_CarGraphicName;
+}
+
+QStringList CarSetupValues(int car)
+{
+    const auto n = [](long long v) { return QString::number(v); };
+    return {n(g_CarStartSpeed[car]),     n(g_CarAccel[car]),         n(g_CarDecel[car]),
+            n(g_CarTopSpeed[car]),       n(g_CarWearPerLap[car]),    BoolText(g_CarIsComputer[car]),
+            n(g_CarExtraProfile[car]),   n(g_CarRaceProfile[car]),   n(g_CarLapProfile[car]),
+            ListText(CarPictureField(car)), ListText(g_DriverName[car]), n(g_CarDRM[car]),
+            ListText(g_CarTeam[car]),    n(g_RiskStartSpeed[car]),   n(g_RiskCornering[car]),
+            n(g_RiskDecel[car]),         n(g_RiskCollisionAvoid[car]), n(g_RiskAccel[car]),
+            n(g_RiskTopSpeed[car]),      n(g_CarPitStrategy[car]),   DoubleText(g_CarProfileA[car]),
+            DoubleText(g_CarProfileB[car])};
+}
+
+QStringList SpeedBlockLines(int c)
+{
+    const auto n = [](long long v) { return QString::number(v); };
+    const auto b = BoolText;
+    const QString car = n(c);
+    QStringList lines{"[STARTSIP]"};
+    lines << "[SIPA]" + QStringList{car, n(g_CarPrevSpeed[c]), n(g_CarSpeed[c])}.join(',');
+    QStringList sipb{car};
+    sipb << CarSetupValues(c).mid(0, 19);
+    for (int k = 0; k < 10; ++k)
+        sipb << "0";
+    for (int k = 0; k < 10; ++k)
+        sipb << " ";
+    lines << "[SIPB]" + sipb.join(',');
+    lines << "[SIPC]" + QStringList{car,
+                                    b(g_CarEngineDamage[c]),
+                                    b(g_CarBrakeDamage[c]),
+                                    n(g_CarAvgSpeedTurns[c]),
+                                    DoubleText(g_CarAvgSpeed[c]),
+                                    n(g_CarStatus[c]),
+                                    n(g_CarLap[c]),
+                                    b(g_CarOutOfRace[c]),
+                                    n(g_RunningOrder[c]),
+                                    n(g_CarSlipTarget[c]),
+                                    n(g_CarProgress[c]),
+                                    n(g_CarLane[c]),
+                                    n(g_CarSpace[c]),
+                                    n(g_CarWearsLeft[c]),
+                                    n(g_CarPrevSpeed[c]),
+                                    n(g_CarApexCurve[c]),
+                                    n(g_CarApexLimit[c]),
+                                    n(g_CarApexEntrySpeed[c]),
+                                    n(g_CarCornerCheckMark[c]),
+                                    b(g_CarApexEntered[c]),
+                                    n(g_CarCornerLimitHeld[c]),
+                                    n(g_CarSpeed[c]),
+                                    n(g_CarCornerExcessPaid[c]),
+                                    b(g_CarApexBonusUsed[c]),
+                                    DoubleText(g_CarLapTurns[c]),
+                                    DoubleText(g_CarMoves[c])}
+                                       .join(',');
+    QStringList sipd{car,
+                     n(g_CarStintLaps[c]),
+                     n(g_CarStintLapsLeft[c]),
+                     n(g_CarPitStrategy[c]),
+                     DoubleText(g_CarProfileA[c]),
+                     DoubleText(g_CarProfileB[c]),
+                     b(g_CarInPit[c])};
+    for (int f = 1; f <= 10; ++f)
+        sipd << n(g_PitTable[c][f]);
+    lines << "[SIPD]" + sipd.join(',');
+    // A highlight is the last value of its line: the receiver takes the rest of the line, commas and all.
+    for (const QString& h : g_Highlights)
+        lines << "[SIPE]" + car + "," + OneLine(h);
+    lines << "[ENDSIP]";
+    return lines;
+}
+
+// ---- reading ----
+
+namespace {
+
+// Values of one received list, checked one by one; every setter is kept until the whole block is sound.
+class ValueReader {
+public:
+    explicit ValueReader(const QStringList& values) : m_values(values) {}
+    bool Ok() const { return m_ok; }
+
+    template <class T>
+    void Int(T& target, int lo = -32768, int hi = 32767)
+    {
+        const auto v = ParseInt(Next());
+        if (!v || *v < lo || *v > hi)
+            return Fail();
+        m_apply.push_back([&target, x = *v] { target = T(x); });
+    }
+    void Long(int32_t& target, int lo, int hi)
+    {
+        const auto v = ParseLong(Next());
+        if (!v || *v < lo || *v > hi)
+            return Fail();
+        m_apply.push_back([&target, x = *v] { target = x; });
+    }
+    void Bool(bool& target)
+    {
+        const auto v = ParseBool(Next());
+        if (!v)
+            return Fail();
+        m_apply.push_back([&target, x = *v] { target = x; });
+    }
+    void Double(double& target)
+    {
+        const auto v = ParseDouble(Next());
+        if (!v)
+            return Fail();
+        m_apply.push_back([&target, x = *v] { target = x; });
+    }
+    void Text(QString& target)
+    {
+        m_apply.push_back([&target, x = Next()] { target = x; });
+    }
+    QString Next()
+    {
+        if (m_at >= m_values.size()) {
+            Fail();
+            return QString();
+        }
+        return m_values[m_at++];
+    }
+    void Apply(std::vector<std::function<void()>>& into) { into.insert(into.end(), m_apply.begin(), m_apply.end()); }
+
+private:
+    void Fail() { m_ok = false; }
+    QStringList m_values;
+    int m_at = 0;
+    bool m_ok = true;
+    std::vector<std::function<void()>> m_apply;
+};
+
+constexpr int kCars = vdata::kMaxCars;
+
+// Set-up values 1..9 and 11..19 of the car record; the picture (value 10) is the caller's.
+void ReadSetupHead(ValueReader& r, int car)
+{
+    r.Int(g_CarStartSpeed[car], 0, 1000);
+    r.Int(g_CarAccel[car], 0, 1000);
+    r.Int(g_CarDecel[car], 0, 1000);
+    r.Int(g_CarTopSpeed[car], 0, 1000);
+    r.Int(g_CarWearPerLap[car], 0, 1000);
+    r.Bool(g_CarIsComputer[car]);
+    r.Int(g_CarExtraProfile[car]);
+    r.Int(g_CarRaceProfile[car]);
+    r.Int(g_CarLapProfile[car]);
+}
+
+void ReadSetupTail(ValueReader& r, int car)
+{
+    r.Text(g_DriverName[car]);
+    r.Int(g_CarDRM[car]);
+    r.Text(g_CarTeam[car]);
+    r.Int(g_RiskStartSpeed[car], 0, 100);
+    r.Int(g_RiskCornering[car], 0, 100);
+    r.Int(g_RiskDecel[car], 0, 100);
+    r.Int(g_RiskCollisionAvoid[car], 0, 100);
+    r.Int(g_RiskAccel[car], 0, 100);
+    r.Int(g_RiskTopSpeed[car], 0, 100);
+}
+
+void Run(std::vector<std::function<void()>>& steps)
+{
+    for (auto& s : steps)
+        s();
+}
+
+}  // namespace
+
+bool ReadCRSValues(int car, const QString& params)
+{
+    if (car < 1 || car > kCars)
+        return false;
+    const QStringList values = params.split(',');
+    if (values.size() != 22)
+        return false;
+    ValueReader r(values);
+    ReadSetupHead(r, car);
+    const QString picture = r.Next().trimmed();
+    ReadSetupTail(r, car);
+    r.Int(g_CarPitStrategy[car]);
+    r.Double(g_CarProfileA[car]);
+    r.Double(g_CarProfileB[car]);
+    // A peer's picture name stays inside the cars folder; one that would leave it leaves the car without one.
+    QString graphic;
+    if (!picture.isEmpty()) {
+        if (const auto inside = platform::ResolveInFolder(g_CarsFolder, picture))
+            graphic = *inside;
+    }
+    if (!r.Ok())
+        return false;
+    std::vector<std::function<void()>> steps;
+    r.Apply(steps);
+    Run(steps);
+    g_CarGraphicName = picture;
+    g_CarGraphic[car] = graphic;
+    return true;
+}
+
+bool ApplySpeedBlock(int expectedCar, const QStringList& lines)
+{
+    if (expectedCar < 1 || expectedCar > kCars || lines.size() < 4)
+        return false;
+    const QString car = QString::number(expectedCar);
+    std::vector<QStringList> v;
+    for (int k = 0; k < 4; ++k) {
+        v.push_back(lines[k].split(','));
+        if (v.back().value(0).trimmed() != car)
+            return false;
+    }
+    const int c = expectedCar;
+    if (v[0].size() != 3 || v[1].size() < 20 || v[2].size() != 26 || v[3].size() != 17)
+        return false;
+    std::vector<std::function<void()>> steps;
+    bool ok = true;
+    const auto read = [&](const QStringList& values, auto body) {
+        ValueReader r(values.mid(1));
+        body(r);
+        ok = ok && r.Ok();
+        r.Apply(steps);
+    };
+    read(v[0], [&](ValueReader& r) {
+        r.Int(g_CarPrevSpeed[c], 0, 1000);
+        r.Int(g_CarSpeed[c], 0, 1000);
+    });
+    read(v[1].mid(0, 20), [&](ValueReader& r) {
+        ReadSetupHead(r, c);
+        r.Next();  // the host keeps the picture it has for the car
+        ReadSetupTail(r, c);
+    });
+    read(v[2], [&](ValueReader& r) {
+        r.Bool(g_CarEngineDamage[c]);
+        r.Bool(g_CarBrakeDamage[c]);
+        r.Int(g_CarAvgSpeedTurns[c]);
+        r.Double(g_CarAvgSpeed[c]);
+        r.Int(g_CarStatus[c]);
+        r.Int(g_CarLap[c], 0, vdata::kMaxLaps);
+        r.Bool(g_CarOutOfRace[c]);
+        r.Int(g_RunningOrder[c], 0, kCars);
+        r.Int(g_CarSlipTarget[c], 0, kCars);
+        r.Long(g_CarProgress[c], 0, (vdata::kMaxLaps + 1) * (vdata::kMaxSpaces + 1));
+        r.Int(g_CarLane[c], 0, 6);
+        r.Int(g_CarSpace[c], 0, vdata::kMaxSpaces);
+        r.Int(g_CarWearsLeft[c]);
+        r.Int(g_CarPrevSpeed[c], 0, 1000);
+        r.Int(g_CarApexCurve[c]);
+        r.Int(g_CarApexLimit[c]);
+        r.Int(g_CarApexEntrySpeed[c]);
+        r.Int(g_CarCornerCheckMark[c]);
+        r.Bool(g_CarApexEntered[c]);
+        r.Int(g_CarCornerLimitHeld[c]);
+        r.Int(g_CarSpeed[c], 0, 1000);
+        r.Int(g_CarCornerExcessPaid[c]);
+        r.Bool(g_CarApexBonusUsed[c]);
+        r.Double(g_CarLapTurns[c]);
+        r.Double(g_CarMoves[c]);
+    });
+    read(v[3], [&](ValueReader& r) {
+        r.Int(g_CarStintLaps[c]);
+        r.Int(g_CarStintLapsLeft[c]);
+        r.Int(g_CarPitStrategy[c]);
+        r.Double(g_CarProfileA[c]);
+        r.Double(g_CarProfileB[c]);
+        r.Bool(g_CarInPit[c]);
+        for (int f = 1; f <= 10; ++f)
+            r.Int(g_PitTable[c][f]);
+    });
+    if (!ok)
+        return false;
+    Run(steps);
+    g_CurrentCar = int16_t(c);
+    g_CarPrevSpeed[c] = g_CarSpeed[c];
+    return true;
+}
+
+}  // namespace online

@@ -1,0 +1,48 @@
+#include <QDir>
+
+#include "platform/SeqFile.h"
+#include "velmora/common/modFileError.h"
+#include "velmora/data/Globals.h"
+#include "velmora/online/frmChatMain.h"
+#include "velmora/racefiles/modRaceFiles.h"
+
+namespace online {
+
+bool WriteBlockFile(BlockFile kind, int car, const QStringList& lines)
+{
+    const char* ext = kind == BlockFile::Turn ? ".tip" : kind == BlockFile::EndOfCycle ? ".tep" : ".sip";
+    const QString folder = g_AppFolder + "Online Files/";
+    g_OnlineTipFileA = folder + "OnlineA" + QString::number(car) + ext;
+    g_OnlineTipFileB = folder + "OnlineB" + QString::number(car) + ext;
+    QDir().mkpath(folder);
+    bool rotated = false;
+    if (!RotateFiles(g_OnlineTipFileA, g_OnlineTipFileB, rotated)) {
+        ReportFileError(75, g_OnlineTipFileA);
+        return false;
+    }
+    try {
+        platform::SeqWriter out(g_OnlineTipFileA);
+        for (const QString& line : lines)
+            out.WriteItems(line);
+        out.Close();
+    } catch (const platform::FileError& e) {
+        ReportFileError(int16_t(e.Number()), g_OnlineTipFileA);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> ReadBlockFile(const QString& path)
+{
+    try {
+        platform::SeqReader in(path);
+        QStringList lines;
+        while (!in.Eof())
+            lines << in.ReadString();
+        return lines;
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace online

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "velmora/data/GlobalsCore.h"
+
+// State of online play that only the network window and the main window's online commands use.
+
+VT_GLOBAL(int32_t, g_ChatPort, 600);       // the host's listening port and the port a join connects to
+VT_GLOBAL(bool, g_AutoHost, false);        // the network window hosts as soon as it opens
+VT_GLOBAL(bool, g_AutoConnect, false);     // the network window joins as soon as it opens
+VT_GLOBAL(QString, g_OnlineSendBuffer);    // the values of the message being built
+VT_GLOBAL(QString, g_CarGraphicName);      // a car's picture as it travels: the part after the cars folder
+VT_GLOBAL(int32_t, g_CarGraphicCut, 0);
+VT_GLOBAL(int32_t, g_CarGraphicLen, 0);

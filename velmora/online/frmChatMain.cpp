@@ -1,0 +1,847 @@
+#include "velmora/online/frmChatMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/IniFile.h"
+#include "platform/TcpSocket.h"
+#include "velmora/common/modFileError.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/RaceView.h"
+#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/frmMain.h"
+#include "velmora/online/OnlineGlobals.h"
+
+using platform::TcpSocket;
+using namespace online;
+
+namespace {
+// The address a Join Race connects to unless the window is told another.
+const QString kDefaultHostAddress = QStringLiteral("192.168.0.1");
+// A speed block has a handful of lines and one per highlight; a peer that never ends one is not playing.
+constexpr int kMaxSpeedBlockLines = 20000;
+
+QString ConnectionName(int index)
+{
+    return index < 0 ? QStringLiteral("sckConnect") : QStringLiteral("sckConnection(%1)").arg(index);
+}
+
+QString LogPrefix(int index) { return index < 0 ? QStringLiteral("sckConnect: ") : ConnectionName(index) + ": "; }
+
+void AppendLine(QPlainTextEdit* box, const QString& text)
+{
+    // Appending keeps a long chat cheap; the first line goes in without a line break before it.
+    box->appendPlainText(text);
+    box->moveCursor(QTextCursor::End);
+}
+
+void AppendLog(QListWidget* list, const QString& text)
+{
+    list->addItem(text);
+    list->scrollToBottom();
+}
+}  // namespace
+
+std::function<bool()>& frmChatMain::HostSetup()
+{
+    static std::function<bool()> setup = [] {
+        g_SetupConfirmed = false;
+        if (platform::IsLoaded<frmMain>())
+            platform::Form<frmMain>().mnuRaceSetup_Click();
+        if (!g_SetupConfirmed)
+            return false;
+        ShowCarSetup();
+        return g_SetupConfirmed;
+    };
+    return setup;
+}
+
+std::function<bool()>& frmChatMain::JoinSetup()
+{
+    static std::function<bool()> setup = [] {
+        g_SetupConfirmed = false;
+        ShowCarSetup();
+        return g_SetupConfirmed;
+    };
+    return setup;
+}
+
+frmChatMain::frmChatMain()
+{
+    setObjectName("frmChatMain");
+    setWindowTitle("VLM Chat");
+    sckConnect = new TcpSocket(this);
+    connect(sckConnect, &TcpSocket::DataArrival, this, [this](int) { sckConnect_DataArrival(); });
+    connect(sckConnect, &TcpSocket::CloseEvent, this, [this] { sckConnect_Close(); });
+    // A join that fails after Connect has returned (refused, unreachable) is reported like one that fails at once.
+    connect(sckConnect, &TcpSocket::Error, this, [this](int, const QString&) {
+        if (m_Hosting || sckConnect->State() == TcpSocket::sckConnected)
+            return;
+        sckConnect->Close();
+        platform::MsgBox("Unable to connect.", platform::vbExclamation, kVelmoraTitle);
+        UpdateStatus("Disconnected.");
+        ClearStuff();
+        CloseConnection();
+    });
+    LoadConnection(0);
+    BuildWindow();
+    tmrSendData = new QTimer(this);
+    tmrSendData->setTimerType(Qt::PreciseTimer);
+    tmrSendData->setInterval(1);
+    connect(tmrSendData, &QTimer::timeout, this, &frmChatMain::tmrSendData_Timer);
+    tmrSendData->start();
+}
+
+frmChatMain::~frmChatMain() = default;
+
+void frmChatMain::BuildWindow()
+{
+    auto* grid = new QGridLayout(this);
+    const auto label = [this](const QString& text) { return new QLabel(text, this); };
+    const auto button = [this](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    txtHostIP = new QLineEdit(this);
+    txtHostIP->setReadOnly(true);
+    txtName = new QLineEdit(this);
+    txtName->hide();
+    txtIP = new QLineEdit(this);
+    txtIP->hide();
+    cmdHost = button("cmdHost", "Host");
+    cmdConnect = button("cmdConnect", "Connect");
+    cmdDisconnect = button("cmdDisconnect", "Disconnect");
+    cmdPorts = button("cmdPorts", "Port Settings");
+    cmdSend = button("cmdSend", "Send");
+    cmdDeselect = button("cmdDeselect", "Deselect All");
+    cmdKick = button("cmdKick", "Kick");
+    chkPrivate = new QCheckBox("Private", this);
+    chkTutorial = new QCheckBox("Tutorial Mode", this);
+    txtStatus = new QPlainTextEdit(this);
+    txtStatus->setReadOnly(true);
+    txtStatus->setMaximumHeight(70);
+    txtDialog = new QPlainTextEdit(this);
+    txtDialog->setReadOnly(true);
+    // Read-only boxes that grow line by line: an undo history would only keep every old state.
+    txtStatus->setUndoRedoEnabled(false);
+    txtDialog->setUndoRedoEnabled(false);
+    txtMessage = new QLineEdit(this);
+    txtMessage->installEventFilter(this);
+    lstConnections = new QListWidget(this);
+    lstConnections->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstSent = new QListWidget(this);
+    lstReceived = new QListWidget(this);
+    lstSent->setUniformItemSizes(true);
+    lstReceived->setUniformItemSizes(true);
+    lblSent = label("Sent:");
+    lblRecv = label("Received:");
+    lblOnlineCCNumber = label(QString());
+    picCommunicating = label("Communicating...");
+    picCommunicating->setVisible(false);
+    for (int k = 0; k < 2; ++k) {
+        auto* o = new QRadioButton(QString("Car %1").arg(k + 1), this);
+        o->hide();
+        connect(o, &QRadioButton::clicked, this, [this, k] { optLocalCar_Click(k); });
+        optLocalCar.push_back(o);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(label("Hosting IP Address:"));
+    top->addWidget(txtHostIP);
+    top->addWidget(cmdHost);
+    top->addWidget(cmdConnect);
+    top->addWidget(cmdDisconnect);
+    top->addWidget(cmdPorts);
+    top->addWidget(picCommunicating);
+    top->addWidget(lblOnlineCCNumber);
+    grid->addLayout(top, 0, 0, 1, 3);
+    grid->addWidget(txtStatus, 1, 0, 1, 3);
+    grid->addWidget(label("Members:"), 2, 0);
+    grid->addWidget(label("Message Dialog:"), 2, 1, 1, 2);
+    grid->addWidget(lstConnections, 3, 0);
+    grid->addWidget(txtDialog, 3, 1, 1, 2);
+    auto* members = new QHBoxLayout;
+    members->addWidget(cmdDeselect);
+    members->addWidget(cmdKick);
+    grid->addLayout(members, 4, 0);
+    auto* input = new QHBoxLayout;
+    input->addWidget(label("Message:"));
+    input->addWidget(txtMessage, 1);
+    input->addWidget(chkPrivate);
+    input->addWidget(cmdSend);
+    grid->addLayout(input, 4, 1, 1, 2);
+    grid->addWidget(chkTutorial, 5, 0);
+    grid->addWidget(lblSent, 5, 1);
+    grid->addWidget(lblRecv, 5, 2);
+    grid->addWidget(lstSent, 6, 1);
+    grid->addWidget(lstReceived, 6, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    resize(900, 600);
+
+    cmdHost->hide();
+    cmdConnect->hide();
+    cmdKick->hide();
+    connect(cmdHost, &QPushButton::clicked, this, &frmChatMain::cmdHost_Click);
+    connect(cmdConnect, &QPushButton::clicked, this, &frmChatMain::cmdConnect_Click);
+    connect(cmdDisconnect, &QPushButton::clicked, this, &frmChatMain::cmdDisconnect_Click);
+    connect(cmdPorts, &QPushButton::clicked, this, &frmChatMain::cmdPorts_Click);
+    connect(cmdSend, &QPushButton::clicked, this, &frmChatMain::cmdSend_Click);
+    connect(cmdDeselect, &QPushButton::clicked, lstConnections, &QListWidget::clearSelection);
+    connect(chkTutorial, &QCheckBox::clicked, this, &frmChatMain::chkTutorial_Click);
+}
+
+// ---- start-up and shut-down ----
+
+void frmChatMain::Form_Load()
+{
+    GetPreferences();
+    g_SetupCancelled = false;
+    txtHostIP->setText(TcpSocket::LocalIP());
+    optLocalCar[0]->setChecked(true);
+    optLocalCar_Click(0);
+    txtIP->setText(kDefaultHostAddress);
+    if (g_AutoHost)
+        cmdHost_Click();
+    if (g_AutoConnect)
+        cmdConnect_Click();
+}
+
+void frmChatMain::Form_Unload()
+{
+    sckConnect->Close();
+    for (TcpSocket* s : sckConnection)
+        s->Close();
+    g_OnlineHost = false;
+    g_OnlineGame = false;
+    WritePreferences();
+    UnloadTrackWindow();
+    if (platform::IsLoaded<frmMain>()) {
+        frmMain& m = platform::Form<frmMain>();
+        m.mnuRaceLevel->setEnabled(true);
+        m.mnuHelp->setEnabled(true);
+        m.mnuExitMode->setText("Exit Single Race Mode");
+        m.mnuExitMode->setEnabled(true);
+    }
+}
+
+void frmChatMain::closeEvent(QCloseEvent* event)
+{
+    // Closing the program's own window by its frame unloads it; a window made by a test just closes.
+    if (platform::IsLoaded<frmChatMain>() && &platform::Form<frmChatMain>() == this) {
+        event->ignore();
+        platform::Unload<frmChatMain>();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+QString frmChatMain::SettingsFile() { return g_AppFolder + "parlox.ini"; }
+
+void frmChatMain::GetPreferences()
+{
+    const QString file = SettingsFile();
+    bool ok = false;
+    const int port = platform::GetPrivateProfileString(kVelmoraTitle, "Port", "600", file).trimmed().toInt(&ok);
+    // A hand-edited value that is no port falls back to the default one.
+    g_ChatPort = ok && port >= 1 && port <= 65535 ? port : 600;
+    const int tutorial = platform::GetPrivateProfileString(kVelmoraTitle, "Tutorial", "1", file).trimmed().toInt(&ok);
+    chkTutorial->setChecked(!ok || tutorial != 0);
+    chkTutorial_Click();
+}
+
+void frmChatMain::WritePreferences()
+{
+    const QString file = SettingsFile();
+    platform::WritePrivateProfileString(kVelmoraTitle, "Port", QString::number(g_ChatPort), file);
+    platform::WritePrivateProfileString(kVelmoraTitle, "Tutorial", chkTutorial->isChecked() ? "1" : "0", file);
+}
+
+void frmChatMain::chkTutorial_Click()
+{
+    const bool on = chkTutorial->isChecked();
+    lblSent->setVisible(on);
+    lblRecv->setVisible(on);
+    lstSent->setVisible(on);
+    lstReceived->setVisible(on);
+}
+
+void frmChatMain::optLocalCar_Click(int index) { g_OnlineLocalCar = int16_t(index); }
+
+void frmChatMain::OpenConnection()
+{
+    cmdHost->hide();
+    cmdConnect->hide();
+    cmdPorts->hide();
+}
+
+void frmChatMain::CloseConnection()
+{
+    cmdHost->show();
+    cmdConnect->show();
+    cmdPorts->show();
+}
+
+// ---- hosting, joining, leaving ----
+
+void frmChatMain::cmdHost_Click()
+{
+    txtName->setText("Host");
+    OpenConnection();
+    m_Hosting = true;
+    g_OnlineHost = true;
+    ClearStuff();
+    sckConnect->Close();
+    TcpSocket* listener = sckConnection[0];
+    listener->Close();
+    listener->SetLocalPort(g_ChatPort);
+    if (!listener->Listen()) {
+        platform::MsgBox(QString("Unable to host on port %1.").arg(g_ChatPort), platform::vbExclamation,
+                         kVelmoraTitle);
+        cmdDisconnect_Click();
+        g_OnlineHost = false;
+        return;
+    }
+    UpdateStatus("Hosting.");
+    txtName->setText("HOST: " + OneLine(g_DriverName[1]));
+    AddName(-1, txtName->text());
+    cmdKick->show();
+    g_OnlineGame = true;
+    g_RaceMode = "Single";
+    if (!HostSetup()()) {
+        cmdDisconnect_Click();
+        g_OnlineGame = false;
+        return;
+    }
+    lblOnlineCCNumber->setText("1");
+    g_OnlineLocalCar = 1;
+}
+
+void frmChatMain::cmdConnect_Click()
+{
+    txtName->setText("Client");
+    OpenConnection();
+    m_Hosting = false;
+    g_OnlineHost = false;
+    ClearStuff();
+    UpdateStatus("Connecting...");
+    sckConnect->Close();
+    m_inbox[-1].Clear();
+    sckConnect->SetRemotePort(g_ChatPort);
+    g_OnlineGame = true;
+    if (JoinSetup()()) {
+        Send_Winsock_CRS();
+        txtName->setText(OneLine(g_DriverName[1]));
+        if (sckConnect->Connect(txtIP->text().trimmed())) {
+            SendToServer("[Joined]" + txtName->text());
+            return;
+        }
+        platform::MsgBox("Unable to connect.", platform::vbExclamation, kVelmoraTitle);
+        ClearStuff();
+    }
+    sckConnect->Close();
+    UpdateStatus("Disconnected.");
+    CloseConnection();
+}
+
+void frmChatMain::cmdDisconnect_Click()
+{
+    sckConnect->Close();
+    for (int i = 0; i <= m_MaxConnection; ++i)
+        DropConnection(i);
+    m_inbox.clear();
+    m_speedBlocks.clear();
+    m_Hosting = false;
+    UpdateStatus("Disconnected.");
+    ClearStuff();
+    CloseConnection();
+}
+
+void frmChatMain::cmdPorts_Click()
+{
+    if (bConnected()) {
+        platform::MsgBox("One or more connections are currently open.  Disconnect before attempting to change the "
+                         "port settings.",
+                         platform::vbInformation, kVelmoraTitle);
+        return;
+    }
+    frmChatPorts dialog;
+    dialog.Form_Load();
+    platform::Dialogs().RunModal(dialog);
+}
+
+bool frmChatMain::bConnected() const
+{
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        if (sckConnection[i]->State() != TcpSocket::sckClosed)
+            return true;
+    return sckConnect->State() != TcpSocket::sckClosed;
+}
+
+int frmChatMain::ConnectionState(int index) const
+{
+    if (index < 0)
+        return sckConnect->State();
+    return index <= m_MaxConnection ? sckConnection[index]->State() : TcpSocket::sckClosed;
+}
+
+bool frmChatMain::ConnectionOpen(int index) const { return ConnectionState(index) != TcpSocket::sckClosed; }
+
+// ---- sockets ----
+
+TcpSocket* frmChatMain::LoadConnection(int index)
+{
+    auto* s = new TcpSocket(this);
+    sckConnection.push_back(s);
+    if (index == 0) {
+        connect(s, &TcpSocket::ConnectionRequest, this, [this](int id) { sckConnection_ConnectionRequest(0, id); });
+    } else {
+        connect(s, &TcpSocket::DataArrival, this, [this, index](int) { sckConnection_DataArrival(index); });
+        connect(s, &TcpSocket::CloseEvent, this, [this, index] { sckConnection_Close(index); });
+    }
+    return s;
+}
+
+void frmChatMain::sckConnection_ConnectionRequest(int index, int requestID)
+{
+    if (index != 0)
+        return;
+    int use = 0;
+    for (int i = 1; i <= m_MaxConnection && use == 0; ++i)
+        if (sckConnection[i]->State() == TcpSocket::sckClosed)
+            use = i;
+    if (use == 0) {
+        // Cars run to 40 and connection i drives car i + 1: a further player is refused, not seated nowhere.
+        if (m_MaxConnection >= kMaxConnectionIndex)
+            return;
+        use = ++m_MaxConnection;
+        LoadConnection(use);
+    }
+    TcpSocket* s = sckConnection[use];
+    m_inbox[use].Clear();
+    m_speedBlocks.erase(use);
+    s->SetLocalPort(0);
+    s->Accept(requestID);
+}
+
+void frmChatMain::sckConnection_DataArrival(int index) { ProcessData(sckConnection[index]->GetData(), index); }
+
+void frmChatMain::sckConnect_DataArrival() { ProcessData(sckConnect->GetData(), -1); }
+
+void frmChatMain::DropConnection(int index)
+{
+    if (index > m_MaxConnection)
+        return;
+    sckConnection[index]->Close();
+    m_inbox[index].Clear();
+    m_speedBlocks.erase(index);
+    if (index == 0)
+        return;
+    // What was queued for this player must not reach whoever is given the same connection next.
+    const QString dest = ConnectionName(index);
+    for (int k = int(colSendTo.size()) - 1; k >= 0; --k) {
+        if (colSendTo[k] == dest) {
+            colSendTo.removeAt(k);
+            colSendData.removeAt(k);
+        }
+    }
+}
+
+void frmChatMain::sckConnection_Close(int index)
+{
+    DropConnection(index);
+    const QString name = sConnectionName(index);
+    if (name.isEmpty())
+        return;
+    UpdateStatus(name + " disconnected.");
+    RemoveName(index);
+    SendToAll("[Disconnected]" + sFormatSend(index), false);
+}
+
+void frmChatMain::sckConnect_Close()
+{
+    UpdateStatus("Disconnected.");
+    sckConnect->Close();
+    m_inbox[-1].Clear();
+    lstConnections->clear();
+    ClearStuff();
+    CloseConnection();
+    g_OnlineGame = false;
+}
+
+// ---- send queue ----
+
+void frmChatMain::SendToServer(const QString& text)
+{
+    colSendData << text;
+    colSendTo << ConnectionName(-1);
+}
+
+void frmChatMain::SendToPerson(const QString& text, int index)
+{
+    colSendData << text;
+    colSendTo << ConnectionName(index);
+}
+
+void frmChatMain::SendToAll(const QString& text, bool alsoSelf)
+{
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        if (sckConnection[i]->State() == TcpSocket::sckConnected)
+            SendToPerson(text, i);
+    if (alsoSelf)
+        SendToSelf(text);
+}
+
+void frmChatMain::SendToAllButOriginator(const QString& text, int index)
+{
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        if (i != index && sckConnection[i]->State() == TcpSocket::sckConnected)
+            SendToPerson(text, i);
+}
+
+void frmChatMain::SendToSelf(const QString& text)
+{
+    LineBuffer own;
+    own.Append(text + "\r\n");
+    while (auto line = own.TakeLine())
+        ProcessLine(*line, -1);
+}
+
+void frmChatMain::tmrSendData_Timer()
+{
+    for (int k = 0; k < colSendTo.size(); ++k) {
+        const QString& dest = colSendTo[k];
+        TcpSocket* s = nullptr;
+        int index = -1;
+        if (dest == ConnectionName(-1)) {
+            s = sckConnect;
+        } else if (dest.startsWith("sckConnection")) {
+            index = dest.mid(14, dest.size() - 15).toInt();
+            if (index >= 0 && index <= m_MaxConnection)
+                s = sckConnection[index];
+        }
+        if (!s || s->State() != TcpSocket::sckConnected)
+            continue;
+        const QString text = colSendData[k];
+        s->SendData(text + "\r\n");
+        ShowSentData(LogPrefix(index) + text);
+        colSendTo.removeAt(k);
+        colSendData.removeAt(k);
+        break;
+    }
+    // Shown while messages wait; switched only on a change, as a re-layout every millisecond would cost.
+    const bool waiting = !colSendTo.isEmpty();
+    if (picCommunicating->isVisibleTo(this) != waiting)
+        picCommunicating->setVisible(waiting);
+}
+
+void frmChatMain::ClearStuff()
+{
+    colSendData.clear();
+    colSendTo.clear();
+    cmdKick->hide();
+    lstConnections->clear();
+    txtDialog->clear();
+}
+
+// ---- receiving ----
+
+void frmChatMain::ProcessData(const QString& text, int index)
+{
+    LineBuffer& buffer = m_inbox[index];
+    if (!buffer.Append(text)) {
+        // No line end in 64 KiB: whatever that peer is, it is not a player.
+        if (index < 0) {
+            sckConnect_Close();
+        } else {
+            sckConnection_Close(index);
+        }
+        return;
+    }
+    while (ConnectionOpen(index)) {
+        const auto line = buffer.TakeLine();
+        if (!line)
+            return;
+        ProcessLine(*line, index);
+    }
+    // The connection closed while its lines were handled: the rest is nobody's.
+    buffer.Clear();
+}
+
+void frmChatMain::ProcessLine(const QString& line, int index)
+{
+    ShowReceivedData(LogPrefix(index) + line);
+    QString tag, params;
+    SplitTag(line, tag, params);
+    // Each side takes only what the other side sends: a host hears its clients, a client hears its host.
+    const bool fromClient = m_Hosting && index >= 1;
+    const bool fromHost = !m_Hosting && index < 0;
+    if (tag == "[Joined]") {
+        if (fromClient) {
+            UpdateStatus(params + " joined.");
+            SendToAll("[Joined]" + params, false);
+            AddName(index, params);
+            SendPeopleList();
+        } else if (fromHost) {
+            UpdateStatus(params + " joined.");
+        }
+    } else if (tag == "[Change Name]") {
+        if (fromClient) {
+            ChangeAddName(index, params);
+            SendPeopleList();
+        }
+    } else if (tag == "[NEW NAME LIST]") {
+        if (fromHost)
+            lstConnections->clear();
+    } else if (tag == "[People]") {
+        if (const auto who = FieldNumber(sParam(params, 1)); fromHost && who)
+            ChangeAddName(*who, sLongParam(params, 2));
+    } else if (tag == "[Disconnected]") {
+        if (const auto who = FieldNumber(sParam(params, 1)); fromHost && who) {
+            UpdateStatus(sConnectionName(*who) + " disconnected.");
+            RemoveName(*who);
+        }
+    } else if (tag == "[CRS]") {
+        if (fromClient && ReadCRSValues(index + 1, params))
+            SendToPerson("[ONLINECC]" + sFormatSend(index + 1), index);
+    } else if (tag == "[ONLINECC]") {
+        const auto car = FieldNumber(sParam(params, 1));
+        if (fromHost && car && *car >= 1 && *car <= vdata::kMaxCars) {
+            g_OnlineLocalCar = int16_t(*car);
+            lblOnlineCCNumber->setText(QString::number(*car));
+        }
+    } else if (tag == "[Message]") {
+        if (fromClient || fromHost || index < 0)
+            UpdateDialog(params);
+        if (fromClient)
+            SendToAllButOriginator("[Message]" + params, index);
+    } else if (tag.startsWith("[") && tag.contains("SIP")) {
+        if (fromClient)
+            ReceiveSpeedBlockLine(tag, params, index);
+    }
+}
+
+void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& params, int index)
+{
+    const int car = index + 1;
+    if (tag == "[STARTSIP]") {
+        // Only a car whose speed the host still waits for may send one, and only its own.
+        if (car <= vdata::kMaxCars && !g_CarSpeedReceived[car])
+            m_speedBlocks[index] = QStringList();
+        return;
+    }
+    const auto open = m_speedBlocks.find(index);
+    if (open == m_speedBlocks.end())
+        return;
+    if (tag == "[SIPA]" || tag == "[SIPB]" || tag == "[SIPC]" || tag == "[SIPD]" || tag == "[SIPE]") {
+        const int expected = int(open->second.size());
+        const bool inOrder = tag == "[SIPE]" ? expected >= 4 : tag == QString("[SIP%1]").arg(QChar('A' + expected));
+        const bool ownCar = params.section(',', 0, 0).trimmed() == QString::number(car);
+        if (!inOrder || !ownCar || expected >= kMaxSpeedBlockLines)
+            m_speedBlocks.erase(open);
+        else
+            open->second << params;
+        return;
+    }
+    if (tag != "[ENDSIP]")
+        return;
+    const QStringList lines = open->second;
+    m_speedBlocks.erase(open);
+    if (!WriteBlockFile(BlockFile::Speed, car, lines))
+        return;
+    const auto stored = ReadBlockFile(g_OnlineTipFileA);
+    if (!stored || !ApplySpeedBlock(car, *stored)) {
+        ReportFileError(62, g_OnlineTipFileA);
+        return;
+    }
+    g_CarSpeedReceived[car] = true;
+}
+
+// ---- member list ----
+
+void frmChatMain::AddName(int index, const QString& name)
+{
+    auto* item = new QListWidgetItem(name);
+    item->setData(Qt::UserRole, index);
+    lstConnections->addItem(item);
+}
+
+void frmChatMain::ChangeAddName(int index, const QString& name)
+{
+    for (int k = 0; k < lstConnections->count(); ++k) {
+        if (lstConnections->item(k)->data(Qt::UserRole).toInt() == index) {
+            delete lstConnections->takeItem(k);
+            break;
+        }
+    }
+    AddName(index, name);
+}
+
+void frmChatMain::RemoveName(int index)
+{
+    for (int k = 0; k < lstConnections->count(); ++k) {
+        if (lstConnections->item(k)->data(Qt::UserRole).toInt() == index) {
+            delete lstConnections->takeItem(k);
+            return;
+        }
+    }
+}
+
+QString frmChatMain::sConnectionName(int index) const
+{
+    for (int k = 0; k < lstConnections->count(); ++k)
+        if (lstConnections->item(k)->data(Qt::UserRole).toInt() == index)
+            return lstConnections->item(k)->text();
+    return QString();
+}
+
+void frmChatMain::SendPeopleList()
+{
+    for (int i = 0; i < lstConnections->count(); ++i) {
+        const int d = lstConnections->item(i)->data(Qt::UserRole).toInt();
+        if (d == -1)
+            continue;
+        SendToPerson("[NEW NAME LIST]", d);
+        for (int j = 0; j < lstConnections->count(); ++j) {
+            const QListWidgetItem* e = lstConnections->item(j);
+            SendToPerson("[People]" + sFormatSend(e->data(Qt::UserRole).toInt()) + e->text(), d);
+        }
+    }
+}
+
+QStringList frmChatMain::Members() const
+{
+    QStringList out;
+    for (int k = 0; k < lstConnections->count(); ++k)
+        out << lstConnections->item(k)->text() + "|" + QString::number(lstConnections->item(k)->data(Qt::UserRole).toInt());
+    return out;
+}
+
+// ---- chat ----
+
+void frmChatMain::cmdSend_Click()
+{
+    const QString line = OneLine(txtName->text()) + ": " + OneLine(txtMessage->text());
+    if (m_Hosting)
+        SendToAll("[Message]" + line, false);
+    else
+        SendToServer("[Message]" + line);
+    UpdateDialog(line);
+}
+
+bool frmChatMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtMessage && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdSend_Click();
+            txtMessage->clear();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmChatMain::UpdateStatus(const QString& text) { AppendLine(txtStatus, text); }
+void frmChatMain::UpdateDialog(const QString& text) { AppendLine(txtDialog, text); }
+void frmChatMain::ShowSentData(const QString& text) { AppendLog(lstSent, text); }
+void frmChatMain::ShowReceivedData(const QString& text) { AppendLog(lstReceived, text); }
+QString frmChatMain::StatusText() const { return txtStatus->toPlainText(); }
+QString frmChatMain::DialogText() const { return txtDialog->toPlainText(); }
+
+QStringList frmChatMain::SentLog() const
+{
+    QStringList out;
+    for (int k = 0; k < lstSent->count(); ++k)
+        out << lstSent->item(k)->text();
+    return out;
+}
+
+QStringList frmChatMain::ReceivedLog() const
+{
+    QStringList out;
+    for (int k = 0; k < lstReceived->count(); ++k)
+        out << lstReceived->item(k)->text();
+    return out;
+}
+
+// ---- race data ----
+
+void frmChatMain::Send_Winsock_CRS()
+{
+    View().SetDashboardEnabled(false);
+    if (g_OnlineHost)
+        View().SetDashboardEnabled(true);
+    if (m_Hosting)
+        return;
+    g_OnlineSendBuffer = CarSetupValues(1).join(',');
+    SendToServer("[CRS]" + g_OnlineSendBuffer);
+}
+
+void frmChatMain::Send_Winsock_SIP()
+{
+    View().SetDashboardEnabled(false);
+    if (g_OnlineHost)
+        View().SetDashboardEnabled(true);
+    // The host takes its own speed choice directly; queued for a server it never connects to, it would only pile up.
+    if (m_Hosting)
+        return;
+    for (const QString& line : SpeedBlockLines(g_CurrentCar))
+        SendToServer(line);
+}
+
+// ---- port dialog ----
+
+frmChatPorts::frmChatPorts()
+{
+    setObjectName("frmChatPorts");
+    setWindowTitle("Ports");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Port for Establishing Connections:", this));
+    txtPort = new QLineEdit(this);
+    layout->addWidget(txtPort);
+    auto* buttons = new QHBoxLayout;
+    cmdOK = new QPushButton("OK", this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, &frmChatPorts::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmChatPorts::cmdCancel_Click);
+}
+
+void frmChatPorts::Form_Load() { txtPort->setText(QString::number(g_ChatPort)); }
+
+void frmChatPorts::cmdOK_Click()
+{
+    bool ok = false;
+    const int port = txtPort->text().trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        platform::MsgBox("The port must be a whole number from 1 to 65535.", platform::vbExclamation, kVelmoraTitle);
+        txtPort->setFocus();
+        return;
+    }
+    g_ChatPort = port;
+    accept();
+}
+
+void frmChatPorts::cmdCancel_Click() { reject(); }

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "velmora/online/ChatProtocol.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+namespace platform {
+class TcpSocket;
+}
+
+// The network window: hosts or joins a race, sends every message through one queue, keeps the member list
+// and the chat, and takes apart what arrives. One copy of it is the program's; tests may make more (a host
+// and its clients in one process).
+class frmChatMain : public QWidget {
+    Q_OBJECT
+
+public:
+    frmChatMain();
+    ~frmChatMain() override;
+
+    void Form_Load();
+    void Form_Unload();
+
+    // Where the settings file lives (the program folder's "parlox.ini").
+    static QString SettingsFile();
+    void GetPreferences();
+    void WritePreferences();
+
+    // Commands.
+    void cmdHost_Click();
+    void cmdConnect_Click();
+    void cmdDisconnect_Click();
+    void cmdSend_Click();
+    void cmdPorts_Click();
+    void chkTutorial_Click();
+    void optLocalCar_Click(int index);
+
+    // Senders: every message leaves through the queue, one per tick of tmrSendData.
+    void SendToServer(const QString& text);
+    void SendToPerson(const QString& text, int index);
+    void SendToAll(const QString& text, bool alsoSelf);
+    void SendToSelf(const QString& text);
+    void SendToAllButOriginator(const QString& text, int index);
+    void tmrSendData_Timer();
+    void ClearStuff();
+    int QueueLength() const { return int(colSendData.size()); }
+    const QStringList& QueuedTexts() const { return colSendData; }
+    const QStringList& QueuedDestinations() const { return colSendTo; }
+
+    // The received text of one connection (-1: the host as seen from here), cut into lines and acted on.
+    void ProcessData(const QString& text, int index);
+
+    // Member list.
+    void AddName(int index, const QString& name);
+    void ChangeAddName(int index, const QString& name);
+    void RemoveName(int index);
+    QString sConnectionName(int index) const;
+    void SendPeopleList();
+    // "name|index" per entry, in list order (tests and the player see the same list).
+    QStringList Members() const;
+
+    // Race data.
+    void Send_Winsock_CRS();
+    void Send_Winsock_SIP();
+
+    bool bConnected() const;
+    bool Hosting() const { return m_Hosting; }
+    int MaxConnection() const { return m_MaxConnection; }
+    int ConnectionState(int index) const;  // socket state of element index, or of sckConnect for -1
+    QString StatusText() const;
+    QString DialogText() const;
+    QStringList SentLog() const;
+    QStringList ReceivedLog() const;
+
+    void UpdateStatus(const QString& text);
+    void UpdateDialog(const QString& text);
+
+    // The set-up dialogs the commands show: hosting runs the race set-up and then the car set-up, joining the
+    // car set-up; each answers whether the player confirmed. Tests put their own answers here.
+    static std::function<bool()>& HostSetup();
+    static std::function<bool()>& JoinSetup();
+
+    // Controls (named as the window's design names them).
+    QLineEdit *txtHostIP, *txtName, *txtIP, *txtMessage;
+    QPushButton *cmdDisconnect, *cmdPorts, *cmdHost, *cmdConnect, *cmdSend, *cmdDeselect, *cmdKick;
+    QPlainTextEdit *txtStatus, *txtDialog;
+    QListWidget *lstConnections, *lstSent, *lstReceived;
+    QCheckBox *chkPrivate, *chkTutorial;
+    QLabel *lblSent, *lblRecv, *lblOnlineCCNumber, *picCommunicating;
+    std::vector<QRadioButton*> optLocalCar;
+    QTimer* tmrSendData;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildWindow();
+    void OpenConnection();
+    void CloseConnection();
+    platform::TcpSocket* LoadConnection(int index);
+    void sckConnection_ConnectionRequest(int index, int requestID);
+    void sckConnection_DataArrival(int index);
+    void sckConnection_Close(int index);
+    void sckConnect_DataArrival();
+    void sckConnect_Close();
+    void DropConnection(int index);
+    bool ConnectionOpen(int index) const;
+    void ProcessLine(const QString& line, int index);
+    void ShowSentData(const QString& text);
+    void ShowReceivedData(const QString& text);
+    void ReceiveSpeedBlockLine(const QString& tag, const QString& params, int index);
+
+    platform::TcpSocket* sckConnect;
+    std::vector<platform::TcpSocket*> sckConnection;  // element 0 listens
+    int m_MaxConnection = 0;
+    bool m_Hosting = false;
+    QStringList colSendData, colSendTo;
+    std::map<int, online::LineBuffer> m_inbox;
+    // Speed-block lines received so far, per connection; applied only when the block is complete.
+    std::map<int, QStringList> m_speedBlocks;
+};
+
+// The port dialog.
+class frmChatPorts : public QDialog {
+    Q_OBJECT
+
+public:
+    frmChatPorts();
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    QLineEdit* txtPort;
+    QPushButton *cmdOK, *cmdCancel;
+};
+
+// Speed and turn files of online play ("Online Files/"): the current block of car n goes to "OnlineA<n>",
+// the one before it is kept as "OnlineB<n>".
+namespace online {
+enum class BlockFile { Turn, EndOfCycle, Speed };
+// Opens the file for car n (rotating the previous one), writes the lines as quoted items and closes it.
+// False when it cannot be written (reported through the common file-error message).
+bool WriteBlockFile(BlockFile kind, int car, const QStringList& lines);
+// The lines of a block file, each one quoted item; nullopt when it cannot be read.
+std::optional<QStringList> ReadBlockFile(const QString& path);
+}  // namespace online
