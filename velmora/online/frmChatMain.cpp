@@ -24,6 +24,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/mainwindow/StandIns.h"
+#include "velmora/setup/SetupDialogs.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 
