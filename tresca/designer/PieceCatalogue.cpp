@@ -6,43 +6,21 @@
 #include "platform/FileError.h"
 #include "platform/SeqFile.h"
 #include "tresca/designer/TrackDesign.h"
+#include "tresca/pieces/PieceCategories.h"
 #include "tresca/plotter/modPiecePlot.h"
 
 namespace tresca {
 
 namespace {
 
-struct CategoryRow {
-    const char* key;
-    const char* caption;
-    const char* prefix;
-    int type;
-    int lanes;  // straights only; 0 any
-};
+using pieces::PieceCategory;
 
-// In the order the tree shows them.
-constexpr CategoryRow kCategories[] = {
-    {"ST2", "Straights - 2 Lane", "S", kTypeStraight, 2},
-    {"ST3", "Straights - 3 Lane", "S", kTypeStraight, 3},
-    {"LT", "Straights - Lane Transitions", "LT", kTypeLaneTransition, 0},
-    {"C45", "45 Degree Curves", "C45", kTypeCurve45, 0},
-    {"C90", "90 Degree Curves", "C90", kTypeCurve90, 0},
-    {"C135", "135 Degree Curves", "C135", kTypeCurve135, 0},
-    {"C180", "180 Degree Curves", "C180", kTypeCurve180, 0},
-    {"CH", "Chicanes", "CH", kTypeChicane, 0},
-};
-
-// Straight variants are for Connect Ends and the stretch commands, not for the tree.
-bool PlainStraightName(const QString& file)
+// Beyond its category, the tree offers only what joins the cursor; straights only in their plain length.
+bool Listed(const PieceCategory& row, const CatalogEntry& e, int lanes, int direction)
 {
-    return file.mid(2, 2) != "S3" && file.mid(2, 1) != "L";
-}
-
-bool Listed(const CategoryRow& row, const CatalogEntry& e, int lanes, int direction)
-{
-    if (e.type != row.type || e.entryAngle != direction || e.entryLanes != lanes)
+    if (!pieces::InPieceCategory(row, e.type, e.entryLanes) || e.entryAngle != direction || e.entryLanes != lanes)
         return false;
-    return row.type != kTypeStraight || (e.entryLanes == row.lanes && PlainStraightName(e.file));
+    return row.type != kTypeStraight || pieces::IsPlainStraightName(e.file);
 }
 
 }  // namespace
@@ -100,19 +78,17 @@ std::vector<TreeCategory> PieceTree(const PieceCatalogue& catalogue, bool startF
     auto add = [&](TreeCategory& category, const char* prefix, size_t i) {
         category.pieces.push_back({prefix + QString::number(i), NodeText(catalogue.entries[i].file)});
     };
-    if (!startFinishPlaced) {
-        TreeCategory sf{"SF", "Start/Finish Line", {}};
-        for (size_t i = 0; i < catalogue.entries.size(); ++i)
-            if (catalogue.entries[i].type == kTypeStartFinish)
-                add(sf, "SF", i);
-        tree.push_back(sf);
-        return tree;
-    }
-    for (const CategoryRow& row : kCategories) {
+    // Before the start/finish piece is placed only its category is offered, and every piece of it.
+    for (const PieceCategory& row : pieces::PieceCategories()) {
+        const bool startFinish = row.type == kTypeStartFinish;
+        if (startFinish == startFinishPlaced)
+            continue;
         TreeCategory category{row.key, row.caption, {}};
-        for (size_t i = 0; i < catalogue.entries.size(); ++i)
-            if (Listed(row, catalogue.entries[i], cursorLanes, cursorDirection))
-                add(category, row.prefix, i);
+        for (size_t i = 0; i < catalogue.entries.size(); ++i) {
+            const CatalogEntry& e = catalogue.entries[i];
+            if (startFinish ? e.type == kTypeStartFinish : Listed(row, e, cursorLanes, cursorDirection))
+                add(category, row.piecePrefix, i);
+        }
         tree.push_back(category);
     }
     return tree;
@@ -120,8 +96,7 @@ std::vector<TreeCategory> PieceTree(const PieceCatalogue& catalogue, bool startF
 
 bool IsCategoryKey(const QString& key)
 {
-    static const QStringList keys = {"R", "SF", "ST2", "ST3", "LT", "C45", "C90", "C135", "C180", "CH"};
-    return keys.contains(key);
+    return key == pieces::kPieceTreeRootKey || pieces::FindPieceCategory(key) != nullptr;
 }
 
 }  // namespace tresca
