@@ -11,6 +11,7 @@
 #include "platform/HtmlView.h"
 #include "platform/Random.h"
 #include "platform/RichTextBox.h"
+#include "ReportRace.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/reports/BoxScoreWindow.h"
@@ -28,28 +29,7 @@ void RunRace()
     if (done)
         return;
     done = true;
-    vdata::ResetGlobals();
-    const QString program = QString(VT_PROGRAM_DIR) + "/";
-    g_TracksFolder = program + "Tracks/";
-    g_CarsFolder = program + "Cars/";
-    g_CarFileFolder = g_CarsFolder;
-    if (!LoadComputerRaceFiles(program, program + "Tracks/Vennstadt Ring.trk")) {
-        std::fprintf(stderr, "cannot load the race files from %s\n", VT_PROGRAM_DIR);
-        std::exit(1);
-    }
-    g_AppFolder = g_Folder->path() + "/";
-    QDir().mkpath(g_AppFolder + "Reports");
-    WriteReportLogo(ReportLogoPath());
-    HtmlFontCell();
-    g_RaceMode = "Single";
-    g_PitLaneOpen = true;
-    g_StartAllotment = 10;
-    g_PitReplenishment = 8;
-    g_CarMoveDelay = 0;
-    platform::Randomize(20240601);
-    PrepareComputerRace(40, 50);
-    BeginRaceTurns();
-    RaceTurnLoop();
+    StartReportRace(g_Folder->path() + "/", 50, -1);
 }
 
 QStringList Highlights()

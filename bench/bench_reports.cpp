@@ -10,6 +10,7 @@
 
 #include "platform/HtmlView.h"
 #include "platform/Random.h"
+#include "ReportRace.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/reports/RaceInfoPage.h"
@@ -25,28 +26,7 @@ QTemporaryDir* g_Folder = nullptr;
 // A 40-car race ten cycles in, with its report folder in a temporary program folder.
 void PrepareRace()
 {
-    vdata::ResetGlobals();
-    const QString program = QString(VT_PROGRAM_DIR) + "/";
-    g_TracksFolder = program + "Tracks/";
-    g_CarsFolder = program + "Cars/";
-    g_CarFileFolder = g_CarsFolder;
-    if (!LoadComputerRaceFiles(program, program + "Tracks/Vennstadt Ring.trk")) {
-        std::fprintf(stderr, "cannot load the race files from %s\n", VT_PROGRAM_DIR);
-        std::exit(1);
-    }
-    g_AppFolder = g_Folder->path() + "/";
-    QDir().mkpath(g_AppFolder + "Reports");
-    WriteReportLogo(ReportLogoPath());
-    HtmlFontCell();
-    g_RaceMode = "Single";
-    g_PitLaneOpen = true;
-    g_StartAllotment = 10;
-    g_PitReplenishment = 8;
-    g_CarMoveDelay = 0;
-    platform::Randomize(20240601);
-    PrepareComputerRace(40, 25);
-    BeginRaceTurns();
-    RaceTurnLoop(10);
+    StartReportRace(g_Folder->path() + "/", 25, 10);
 }
 
 QStringList Highlights()
