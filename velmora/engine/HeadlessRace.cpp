@@ -31,6 +31,17 @@ void EnterMovementPhase()
         ApplyTrackCondition(g_CurrentCar);
 }
 
+// What every move begins with, a person's or the computer's: the start space that the average speed is measured
+// from, the corner limits for the car's tyres, and one more turn and move for its lap time and race time.
+void BeginCarMove(int16_t car)
+{
+    g_SimulatedMove = false;
+    g_MoveStartSpace = g_CarSpace[car];
+    ApplyTrackCondition(car);
+    g_CarLapTurns[car] += 1;
+    g_CarMoves[car] += 1;
+}
+
 // The current car's part of the phase. True when a person must act now.
 bool ActCurrentCar()
 {
@@ -43,14 +54,11 @@ bool ActCurrentCar()
         PrepareCarAction(car);
         return PersonActs(car);
     }
-    g_SimulatedMove = false;
-    g_MoveStartSpace = g_CarSpace[car];
-    PrepareCarAction(car);
     if (g_CarIsComputer[car]) {
-        RunComputerMove(car);
-        CalcAvgSpeed();
+        MoveComputerCar(car);
         return false;
     }
+    BeginCarMove(car);
     // A person's car that stands still this turn, or waits in the pit lane, lets the turn pass.
     return !g_CarInPit[car] && g_CarSpeed[car] > 0;
 }
@@ -155,6 +163,15 @@ void RunComputerMove(int16_t car)
         return;
     int16_t used = 0, before = 0, lowest = 0;
     DriveAI(used, before, g_CarSpeed[car], lowest);
+}
+
+void MoveComputerCar(int16_t car)
+{
+    if (!IsCar(car))
+        return;
+    BeginCarMove(car);
+    RunComputerMove(car);
+    CalcAvgSpeed();
 }
 
 void CalcAvgSpeed()

@@ -25,6 +25,9 @@ void BeginRaceTurns();
 void PrepareCarAction(int16_t car);
 // A computer car's move in the movement phase: the speed check of its planned speed, then DriveAI.
 void RunComputerMove(int16_t car);
+// The whole of a computer car's move, offline in the turn loop and online on the host alike: the start space
+// recorded, the turn and move counted, RunComputerMove, then CalcAvgSpeed.
+void MoveComputerCar(int16_t car);
 // The running average speed of g_CurrentCar after its move (20 MPH a space from g_MoveStartSpace).
 void CalcAvgSpeed();
 // Passes the turn on after a car's action, changing the phase at once when one ends: at the end of a speed

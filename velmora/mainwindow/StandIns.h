@@ -16,8 +16,6 @@ void ShowWeatherHoverWindow();          // frmWeatherHover, modal; closes on a c
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
 void UnloadTrackWindow();               // Unload frmTrack
 void ShowTrackWindow();                 // load frmTrack for the loaded track and show it
-void ShowInRaceOptions();               // frmInRaceOptions, modal
-void ShowQualifyingSingleLap();         // frmQualifyingSingleLap, modal
 void ShowTrackPitLane();                // frmTrack: "Pit Lane" tab and pit markers as the pit rules say
 void RefreshLapHistory();               // frmTrack.RefreshLapHistory (never loads the window)
 

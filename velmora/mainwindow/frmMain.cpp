@@ -33,6 +33,8 @@
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
+#include "velmora/raceview/frmInRaceOptions.h"
+#include "velmora/raceview/frmQualifyingSingleLap.h"
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/mainwindow/StartScreenArt.h"

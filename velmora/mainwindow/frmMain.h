@@ -115,6 +115,10 @@ public:
     void mnuRaceStartRace_Click();
     void mnuRaceEndRace_Click();
     void mnuRaceReset_Click();
+    // Single-lap qualifying: "RaceConfig.slq" read back for a run of one car and one lap, or for the race.
+    void LoadQualifyingLap();
+    void LoadQualifyingRace();
+    void QualifyingControl();
 
     // Race files (velmora/racefiles/frmMainRaceFiles.cpp).
     void mnuFileSaveRace_Click();

@@ -24,7 +24,11 @@
 #include "velmora/reports/PracticeReport.h"
 #include "velmora/setup/SetupDialogs.h"
 #include "velmora/raceview/RaceTableDialogs.h"
+#include "velmora/raceview/frmQualifyingManual.h"
+#include "velmora/raceview/frmQualifyingSingleLap.h"
+#include "velmora/raceview/frmQualifyingStartSpeed.h"
 #include "velmora/raceview/frmTrack.h"
+#include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/tables/modResultTables.h"
 
 namespace {
@@ -106,6 +110,12 @@ void PlaceQualifyingCar()
 bool IsTrackWindowVisible() { return IsTrackWindowLoaded() && platform::Form<frmTrack>().isVisible(); }
 
 void UnloadTrackWindow() { platform::Unload<frmTrack>(); }
+
+void ShowTrackPitLane()
+{
+    if (IsTrackWindowLoaded())
+        platform::Form<frmTrack>().ShowPitMarkers();
+}
 
 void ShowTrackWindow()
 {
@@ -200,13 +210,19 @@ void frmMain::mnuRaceReset_Click()
     }
 
     const bool practice = g_RaceMode == "Practice";
-    const bool ending = g_EndRaceRequested || g_RaceOver;
-    if (!practice && !ending) {
-        // The qualifying dialogs are still to come: the grid keeps the running order, single-lap qualifying
-        // after saying it is not there yet.
-        if (g_QualifyingMethod == "Single Lap" && !g_QualifyingLapRun && !g_QualifyingRaceStart)
+    if (!practice && !g_EndRaceRequested && !g_RaceOver) {
+        if (g_QualifyingMethod == "Single Lap" && !g_QualifyingLapRun && !g_QualifyingRaceStart) {
+            // The runs and the race are started from the dialog, each through a reset of its own.
+            SaveRaceConfig();
             ShowQualifyingSingleLap();
+            return;
+        }
+        if (g_QualifyingMethod == "Start Speed")
+            ShowQualifyingStartSpeed();
+        else if ((g_QualifyingMethod == "Manually Set Starting Grid" || g_QualifyingMethod == "Manually Set Starting Grid!"))
+            ShowQualifyingManual();
     }
+    const bool ending = g_EndRaceRequested || g_RaceOver;
     if (!ending) {
         if (g_QualifyingMethod == "Single Lap" && !g_QualifyingLapRun)
             SortGridByQualifyingSpeed();
@@ -250,7 +266,7 @@ void frmMain::mnuRaceStartRace_Click()
         if (!IsTrackWindowLoaded())
             return;
     }
-    frmTrack& track = platform::Form<frmTrack>();
+    frmTrack* track = &platform::Form<frmTrack>();
     const bool practice = g_RaceMode == "Practice";
     const int cars = std::clamp<int>(g_CarCount, 0, kSlots);
     auto firstHumanInOrder = [cars] {
@@ -264,30 +280,41 @@ void frmMain::mnuRaceStartRace_Click()
     g_FirstHumanCar = firstHumanInOrder();
     g_StartCancelled = false;
 
-    for (QAction* a : {mnuFileLoadRace, mnuFileLoadSavedRace, mnuFileSaveRace, mnuRaceConfigLevel,
-                       mnuRaceLoadResultTables, mnuTrackLoadTrack, mnuTrackLoadTrackNew, mnuRaceSetup,
-                       mnuRaceStartRace, mnuRaceQualifying})
-        a->setEnabled(false);
-    mnuRaceEndRace->setEnabled(true);
-    mnuRaceOptions->setEnabled(true);
-    mnuRaceSave->setEnabled(!practice);
-    mnuRaceSaveSnapshot->setEnabled(!practice);
-    if (g_RaceMode == "Season")
-        mnuRaceSave->setEnabled(false);
-    for (QAction* a : {mnuCarSetup, mnuCarLevel, mnuTrackLevel, mnuModeLevel})
-        a->setEnabled(false);
+    auto lockRaceMenus = [this, practice] {
+        for (QAction* a : {mnuFileLoadRace, mnuFileLoadSavedRace, mnuFileSaveRace, mnuRaceConfigLevel,
+                           mnuRaceLoadResultTables, mnuTrackLoadTrack, mnuTrackLoadTrackNew, mnuRaceSetup,
+                           mnuRaceStartRace, mnuRaceQualifying})
+            a->setEnabled(false);
+        mnuRaceEndRace->setEnabled(true);
+        mnuRaceOptions->setEnabled(true);
+        mnuRaceSave->setEnabled(!practice);
+        mnuRaceSaveSnapshot->setEnabled(!practice);
+        if (g_RaceMode == "Season")
+            mnuRaceSave->setEnabled(false);
+        for (QAction* a : {mnuCarSetup, mnuCarLevel, mnuTrackLevel, mnuModeLevel})
+            a->setEnabled(false);
+    };
+    lockRaceMenus();
 
-    track.Car[0]->hide();
+    track->Car[0]->hide();
     g_StartingRound = false;
     if (!g_ResumeRace) {
         // A new race: no earlier cycle to undo, no highlights of another race.
         ForgetUndoHistory();
         g_Highlights.clear();
         mnuRaceReset_Click();
-        if (g_StartCancelled)
+        if (g_StartCancelled || !IsTrackWindowLoaded())
             return;
+        if (&platform::Form<frmTrack>() != track) {
+            // The single-lap dialog has prepared a qualifying run: its track came with a window of its own, and
+            // loading it gave the menus back. The run starts here all the same.
+            track = &platform::Form<frmTrack>();
+            lockRaceMenus();
+            track->Car[0]->hide();
+            track->Form_Activate();
+        }
         if (g_QualifyingMethod != "Single Lap")
-            track.SSTab2->setCurrentIndex(0);
+            track->SSTab2->setCurrentIndex(0);
     }
 
     g_FastestLapSpeed = 0;
@@ -296,7 +323,7 @@ void frmMain::mnuRaceStartRace_Click()
             for (int lap = 1; lap <= g_CarLap[car] - 1 && lap <= vdata::kMaxLaps; ++lap) {
                 if (g_LapSpeed[lap][car] > g_FastestLapSpeed) {
                     g_FastestLapSpeed = g_LapSpeed[lap][car];
-                    track.SetFastestLapCaption("Fastest Lap: " + g_DriverName[car] + " " +
+                    track->SetFastestLapCaption("Fastest Lap: " + g_DriverName[car] + " " +
                                                platform::FormatFixed(g_FastestLapSpeed, 2) + " MPH (" + "Lap " +
                                                QString::number(lap) + ")");
                 }
@@ -304,14 +331,15 @@ void frmMain::mnuRaceStartRace_Click()
         }
     }
 
+    // The count of the race as it now stands: a qualifying run prepared by the reset has one car.
     g_FirstHumanCar = 0;
-    for (int16_t car = 1; car <= cars; ++car) {
+    for (int16_t car = 1; car <= std::clamp<int>(g_CarCount, 0, kSlots); ++car) {
         g_CurrentCar = car;
         if (g_FirstHumanCar == 0 && !g_CarIsComputer[car] && !g_CarOutOfRace[car])
             g_FirstHumanCar = car;
         g_MoveFromLane = g_CarLane[car];
         g_MoveFromSpace = g_CarSpace[car];
-        track.DrawCurrentCar();
+        track->DrawCurrentCar();
     }
     g_CurrentCar = g_CurrentPosition = 1;
     if (g_StartCancelled)
@@ -340,10 +368,10 @@ void frmMain::mnuRaceStartRace_Click()
     }
     g_RoundDone = true;
     g_SilentRun = false;
-    track.RefreshLeaderBoard();
-    track.RefreshPitLane();
-    track.RefreshCarSetup();
-    track.picPodium->hide();
+    track->RefreshLeaderBoard();
+    track->RefreshPitLane();
+    track->RefreshCarSetup();
+    track->picPodium->hide();
     for (int car = 1; car <= kSlots; ++car) {
         if (!g_ResumeRace) {
             KeepBaseSetup(static_cast<int16_t>(car));
@@ -353,9 +381,9 @@ void frmMain::mnuRaceStartRace_Click()
         g_CarLapsLed[car] = 0;
         g_CarIsComputerAtStart[car] = g_CarIsComputer[car];
     }
-    auto tab = [&track](int index, bool available) {
-        track.SSTab2->setTabVisible(index, available);
-        track.SSTab2->setTabEnabled(index, available);
+    auto tab = [track](int index, bool available) {
+        track->SSTab2->setTabVisible(index, available);
+        track->SSTab2->setTabEnabled(index, available);
     };
     tab(2, true);
     tab(3, true);
@@ -371,7 +399,7 @@ void frmMain::mnuRaceStartRace_Click()
         g_WearMultiplier = g_PitReplenishment;
     if (g_WearMultiplier < 1)
         g_WearMultiplier = 1;
-    track.RaceControl();
+    track->RaceControl();
 }
 
 // ---- end ----

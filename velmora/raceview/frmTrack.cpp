@@ -586,17 +586,7 @@ void frmTrack::Form_Load()
     }
     EnableMenus({&frmMain::mnuSeasonLevel, &frmMain::mnuExitMode}, false);
     SetTabAvailable(5, false);
-    imgPitEntrance->hide();
-    imgPitExit->hide();
-    if (g_PitLaneOpen) {
-        SetTabAvailable(5, true);
-        if (g_PitEntrySpace > 0) {
-            CentreOn(imgPitEntrance, g_SpaceX[g_PitEntryLane][g_PitEntrySpace], g_SpaceY[g_PitEntryLane][g_PitEntrySpace]);
-            imgPitEntrance->show();
-            CentreOn(imgPitExit, g_SpaceX[g_PitExitLane][g_PitExitSpace], g_SpaceY[g_PitExitLane][g_PitExitSpace]);
-            imgPitExit->show();
-        }
-    }
+    ShowPitMarkers();
     const QString endCaption = g_RaceMode == "Practice" ? "End Practice" : "End Race";
     cmdEndRace->setText(endCaption);
     if (frmMain* m = MainWindow())
@@ -1746,6 +1736,30 @@ void frmTrack::ShowPitPanel()
     picInPit->raise();
     RefreshDashboard();
     SetBusyPointer(false);
+}
+
+void frmTrack::ShowPitMarkers()
+{
+    imgPitEntrance->hide();
+    imgPitExit->hide();
+    if (!g_PitLaneOpen)
+        return;
+    SetTabAvailable(5, true);
+    if (g_PitEntrySpace > 0) {
+        CentreOn(imgPitEntrance, g_SpaceX[g_PitEntryLane][g_PitEntrySpace], g_SpaceY[g_PitEntryLane][g_PitEntrySpace]);
+        imgPitEntrance->show();
+        CentreOn(imgPitExit, g_SpaceX[g_PitExitLane][g_PitExitSpace], g_SpaceY[g_PitExitLane][g_PitExitSpace]);
+        imgPitExit->show();
+    }
+}
+
+void frmTrack::OnlineDriveAI()
+{
+    HideDashboardCar();
+    MoveComputerCar(g_CurrentCar);
+    // The host walks the running order itself and never reaches the engine's next-car step.
+    if (IsCar(g_CurrentCar) && g_CarStatus[g_CurrentCar] < 2)
+        g_CarPrevSpeed[g_CurrentCar] = g_CarSpeed[g_CurrentCar];
 }
 
 void frmTrack::HideDashboardCar() { DashboardCar->hide(); }

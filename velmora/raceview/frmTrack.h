@@ -106,6 +106,10 @@ public:
     void VScroll1_Change();
     void ShowPodium();
     void DrawCurrentCar();
+    // The pit markers and the "Pit Lane" tab as the pit rules in force say.
+    void ShowPitMarkers();
+    // Online, on the host: moves the current computer car once, as the turn loop moves one offline.
+    void OnlineDriveAI();
 
     // RaceView.
     void ShowCarPicture(int16_t car) override;

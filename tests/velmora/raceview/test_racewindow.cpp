@@ -77,7 +77,8 @@ protected:
         g_RaceLaps = static_cast<int16_t>(laps);
         g_CarMoveDelay = 0;
         g_WeatherOn = false;
-        g_QualifyingMethod = "Start Speed";
+        // The grid in car-number order, as the manual grid leaves it untouched.
+        g_QualifyingMethod = "Manually Set Starting Grid";
         platform::Randomize(4242);
         g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
         main->mnuTrackLoadTrack_Click();
@@ -93,6 +94,10 @@ protected:
     void Start()
     {
         ASSERT_TRUE(track->picStartRace->isVisible());
+        if (g_RaceMode != "Practice")
+            Script().ScriptModal("frmQualifyingManual", [](QDialog& d) {
+                d.findChild<QPushButton*>("Command1")->click();
+            });
         QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
     }
 
