@@ -237,7 +237,11 @@ void frmMain::mnuRaceReset_Click()
     g_CurrentCar = 0;
     g_EndRaceRequested = g_RaceOver = false;
     g_AutoRunContinue = g_AutoRunToLapEnd = g_AutoRun = false;
+    // A qualifying run counts one car, whatever its number: the car of the run keeps its cell.
+    const int16_t runCar = g_QualifyingLapRun ? g_RunningOrder[1] : int16_t{0};
     for (int car = cars + 1; car <= kSlots; ++car) {
+        if (car == runCar)
+            continue;
         const int lane = g_CarLane[car], space = g_CarSpace[car];
         if (track::InTable(lane, space) && lane <= 6)
             g_SpaceCar[lane][space] = 0;

@@ -64,9 +64,9 @@ void frmQualifyingSingleLap::Form_Load()
 
 void frmQualifyingSingleLap::FillSingleLapResults()
 {
-    const int slots = std::clamp<int>(g_QualCarCount, 0, vdata::kMaxCars);
+    const int slotCount = std::clamp<int>(g_QualCarCount, 0, vdata::kMaxCars);
     QStringList rows;
-    for (int s = 1; s <= slots; ++s) {
+    for (int s = 1; s <= slotCount; ++s) {
         const int k = std::clamp<int>(g_QualOrder[s], 0, vdata::kMaxCars);
         const double time = g_QualTime[k];
         QString row = " \t" + QString::number(time, 'g', 17) + "\t" + g_DriverName[k] + "\t" + g_CarTeam[k] + "\t";

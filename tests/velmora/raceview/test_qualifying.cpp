@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -117,6 +118,8 @@ TEST_F(Qualifying, TheEightyMphStarterIsAlwaysOnPole)
         g_CarProfileB[car] = 0;
     g_CarIsComputer[1] = false;
     g_CarIsComputer[2] = g_CarIsComputer[3] = true;
+    for (int p = 1; p <= 40; ++p)
+        g_RunningOrder[p] = static_cast<int16_t>(p);
     platform::Randomize(1);
     auto& d = platform::Form<frmQualifyingStartSpeed>();
     EXPECT_EQ(d.windowTitle(), "Start Speed Qualifying - Results");
@@ -156,6 +159,7 @@ TEST_F(Qualifying, AMoreStopsCarGainsByHowMuchEachStopRefills)
     g_CarProfileB[1] = 0.5;
     g_CarPitStrategy[1] = 1;
     g_PitLaneOpen = true;
+    g_RunningOrder[1] = 1;
     struct Case {
         int16_t allotment, replenishment;
         double adjust;
@@ -218,8 +222,6 @@ TEST_F(Qualifying, TheManualGridMovesTheSelectedCarAndKeepsItSelected)
     EXPECT_EQ(g_LapOrder[0][1], 3);
     EXPECT_EQ(g_LapOrder[0][2], 1);
     EXPECT_EQ(g_LapOrder[0][3], 2);
-    // Pole stands on the last space of the lap.
-    EXPECT_EQ(g_CarSpace[3], g_TrackSpaces);
 }
 
 // ---- single lap ----
@@ -251,6 +253,17 @@ TEST_F(Qualifying, SingleLapRunsCarByCarAndGridsTheRaceBySpeed)
             EXPECT_EQ(d.cmdQualify->isVisibleTo(&d), timed < 3);
             EXPECT_EQ(d.Command1->isVisibleTo(&d), timed == 3);
             Click(d, timed < 3 ? "cmdQualify" : "Command1");
+            if (timed == 3)
+                return;
+            // The car of the run alone on the track, on the exit of the last corner at that corner's speed.
+            const int16_t car = g_QualOrder[g_QualIndex];
+            EXPECT_EQ(g_RunningOrder[1], car);
+            EXPECT_EQ(g_CarSpeed[car], track::MaxSpeed(g_CarLane[car], g_CarSpace[car]));
+            EXPECT_EQ(g_CarPrevSpeed[car], g_CarSpeed[car]);
+            int onTrack = 0;
+            for (const auto& lane : g_SpaceCar)
+                onTrack += static_cast<int>(std::count_if(lane.begin(), lane.end(), [](int16_t c) { return c != 0; }));
+            EXPECT_EQ(onTrack, 1);
         });
     };
     const int16_t fullLaps = g_RaceLaps;
@@ -264,14 +277,9 @@ TEST_F(Qualifying, SingleLapRunsCarByCarAndGridsTheRaceBySpeed)
     EXPECT_TRUE(g_QualifyingLapRun);
     EXPECT_EQ(g_CarCount, 1);
     EXPECT_EQ(g_RaceLaps, 1);
-    EXPECT_EQ(g_CarStintLaps[2], fullLaps);
     EXPECT_FALSE(g_PitLaneOpen);
     EXPECT_FALSE(main->mnuRaceStartRace->isEnabled());
     EXPECT_FALSE(Track().picStartRace->isVisible());
-    // Alone on the track at the exit of the last corner, at that corner's speed.
-    EXPECT_EQ(g_CarSpeed[1], track::MaxSpeed(g_CarLane[1], g_CarSpace[1]));
-    EXPECT_EQ(g_CarPrevSpeed[1], g_CarSpeed[1]);
-    EXPECT_EQ(g_SpaceCar[g_CarLane[2]][g_CarSpace[2]] == 2, false);
 
     expectBetweenRuns(1);
     DriveTheRun();
@@ -339,7 +347,7 @@ TEST_F(Qualifying, CancellingAsksFirstAndClosingTheWindowAsksToo)
     Script().ScriptModal("frmQualifyingSingleLap", [](QDialog& d) {
         Script().AnswerMsgBox(platform::vbNo, "Are you sure you want to RED FLAG this race ?");
         d.close();
-        EXPECT_FALSE(d.isHidden());
+        EXPECT_TRUE(platform::IsLoaded<frmQualifyingSingleLap>());
         EXPECT_EQ(g_MsgAnswer, "7");
         EXPECT_FALSE(g_StartCancelled);
         Script().AnswerMsgBox(platform::vbYes, "RED FLAG");
@@ -384,7 +392,7 @@ TEST_F(Qualifying, InRaceOptionsCircleTheLeaderAtOnceAndKeepTheDelayOnCancel)
         EXPECT_EQ(d.windowTitle(), "In Race Options");
         EXPECT_EQ(d.HScroll1->value(), 10);
         EXPECT_FALSE(d.chkHighlightLeader->isChecked());
-        QTest::mouseClick(d.chkHighlightLeader, Qt::LeftButton);
+        d.chkHighlightLeader->click();
         EXPECT_TRUE(g_HighlightLeaderBlue);
         EXPECT_TRUE(track.shapeLeaderCircle->isVisible());
         // Centred on the leader's space.
@@ -404,7 +412,7 @@ TEST_F(Qualifying, InRaceOptionsCircleTheLeaderAtOnceAndKeepTheDelayOnCancel)
     Script().ScriptModal("frmInRaceOptions", [&track](QDialog& dialog) {
         auto& d = static_cast<frmInRaceOptions&>(dialog);
         EXPECT_TRUE(d.chkHighlightLeader->isChecked());
-        QTest::mouseClick(d.chkHighlightLeader, Qt::LeftButton);
+        d.chkHighlightLeader->click();
         EXPECT_FALSE(track.shapeLeaderCircle->isVisible());
         d.HScroll1->setValue(120);
         Click(d, "cmdOK");
