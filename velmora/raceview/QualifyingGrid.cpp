@@ -1,6 +1,9 @@
 #include "velmora/raceview/QualifyingGrid.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "platform/FlexGrid.h"
@@ -36,10 +39,19 @@ void FillQualifyingGrid(FlexGrid& grid, const QString& format, const std::vector
         if (shade)
             shade(grid.Rows() - 1);
     }
+    // The widths are the least a column takes: a longer name widens its column rather than being cut off.
+    const QFontMetrics metrics(grid.font());
+    int total = 0;
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        grid.SetColWidth(c, columns[c].widthTwips);
+        int twips = columns[c].widthTwips;
+        for (int r = 0; twips > 0 && r < grid.Rows(); ++r)
+            twips = std::max(twips, platform::PixelsToTwips(metrics.horizontalAdvance(grid.TextMatrix(r, c)) + 14));
+        grid.SetColWidth(c, twips);
         grid.SetColAlignment(c, columns[c].centred ? platform::flexAlignCenterCenter : platform::flexAlignLeftCenter);
+        total += platform::TwipsToPixels(twips);
     }
+    grid.setMinimumWidth(total + grid.verticalHeader()->width() + 2 * grid.frameWidth() +
+                         grid.verticalScrollBar()->sizeHint().width());
     grid.SetRedraw(true);
 }
 

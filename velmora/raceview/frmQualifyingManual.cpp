@@ -59,7 +59,7 @@ void frmQualifyingManual::Form_Load()
     // The grid is set by hand; drawing it again is all the button would do, so it stays hidden.
     cmdSSQual->hide();
     cmdSSQual_Click();
-    resize(std::max(width(), sizeHint().width()), 420);
+    resize(sizeHint().width(), 480);
     PaintDialogGradient(this);
 }
 

@@ -58,7 +58,7 @@ void frmQualifyingSingleLap::Form_Load()
     cmdQualify->setVisible(slotsLeft);
     Command1->setVisible(!slotsLeft);
     (slotsLeft ? cmdQualify : Command1)->setDefault(true);
-    resize(std::max(width(), sizeHint().width()), 420);
+    resize(sizeHint().width(), 480);
     PaintDialogGradient(this);
 }
 

@@ -42,7 +42,7 @@ void frmQualifyingStartSpeed::Form_Load()
     if (g_RaceMode != "Season" && g_AllowRequalify)
         cmdSSQual->show();
     cmdSSQual_Click();
-    resize(std::max(width(), sizeHint().width()), 420);
+    resize(sizeHint().width(), 480);
     PaintDialogGradient(this);
 }
 

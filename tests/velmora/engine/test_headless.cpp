@@ -195,3 +195,33 @@ INSTANTIATE_TEST_SUITE_P(DefaultTracks, HeadlessRaceTest,
                          testing::Values("Ashcombe Park.trk", "Vennstadt Ring.trk", "Corran Hill.trk"));
 
 }  // namespace
+
+namespace {
+
+// The host's move of a computer car in an online race is the turn loop's own: the start space, the turn and the
+// move are counted, so lap times, intervals and the average speed come out as offline.
+TEST_P(HeadlessRaceTest, AComputerMoveOutsideTheLoopCountsItsTurnAsTheLoopDoes)
+{
+    platform::Randomize(5);
+    ASSERT_TRUE(PrepareComputerRace(4, 3));
+    BeginRaceTurns();
+    ASSERT_EQ(RaceTurnLoop(2), TurnLoopResult::CycleLimit);
+    for (int guard = 0; guard < 10 && !g_MovementPhase; ++guard)
+        CarActionDone();
+    ASSERT_TRUE(g_MovementPhase);
+    const int16_t car = g_CurrentCar;
+    const int16_t from = g_CarSpace[car];
+    const double turns = g_CarLapTurns[car], moves = g_CarMoves[car];
+    const int16_t averaged = g_CarAvgSpeedTurns[car];
+    g_SimulatedMove = true;
+    g_MoveStartSpace = 0;
+    MoveComputerCar(car);
+    EXPECT_FALSE(g_SimulatedMove);
+    EXPECT_EQ(g_MoveStartSpace, from);
+    EXPECT_EQ(g_CarLapTurns[car], turns + 1);
+    EXPECT_EQ(g_CarMoves[car], moves + 1);
+    EXPECT_EQ(g_CarAvgSpeedTurns[car], averaged + 1);
+    EXPECT_NE(g_CarSpace[car], from);
+}
+
+}  // namespace
