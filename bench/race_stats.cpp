@@ -1,6 +1,7 @@
 // Race statistics: computer-only races through the headless race, over tracks x seeds x field sizes x laps,
 // and what became of the cars: out by cause, spins, pit stops, the finishing spread and races that never
-// ended. The same options give the same numbers: every race is seeded.
+// ended. The same options give the same numbers: every race is seeded. --per-race prints a line a race, with a
+// fingerprint of everything that happened in it, to show that two builds run the very same races.
 //
 //   race_stats [--program DIR] [--tracks A.trk,B.trk] [--seeds 1,2,3 | --seeds 1-5] [--cars 10,20,40]
 //              [--laps 10,25,50] [--tables FILE.rst] [--car-file FILE.crs] [--blue-flag on|off]
@@ -69,6 +70,17 @@ private:
     std::vector<std::string> order_;
 };
 
+// FNV-1a: a race's fingerprint over every highlight line and the cars' final state, so that two builds can be
+// shown to run the very same races.
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+uint64_t Fnv(uint64_t h, const void* data, size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 enum class Line { Other, Spin, BrakeDamage, AccelDamage, TopDamage, Crash, Stall, StalledOut, Pit };
 
 // Watches the highlight lines of a race: every line names the car whose turn it is.
@@ -76,9 +88,11 @@ class RecordingView : public NullRaceView {
 public:
     Tally events;
     vdata::PerCar<std::string> outCause{};
+    uint64_t fingerprint = kFnvBasis;
 
     void AddHighlightLine(const QString& line) override
     {
+        fingerprint = Fnv(fingerprint, line.constData(), line.size() * sizeof(QChar));
         const int16_t car = g_CurrentCar;
         if (car < 1 || car > vdata::kMaxCars)
             return;
@@ -120,6 +134,7 @@ public:
 
     void Reset()
     {
+        fingerprint = kFnvBasis;
         events = Tally();
         outCause.fill({});
         last_.fill(Line::Other);
@@ -188,6 +203,7 @@ struct RaceResult {
     int finished = 0;
     int spreadCycles = 0;  // cycles of turns from the winner's finish to the last finisher's
     int carefulStarters = 0, carefulOut = 0, riskyStarters = 0, riskyOut = 0;
+    uint64_t fingerprint = 0;
 };
 
 // A driver's appetite for risk: the sum of the percentages of the excess-speed rules and the engine tables.
@@ -258,6 +274,13 @@ bool RunRace(const Options& o, const QString& track, uint64_t seed, int cars, in
         }
     }
     r.spreadCycles = last - first;
+    r.fingerprint = view.fingerprint;
+    for (int car = 1; car <= cars; ++car) {
+        const int32_t state[] = {g_CarLap[car],       g_CarLane[car],      g_CarSpace[car], g_CarSpeed[car],
+                                 g_CarWearsLeft[car], g_CarStatus[car],    g_CarOutOfRace[car],
+                                 g_CarAccel[car],     g_CarTopSpeed[car],  g_CarDecel[car], finishedAt[car]};
+        r.fingerprint = Fnv(r.fingerprint, state, sizeof state);
+    }
     return true;
 }
 
@@ -399,9 +422,11 @@ int main(int argc, char** argv)
                     if (r.ended && r.finished > 0)
                         spreads.push_back(r.spreadCycles);
                     if (o.perRace)
-                        std::printf("%-16s seed %3llu cars %2d laps %3d  %s  out %2d  finished %2d  spread %3d\n",
+                        std::printf("%-16s seed %3llu cars %2d laps %3d  %s  out %2d  finished %2d  spread %3d  "
+                                    "race %016llx\n",
                                     qPrintable(r.track), static_cast<unsigned long long>(seed), cars, laps,
-                                    r.ended ? "ended    " : "NOT ENDED", r.out, r.finished, r.spreadCycles);
+                                    r.ended ? "ended    " : "NOT ENDED", r.out, r.finished, r.spreadCycles,
+                                    static_cast<unsigned long long>(r.fingerprint));
                     results.push_back(r);
                 }
             }

@@ -4,6 +4,7 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/LapCompletion.h"
+#include "velmora/engine/Letters.h"
 #include "velmora/engine/LegalMoves.h"
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/RaceView.h"
@@ -101,7 +102,7 @@ void MoveSideways(int dir)
         CheckLaneBlocked();
         g_CarLane[car] = static_cast<int16_t>(fromLane);
         g_CarSpace[car] = static_cast<int16_t>(fromSpace);
-        if (g_LaneShiftLetter == (dir > 0 ? "L" : "R") && g_LaneBlockedAhead) {
+        if (letters::Of(g_LaneShiftLetter) == (dir > 0 ? 'L' : 'R') && g_LaneBlockedAhead) {
             // The new lane runs out ahead: the car moves across without advancing, where the old lane goes on.
             if (LaneIndex(fromLane, space) > 0) {
                 space = fromSpace;
@@ -186,7 +187,7 @@ void CheckLaneBlocked()
 void StepCarOneSpace()
 {
     const int16_t car = g_CurrentCar;
-    if (g_RaceMode != "Practice" && g_CarLap[car] == 0)
+    if (!InPractice() && g_CarLap[car] == 0)
         return;
     g_CornerRolledThisStep = false;
     const int lane = g_CarLane[car];
@@ -262,7 +263,7 @@ void StepCarOneSpace()
 void CheckCornerSpeed()
 {
     const int16_t car = g_CurrentCar;
-    if (g_CarLap[car] > g_RaceLaps || (g_RaceMode != "Practice" && g_CarLap[car] == 0))
+    if (g_CarLap[car] > g_RaceLaps || (!InPractice() && g_CarLap[car] == 0))
         return;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];

@@ -162,6 +162,7 @@ void RunComputerMove(int16_t car)
     if (g_CarStatus[car] >= 2 || g_CarInPit[car])
         return;
     int16_t used = 0, before = 0, lowest = 0;
+    const ApexLookupScope apexLookups;
     DriveAI(used, before, g_CarSpeed[car], lowest);
 }
 

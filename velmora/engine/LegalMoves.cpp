@@ -2,6 +2,7 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/BlueFlag.h"
+#include "velmora/engine/Letters.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/TrackModel.h"
 
@@ -24,33 +25,36 @@ int AheadPassingNulls(int lane, int space, bool sideLane)
     return s;
 }
 
-// "L" when the lane index rises from the first pair of neighbouring lanes that both have a space at the row,
-// "R" when it falls, "S" when no such pair exists.
-QString LetterAt(int space)
+// 'L' when the lane index rises from the first pair of neighbouring lanes that both have a space at the row,
+// 'R' when it falls, 'S' when no such pair exists.
+char LetterAt(int space)
 {
     for (int i = 1; i <= 4; ++i) {
         const int16_t a = LaneIndex(i, space);
         const int16_t b = LaneIndex(i + 1, space);
         if (a != 0 && b != 0)
-            return a < b ? "L" : "R";
+            return a < b ? 'L' : 'R';
     }
-    return "S";
+    return 'S';
 }
 
-// The shift letter at one row: the four comparisons with the side lanes, each overwriting the last.
-void ShiftLetterAt(int lane, int space, QString& letter)
+// The shift letter at one row (' ' when none): the four comparisons with the side lanes, each overwriting the
+// last.
+char ShiftLetterAt(int lane, int space)
 {
     const int16_t own = LaneIndex(lane, space);
     const int16_t left = LaneIndex(g_LeftLane, space);
     const int16_t right = LaneIndex(g_RightLane, space);
+    char letter = ' ';
     if (own < left && left != 0)
-        letter = "R";
+        letter = 'R';
     if (own > left && left != 0)
-        letter = "L";
+        letter = 'L';
     if (own < right && right != 0)
-        letter = "L";
+        letter = 'L';
     if (own > right && right != 0)
-        letter = "R";
+        letter = 'R';
+    return letter;
 }
 
 int AllowedCount() { return int(g_CanLeft) + int(g_CanRight) + int(g_CanStraight); }
@@ -66,17 +70,18 @@ void AllowOnly(bool left, bool straight, bool right)
 void YieldToLappingCar(int space)
 {
     const int n = AllowedCount();
-    g_MoveLetters = LetterAt(space);
+    const char letter = LetterAt(space);
+    g_MoveLetters = letters::Text(letter);
     if (n < 2)
         return;
-    if (g_MoveLetters == "R") {
+    if (letter == 'R') {
         if (g_CanRight)
             AllowOnly(false, false, true);
         else if (g_CanStraight)
             AllowOnly(false, true, false);
         else
             AllowOnly(true, false, false);
-    } else if (g_MoveLetters == "L") {
+    } else if (letter == 'L') {
         if (g_CanLeft)
             AllowOnly(true, false, false);
         else if (g_CanStraight)
@@ -95,15 +100,15 @@ void YieldToLappingCar(int space)
 // Occupancy in a corner: which cells the three steps land on depends on the side the lanes shift to.
 void CheckCornerCells(int lane, int space, int s1, int s2, int l1, int l2, int r1, int r2)
 {
-    const QString letter = g_LaneShiftLetter;
-    if (letter != "R" && letter != "L")
+    const char letter = letters::Of(g_LaneShiftLetter);
+    if (letter != 'R' && letter != 'L')
         return;
-    if (letter == "R" && g_NullSpaceAhead)
+    if (letter == 'R' && g_NullSpaceAhead)
         g_CanRight = false;
-    if (letter == "L" && g_NullSpaceAhead)
+    if (letter == 'L' && g_NullSpaceAhead)
         g_CanLeft = false;
 
-    const bool right = letter == "R";
+    const bool right = letter == 'R';
     const int L = g_LeftLane;
     const int R = g_RightLane;
     int straightAt = s1, leftAt = l1, rightAt = r1;
@@ -116,7 +121,7 @@ void CheckCornerCells(int lane, int space, int s1, int s2, int l1, int l2, int r
         straightAt = s2;
         leftAt = right ? l2 : l1;
         rightAt = right ? r1 : r2;
-    } else if (g_NextLaneShiftLetter != letter || !IsCorner(lane, s1)) {
+    } else if (g_NextLaneShiftLetter != g_LaneShiftLetter || !IsCorner(lane, s1)) {
         // The own lane's null flag at the side lane's first space decides, not the side lane's.
         leftAt = right && IsNull(lane, l1) ? l2 : l1;
         rightAt = !right && IsNull(lane, r1) ? r2 : r1;
@@ -145,13 +150,9 @@ void SetLaneChangeLetters()
     const int16_t car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];
-    g_LaneShiftLetter = " ";
-    g_NextLaneShiftLetter = " ";
     const int ahead = space + 1 > g_TrackSpaces ? 1 : space + 1;
-    if (IsCorner(lane, space))
-        ShiftLetterAt(lane, space, g_LaneShiftLetter);
-    if (IsCorner(lane, ahead))
-        ShiftLetterAt(lane, ahead, g_NextLaneShiftLetter);
+    g_LaneShiftLetter = letters::Text(IsCorner(lane, space) ? ShiftLetterAt(lane, space) : ' ');
+    g_NextLaneShiftLetter = letters::Text(IsCorner(lane, ahead) ? ShiftLetterAt(lane, ahead) : ' ');
 }
 
 void ComputeLegalMoves()
@@ -221,25 +222,25 @@ void ComputeLegalMoves()
     const int ahead = space + 1 > g_TrackSpaces ? 1 : space + 1;
     if (MaxSpeed(lane, ahead) != 999 || g_AIAheadFlag == 0 || g_CarApexCurve[car] != 0 || AllowedCount() < 2)
         return;
-    g_MoveLetters = LetterAt(space);
+    const char letter = LetterAt(space);
+    g_MoveLetters = letters::Text(letter);
     if (!g_CarIsComputer[car])
         return;
-    const QString letter = g_MoveLetters;
     const bool hasLeftLane = lane + 1 <= vdata::kMaxLanes;
     if (!g_BlueFlag) {
         // Toward the side named, when that lane is one of the two innermost there.
-        if (letter == "L" && hasLeftLane && LaneIndex(lane + 1, space) < 3 && g_CanLeft)
+        if (letter == 'L' && hasLeftLane && LaneIndex(lane + 1, space) < 3 && g_CanLeft)
             g_CanRight = g_CanStraight = false;
-        if (letter == "R" && LaneIndex(lane - 1, space) < 3 && g_CanRight)
+        if (letter == 'R' && LaneIndex(lane - 1, space) < 3 && g_CanRight)
             g_CanLeft = g_CanStraight = false;
-        if (letter == "S" && LaneIndex(lane, space) < 3)
+        if (letter == 'S' && LaneIndex(lane, space) < 3)
             g_CanStraight = false;
     } else {
-        if (letter == "L" && hasLeftLane && LaneIndex(lane + 1, space) >= 3)
+        if (letter == 'L' && hasLeftLane && LaneIndex(lane + 1, space) >= 3)
             g_CanLeft = false;
-        if (letter == "R" && LaneIndex(lane - 1, space) >= 3)
+        if (letter == 'R' && LaneIndex(lane - 1, space) >= 3)
             g_CanRight = false;
-        if (letter == "S" && LaneIndex(lane, space) >= 3)
+        if (letter == 'S' && LaneIndex(lane, space) >= 3)
             g_CanStraight = false;
     }
 }

@@ -67,3 +67,5 @@ QString ServiceCodeText(int16_t code)
     const int service = code == 9 ? 0 : (code <= 4 ? code : code - 4);
     return QString(kServices[service]) + (code <= 4 ? ", Dry Tires" : ", Rain Tires");
 }
+
+bool InPractice() { return g_RaceMode == QLatin1StringView("Practice"); }

@@ -15,6 +15,8 @@ void CheckAccelFitsCorner(int16_t& lane, int16_t& space, int16_t& car, bool& fit
 // Whether a rule for the current car is put to its driver through a dialog: a person drives it and the
 // race is not being simulated silently. Otherwise the rule is applied at once.
 bool PersonDecides();
+// A practice session is running (g_RaceMode "Practice"); asked at every step, so it compares without converting.
+bool InPractice();
 
 // The pit-lane panel's text of a service code (0..9), tyres included; empty for any other code.
 QString ServiceCodeText(int16_t code);

@@ -313,10 +313,26 @@ bool LoadTrackModel(const QString& path)
     }
 }
 
-void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
+namespace {
+
+// The first place of every cell in the apex table, as a scan in table order finds it: curve * 16 + entry, 0 on
+// none. The empty entries are cell (0, 0) and are found like any other, as the scan finds them.
+struct ApexIndex {
+    vdata::LaneSpace<uint16_t> place{};
+    ApexTable builtFrom{};
+    bool built = false;
+    bool usable = false;  // every stored place lies on the track's grid
+    int scopes = 0;
+};
+
+ApexIndex& TheApexIndex()
 {
-    curve = 0;
-    entry = 0;
+    static ApexIndex index;
+    return index;
+}
+
+void ScanApexTable(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
+{
     for (int c = 1; c <= vdata::kMaxApexCurves; ++c) {
         for (int j = 1; j <= kMaxPairs; ++j) {
             if (g_ApexTable[c][32 + j] == space && g_ApexTable[c][16 + j] == lane) {
@@ -326,6 +342,47 @@ void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
             }
         }
     }
+}
+
+}  // namespace
+
+ApexLookupScope::ApexLookupScope()
+{
+    ApexIndex& index = TheApexIndex();
+    if (index.scopes++ > 0 || (index.built && index.builtFrom == g_ApexTable))
+        return;
+    vdata::FillAll(index.place, uint16_t{0});
+    index.usable = true;
+    for (int c = vdata::kMaxApexCurves; c >= 1; --c) {
+        for (int j = kMaxPairs; j >= 1; --j) {
+            const int lane = g_ApexTable[c][16 + j];
+            const int space = g_ApexTable[c][32 + j];
+            if (InTable(lane, space))
+                index.place[lane][space] = static_cast<uint16_t>(c * 16 + j);
+            else
+                index.usable = false;
+        }
+    }
+    index.builtFrom = g_ApexTable;
+    index.built = true;
+}
+
+ApexLookupScope::~ApexLookupScope() { --TheApexIndex().scopes; }
+
+void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
+{
+    curve = 0;
+    entry = 0;
+    const ApexIndex& index = TheApexIndex();
+    if (index.scopes == 0 || !index.usable) {
+        ScanApexTable(lane, space, curve, entry);
+        return;
+    }
+    if (!InTable(lane, space))
+        return;
+    const int place = index.place[lane][space];
+    curve = static_cast<int16_t>(place / 16);
+    entry = static_cast<int16_t>(place % 16);
 }
 
 void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, int16_t& cornerLimit)

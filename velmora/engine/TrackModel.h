@@ -45,6 +45,15 @@ void LoadTrackModelFrom(platform::SeqReader& in, const QString& path);
 void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, int16_t& cornerLimit);
 // The apex line position (curve 1..30, entry 1..15) of a cell; both 0 when it is on none.
 void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry);
+// While one lives, FindApexEntry answers from an index of the apex table instead of scanning the table: the
+// planning and the moves look cells up at every step. The table must not change meanwhile; scopes nest.
+class ApexLookupScope {
+public:
+    ApexLookupScope();
+    ~ApexLookupScope();
+    ApexLookupScope(const ApexLookupScope&) = delete;
+    ApexLookupScope& operator=(const ApexLookupScope&) = delete;
+};
 // Sets g_NullSpaceAhead for g_CurrentCar: its inner lane closes a little way into the corner ahead.
 void CheckNullSpaceAhead();
 void ScanInnerLaneAhead(bool& result);

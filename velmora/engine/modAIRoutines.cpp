@@ -10,6 +10,7 @@
 #include "velmora/engine/CarSteps.h"
 #include "velmora/tables/Highlights.h"
 #include "velmora/engine/LegalMoves.h"
+#include "velmora/engine/Letters.h"
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/SpeedCheck.h"
@@ -67,9 +68,9 @@ bool Legal(char move) { return move == 'L' ? g_CanLeft : (move == 'R' ? g_CanRig
 bool Open(char move) { return move == 'L' ? g_AILeftOpen : (move == 'R' ? g_AIRightOpen : g_AIStraightOpen); }
 
 // Acts on a direction letter: its own move when it leaves a way on, else the others in a fixed order.
-void ActOnLetter(const QString& letter)
+void ActOnLetter(char letter)
 {
-    const char own = letter == "L" ? 'L' : (letter == "R" ? 'R' : 'S');
+    const char own = letter == 'L' ? 'L' : (letter == 'R' ? 'R' : 'S');
     // The two other moves in the order they are tried.
     const char second = own == 'S' ? 'R' : 'S';
     const char third = own == 'L' ? 'R' : 'L';
@@ -78,8 +79,8 @@ void ActOnLetter(const QString& letter)
         if (!Open(own))
             move = Open(second) ? second : (Open(third) ? third : own);
         Step(move);
-        if (letter != " ")
-            g_AIDirection = " ";
+        if (letter != ' ')
+            g_AIDirection = letters::Text(' ');
         return;
     }
     if (Legal(second))
@@ -139,7 +140,7 @@ enum class PitOutcome { None, Entered, TooFast };
 // Step 6: the pit entrance. Entering does nothing while the computer plans.
 PitOutcome PitEntrance(int16_t car, int speed)
 {
-    if (g_RaceMode == "Practice" || !g_PitLaneOpen || g_CarSpace[car] != g_PitEntrySpace || g_CarInPit[car])
+    if (InPractice() || !g_PitLaneOpen || g_CarSpace[car] != g_PitEntrySpace || g_CarInPit[car])
         return PitOutcome::None;
     const bool wear = g_CarLap[car] < g_RaceLaps - 1 && g_CarWearsLeft[car] < 3;
     const bool tyres = g_WeatherOn && g_CarLap[car] > 1 && TyresUnsuited(car) &&
@@ -160,7 +161,7 @@ bool FollowApexLine(int16_t car, bool& blocked)
         g_CarApexCurve[car] = 0;
     if (g_CarApexCurve[car] == 0)
         return false;
-    g_AIDirection = " ";
+    g_AIDirection = letters::Text(' ');
     const int16_t lane = g_CarLane[car];
     const int16_t space = g_CarSpace[car];
     int16_t c = 0, e = 0;
@@ -204,12 +205,12 @@ void ChooseAndStep(int16_t car, bool blocked)
         if (LaneIndex(lane, s) == LaneIndex(lane, space) && g_CanStraight)
             MoveStraight();
         else
-            ActOnLetter(g_AIDirection);
+            ActOnLetter(letters::Of(g_AIDirection));
         return;
     }
     if (!(g_CarIsComputer[car] && g_AIAheadFlag != 0 && !g_BlueFlag))
         g_AIDirection = g_AIAltDirection;
-    ActOnLetter(g_AIDirection);
+    ActOnLetter(letters::Of(g_AIDirection));
 }
 
 // The car that stands on (lane, space) when it is not a lap or more behind `car`; lanes off the track hold none.
@@ -225,34 +226,33 @@ bool LaneFree(int lane, int space) { return lane < 1 || lane > g_TrackLastLane |
 
 // Steps 10 and 11 of the choice: at `ahead` spaces on, with side lanes `reach` lanes away, the alternate letter
 // lines the car up behind another car. Returns the space it looked at.
-int LineUp(int16_t car, int lane, int space, int ahead, int reach, const QString& primary, QString& alternate,
-           bool& positioned)
+int LineUp(int16_t car, int lane, int space, int ahead, int reach, char primary, char& alternate, bool& positioned)
 {
     const int s = Wrap(space + ahead);
-    const int own = alternate == "L" ? lane + reach : (alternate == "R" ? lane - reach : lane);
+    const int own = alternate == 'L' ? lane + reach : (alternate == 'R' ? lane - reach : lane);
     if (!LaneFree(own, s))
         return s;
     const int left = lane + reach;
     const int right = lane - reach;
-    const auto trySide = [&](int sideLane, const char* letter) {
+    const auto trySide = [&](int sideLane, char letter) {
         if (LineUpBehind(car, sideLane, s)) {
             alternate = letter;
             positioned = true;
         }
     };
-    if (primary == "L") {
-        trySide(left, "L");
-    } else if (primary == "R") {
-        trySide(right, "R");
+    if (primary == 'L') {
+        trySide(left, 'L');
+    } else if (primary == 'R') {
+        trySide(right, 'R');
     } else {
         const int li = LaneIndex(left, s);
         const int ri = LaneIndex(right, s);
         if (li > ri) {
-            trySide(left, "L");
-            trySide(right, "R");
+            trySide(left, 'L');
+            trySide(right, 'R');
         } else if (ri > li) {
-            trySide(right, "R");
-            trySide(left, "L");
+            trySide(right, 'R');
+            trySide(left, 'L');
         }
     }
     return s;
@@ -469,7 +469,12 @@ void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t sp
     shorter = cOuter - cInner > std::abs(outer - inner);
 }
 
-void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool found, bool shorter)
+namespace {
+
+void FindCornerLane(char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
+                    bool& cornerFound);
+
+void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, bool shorter)
 {
     const int16_t car = g_CurrentCar;
     const int L = g_CarLane[car];
@@ -507,44 +512,44 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
         ScanNeighbourLane(L - 2, S, CR2, AR);
 
     // 3. Primary by corner limits: the own lane wins ties, then lanes to the right.
-    primary = "S";
-    QString I = "S";
+    primary = 'S';
+    char I = 'S';
     int B = C0;
-    const auto better = [&](int limit, const char* letter) {
+    const auto better = [&](int limit, char letter) {
         if (limit > B) {
             B = limit;
             primary = letter;
         }
     };
-    better(CR2, "R");
-    better(CR1, "R");
-    better(CL2, "L");
-    better(CL1, "L");
+    better(CR2, 'R');
+    better(CR1, 'R');
+    better(CL2, 'L');
+    better(CL1, 'L');
 
     // 4. Letter I: toward the lane of lane index 1 at the next space.
     const int s1 = SkipNulls(L, NextSpaceNumber(S));
     if (LaneIndex(L, s1) > 1) {
         for (int k = 0; k <= vdata::kMaxLanes; ++k) {
             if (LaneIndex(k, s1) == 1)
-                I = k < L ? "R" : (k > L ? "L" : I);
+                I = k < L ? 'R' : (k > L ? 'L' : I);
         }
     }
 
     // 5. Apex beside.
     if ((CL1 != 0 && CL1 == B) || (CR1 != 0 && CR1 == B)) {
         if (AR) {
-            primary = "R";
+            primary = 'R';
             B = CR1;
         }
         if (AL) {
-            primary = "L";
+            primary = 'L';
             B = CL1;
         }
     }
-    better(CL1, "L");
-    better(CL2, "L");
-    better(CR1, "R");
-    better(CR2, "R");
+    better(CL1, 'L');
+    better(CL2, 'L');
+    better(CR1, 'R');
+    better(CR2, 'R');
 
     // 6.
     alternate = primary;
@@ -554,7 +559,7 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
     if (MaxSpeed(L, s1) > 300) {
         int16_t distance = 0, apexLane = 0, bestLane = 0;
         bool apexFound = false, cornerFound = false;
-        FindBestCornerLane(primary, distance, apexLane, apexFound, bestLane, cornerFound);
+        FindCornerLane(primary, distance, apexLane, apexFound, bestLane, cornerFound);
         lastSpace = g_ScanSpace;
         const bool lateral = cornerFound && G0 > std::abs(L - bestLane);
         const bool takeI = cornerFound && !lateral ? blue : !blue;
@@ -599,10 +604,10 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
             return;
         if (target != 0) {
             if (target == L) {
-                alternate = "S";
+                alternate = 'S';
                 goToLastSpace = false;
             } else if (LaneIndex(target, s2) != LaneIndex(L, s2)) {
-                alternate = target == L + 1 ? "L" : "R";
+                alternate = target == L + 1 ? 'L' : 'R';
                 goToLastSpace = false;
             }
         }
@@ -611,7 +616,7 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
             bool flat = false;
             GetApexSpeed(static_cast<int16_t>(target), static_cast<int16_t>(s2), apexSpeed, flat);
             if (apexSpeed > V && flat && G0 < g_MovesLeft)
-                alternate = target == L ? I : QString("S");
+                alternate = target == L ? I : 'S';
             return;
         }
     }
@@ -627,7 +632,7 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
     if (!A0 && !AL && !AR) {
         if (V <= C0 && !P)
             alternate = I;
-    } else if (((alternate == "R" && V < CR1) || (alternate == "L" && V < CL1) || (alternate == "S" && V < C0)) &&
+    } else if (((alternate == 'R' && V < CR1) || (alternate == 'L' && V < CL1) || (alternate == 'S' && V < C0)) &&
                !P) {
         alternate = I;
     }
@@ -637,8 +642,8 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
         alternate = I;
 }
 
-void FindBestCornerLane(QString& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
-                        bool& cornerFound)
+void FindCornerLane(char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
+                    bool& cornerFound)
 {
     const int16_t car = g_CurrentCar;
     const int L = g_CarLane[car];
@@ -681,13 +686,33 @@ void FindBestCornerLane(QString& letter, int16_t& distance, int16_t& apexLane, b
         const int s = Wrap(S + distance);
         const bool differ = LaneIndex(L, s) != LaneIndex(apexLane, s);
         if (L == apexLane)
-            letter = "S";
+            letter = 'S';
         else if (L < apexLane && differ)
-            letter = "L";
+            letter = 'L';
         else if (L > apexLane && differ)
-            letter = "R";
+            letter = 'R';
     }
     g_ScanSpace = static_cast<int16_t>(Wrap(apexFound ? S + distance : (cornerFound ? S + K - 1 : S + 15)));
+}
+
+}  // namespace
+
+void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool found, bool shorter)
+{
+    char p = ' ', a = ' ';
+    ChooseDirection(p, a, blocked, found, shorter);
+    primary = letters::Text(p);
+    alternate = letters::Text(a);
+}
+
+void FindBestCornerLane(QString& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
+                        bool& cornerFound)
+{
+    const char given = letters::Of(letter);
+    char c = given;
+    FindCornerLane(c, distance, apexLane, apexFound, bestLane, cornerFound);
+    if (c != given)
+        letter = letters::Text(c);
 }
 
 void GetApexSpeed(int16_t lane, int16_t space, int16_t& apexSpeed, bool& flat)

@@ -132,7 +132,7 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
     int T = std::min(Index(P + acc) + 1, top / 20 + 1);
     if (P == 0) {
         H = T = g_StartingRound || g_CarLap[car] <= 0 ? Index(start) : Index(acc);
-        DecideAIRisk(g_PlanRiskFlag, car, "SS");
+        DecideAIRisk(g_PlanRiskFlag, car, QStringLiteral("SS"));
         if (g_StartingRound && g_PlanRiskFlag)
             H = T = Index(start) + 1;
     }
@@ -145,7 +145,7 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
             T = std::max(T, Index(here + 20));
         T = std::max(T, Index(P));
     }
-    if (g_RaceMode == "Practice")
+    if (InPractice())
         g_CarLap[car] = g_RaceLaps;
 
     const float A = AIWearAllowance(car);
@@ -267,7 +267,7 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
 
 float AIWearAllowance(int16_t car)
 {
-    const bool practice = g_RaceMode == "Practice";
+    const bool practice = InPractice();
     const double Q = g_CarWearPerLap[car] + g_CarProfileA[car];
     const int space = std::clamp<int>(g_CarSpace[car], 0, vdata::kMaxSpaces);
     const double c = g_SpaceMark[space];
@@ -353,12 +353,12 @@ void CorrectAISpeed(int16_t car, int& v, int highIndex, float allowance, int bon
     }
     if (v > 20 * highIndex) {
         if (v > P + acc) {
-            DecideAIRisk(g_PlanRiskFlag, car, "A");
+            DecideAIRisk(g_PlanRiskFlag, car, QStringLiteral("A"));
             if (!g_PlanRiskFlag)
                 v = P + acc;
         }
         if (v > top) {
-            DecideAIRisk(g_PlanRiskFlag, car, "T");
+            DecideAIRisk(g_PlanRiskFlag, car, QStringLiteral("T"));
             if (!g_PlanRiskFlag)
                 v = top;
         }
@@ -387,7 +387,7 @@ void CorrectAISpeed(int16_t car, int& v, int highIndex, float allowance, int bon
 
     // Braking toward the pit entrance when the car wants to pit.
     const bool wantsPit = (g_WeatherOn && TyresUnsuited(car)) || (lap < g_RaceLaps - 1 && g_CarWearsLeft[car] < 3);
-    if (g_RaceMode == "Practice" || !g_PitLaneOpen || !wantsPit)
+    if (InPractice() || !g_PitLaneOpen || !wantsPit)
         return;
     const int d = 20 * (g_PitEntrySpace - space);
     if (d > 0 && v < d && d < 3 * v - 3 * dec && v - 3 * dec > 60)
@@ -402,6 +402,7 @@ void PlanAISpeeds()
 {
     // The planning's rolls come from a stream of their own: a person's dice never depend on what it tried.
     platform::ScopedSideStream sideStream;
+    const ApexLookupScope apexLookups;
     const int16_t remembered = g_CurrentCar;
     g_SilentRun = true;
     ResetAITurnState();

@@ -102,7 +102,7 @@ void ChargeCornerExcess(int16_t car, RuleTable dialog)
             if (!risky && !TableWindows().OptionSelected(dialog, band, 0))
                 return;  // no option chosen: nothing to charge
         } else {
-            DecideAIRisk(g_AIRiskFlag, car, "C");
+            DecideAIRisk(g_AIRiskFlag, car, QStringLiteral("C"));
             risky = g_AIRiskFlag;
         }
     }
@@ -167,17 +167,17 @@ void DecideAIRisk(bool& takeRisk, int16_t car, const QString& tableCode)
     if (!ValidCar(car))
         return;
     int percentage = 0;
-    if (tableCode == "SS")
+    if (tableCode == QLatin1StringView("SS"))
         percentage = g_RiskStartSpeed[car];
-    else if (tableCode == "D")
+    else if (tableCode == QLatin1StringView("D"))
         percentage = g_RiskDecel[car];
-    else if (tableCode == "A")
+    else if (tableCode == QLatin1StringView("A"))
         percentage = g_RiskAccel[car];
-    else if (tableCode == "T")
+    else if (tableCode == QLatin1StringView("T"))
         percentage = g_RiskTopSpeed[car];
-    else if (tableCode == "C")
+    else if (tableCode == QLatin1StringView("C"))
         percentage = g_RiskCornering[car];
-    else if (tableCode == "CA")
+    else if (tableCode == QLatin1StringView("CA"))
         percentage = g_RiskCollisionAvoid[car];
     if (percentage != 0)
         takeRisk = platform::Rnd() * 100 <= percentage;
@@ -240,7 +240,7 @@ void ApplyTableResult(int16_t car, int16_t wear, bool spin, bool crash, bool bra
     if (engineTopDamage)
         damage(6, g_CarTopSpeed[car], 121, true);
     if (crash) {
-        if (tableCode == "SS")
+        if (tableCode == QLatin1StringView("SS"))
             AddHighlight(16, car, 0, " ");
         else
             AddHighlight(7, car, 0, tableCode);
@@ -406,7 +406,7 @@ void ApplyCollisionAvoidanceTable()
             else if (TableWindows().OptionSelected(RuleTable::CollisionAvoidance, 20, 1))
                 collision();
         } else {
-            DecideAIRisk(g_AIRiskFlag, car, "CA");
+            DecideAIRisk(g_AIRiskFlag, car, QStringLiteral("CA"));
             if (g_AIRiskFlag)
                 Chance();
             else
@@ -440,7 +440,7 @@ void ApplyDecelerationTable()
                      : TableWindows().OptionSelected(RuleTable::Deceleration, band, 1) ? 1
                                                                                       : -1;
         } else {
-            DecideAIRisk(g_AIRiskFlag, car, "D");
+            DecideAIRisk(g_AIRiskFlag, car, QStringLiteral("D"));
             choice = g_AIRiskFlag ? 1 : 0;
         }
     }
