@@ -17,11 +17,8 @@ void NotAvailableYet(const QString& what)
 
 // ---- race view: owned by velmora/raceview ----
 
-void ShowWeatherHoverWindow() {}                                                 // raceview: frmWeatherHover
 void ShowInRaceOptions() { NotAvailableYet("In-race options"); }                  // raceview: frmInRaceOptions
 void ShowQualifyingSingleLap() { NotAvailableYet("Single-lap qualifying"); }      // raceview: frmQualifyingSingleLap
-void ShowTrackPitLane() {}                                                        // raceview: frmTrack pit markers
-void RefreshLapHistory() {}                                                       // raceview: frmTrack.RefreshLapHistory
 
 // ---- season display: owned by velmora/season ----
 
