@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
+#include "velmora/raceview/LeaderBoard.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/reports/RaceInfoPage.h"
 
@@ -77,10 +78,10 @@ void frmTrack::RefreshLapHistory()
             g->AddItem(row);
         }
         g->RemoveItem(1);
-        g->SetColWidth(0, 500);
+        g->SetColWidth(0, PanelWidth(500));
         g->SetColAlignment(0, platform::flexAlignCenterCenter);
         for (int col = 1; col <= std::min<int>(g_CarCount, g->Cols() - 1); ++col) {
-            g->SetColWidth(col, 1200);
+            g->SetColWidth(col, PanelWidth(1200));
             g->SetColAlignment(col, platform::flexAlignCenterCenter);
         }
         for (int r = 0; r < g->Rows(); ++r)

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -164,8 +165,13 @@ void frmTrack::RefreshLeaderBoard()
         }
     }
     static const int kWidths[3][3] = {{1200, 550, 500}, {1200, 1050, 0}, {1200, 500, 550}};
+    // The columns keep their proportions but share the whole width of the status column, so names and
+    // headings are not cut short.
+    const int scrollBar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double room = (g->width() - 6 - scrollBar) * static_cast<double>(platform::kTwipsPerPixel);
+    const double scale = std::max(1.0, room / 2250.0);
     for (int col = 0; col < 3; ++col)
-        g->SetColWidth(col, kWidths[set][col]);
+        g->SetColWidth(col, static_cast<int>(kWidths[set][col] * scale));
     g->SetColAlignment(1, platform::flexAlignCenterCenter);
     g->SetColAlignment(2, platform::flexAlignCenterCenter);
     if (entries.empty()) {
@@ -208,10 +214,10 @@ void frmTrack::RefreshStandingsTable()
         for (const QString& row : rows)
             g->AddItem(row);
         g->RemoveItem(1);
-        g->SetColWidth(0, 1000);
+        g->SetColWidth(0, PanelWidth(1000));
         g->SetColAlignment(0, platform::flexAlignCenterCenter);
         for (int col = 1; col <= running; ++col) {
-            g->SetColWidth(col, 1200);
+            g->SetColWidth(col, PanelWidth(1200));
             g->SetColAlignment(col, platform::flexAlignCenterCenter);
         }
         g->SetCols(std::max(1, g_CarCount - g_FinishedCars - g_CarsOut + 1));

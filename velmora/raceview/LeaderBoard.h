@@ -22,6 +22,9 @@ struct LeaderBoardEntry {
     QString speed;     // "Pit", "140", "140s"
 };
 
+// A column width of the race panels in twips, widened so the texts fit this system's fonts.
+constexpr int PanelWidth(int twips) { return twips * 7 / 5; }
+
 using StartingGrid = std::array<int16_t, vdata::kMaxCars + 1>;
 
 // Each car's place on the starting grid (row 0 of the lap order); 0 for a car not on it.

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
+#include "velmora/raceview/LeaderBoard.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/tables/Highlights.h"
 
@@ -30,7 +31,7 @@ void SetColumns(platform::FlexGrid* g, std::initializer_list<Column> columns)
 {
     int col = 0;
     for (const Column& c : columns) {
-        g->SetColWidth(col, c.width);
+        g->SetColWidth(col, PanelWidth(c.width));
         g->SetColAlignment(col++, c.alignment);
     }
 }

@@ -765,8 +765,9 @@ void frmTrack::PlaceLeaderBoardGrid(int neededTwips)
         G = R - reserve;
     else if (R - reserve > G)
         G = R - reserve;
-    // The speed / interval / class choice keeps its row under the grid inside the column.
-    const int gridRoom = PicRaceStatus2->height() - fgLeaderBoardRS->y() - Picture4->height() - 4;
+    // The speed / interval / class choice keeps its row under the grid, above the weather pictures.
+    const int bottom = g_WeatherOn ? Px(R - 1400) : PicRaceStatus2->height();
+    const int gridRoom = bottom - fgLeaderBoardRS->y() - Picture4->height() - 4;
     fgLeaderBoardRS->resize(PicRaceStatus2->width(), std::clamp(Px(G), 20, std::max(20, gridRoom)));
     Picture4->move(0, fgLeaderBoardRS->y() + fgLeaderBoardRS->height() + 2);
     if (g_WeatherOn)
