@@ -113,12 +113,13 @@ void GapToLeader(int16_t car, double& interval)
     const double s = g_CarSpeed[car] != 0 ? g_CarSpeed[car] : 20;
     const double perTurn = s / 20 + g_BonusSpaces;
     const double rest = perTurn != 0 ? g_MovesLeft / perTurn : 0.0;
-    if (g_FinishedCars != 0)
-        interval = (x + g_CarLapTurns[ref] - rest) * 4.5;
-    else if (car != ref && x + g_CarLapTurns[car] > g_CarLapTurns[ref])
+    if (g_FinishedCars != 0 || (car != ref && x + g_CarLapTurns[car] > g_CarLapTurns[ref]))
         interval = (x + g_CarLapTurns[ref] - rest) * 4.5;
     else
         interval = 0;
+    // The part of its turn a crossing car has left can outweigh the leader's turns on its lap; that car is
+    // level with the leader, never ahead of it.
+    interval = std::max(0.0, interval);
 }
 
 void SortLapOrder()

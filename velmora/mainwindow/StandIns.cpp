@@ -17,8 +17,6 @@ void NotAvailableYet(const QString& what)
 
 // ---- race view: owned by velmora/raceview ----
 
-void ShowWeatherHoverWindow() {}                                                 // raceview: frmWeatherHover
-void RefreshLapHistory() {}                                                       // raceview: frmTrack.RefreshLapHistory
 
 // ---- season display: owned by velmora/season ----
 

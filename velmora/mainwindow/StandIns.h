@@ -12,12 +12,9 @@
 void NotAvailableYet(const QString& what);
 
 // Race view and race control (raceview). The race window itself is opened and closed by the race commands:
-void ShowWeatherHoverWindow();          // frmWeatherHover, modal; closes on a click
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)
 void UnloadTrackWindow();               // Unload frmTrack
 void ShowTrackWindow();                 // load frmTrack for the loaded track and show it
-void ShowTrackPitLane();                // frmTrack: "Pit Lane" tab and pit markers as the pit rules say
-void RefreshLapHistory();               // frmTrack.RefreshLapHistory (never loads the window)
 
 // Track chooser (engine): frmTrackLoad, modal; leaves g_SelectedTrackFile ("CANCEL.LOAD" when cancelled).
 void ShowTrackLoad();

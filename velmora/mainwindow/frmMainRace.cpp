@@ -111,12 +111,6 @@ bool IsTrackWindowVisible() { return IsTrackWindowLoaded() && platform::Form<frm
 
 void UnloadTrackWindow() { platform::Unload<frmTrack>(); }
 
-void ShowTrackPitLane()
-{
-    if (IsTrackWindowLoaded())
-        platform::Form<frmTrack>().ShowPitMarkers();
-}
-
 void ShowTrackWindow()
 {
     frmTrack& track = platform::Form<frmTrack>();

@@ -6,6 +6,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/StandIns.h"
 #include "velmora/mainwindow/StandIns.h"
+#include "velmora/raceview/LapHistory.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/racefiles/modUndoFile.h"

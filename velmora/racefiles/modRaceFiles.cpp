@@ -12,6 +12,7 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/StandIns.h"
 #include "velmora/mainwindow/StandIns.h"
+#include "velmora/raceview/SetupPanels.h"
 #include "velmora/racefiles/RaceImage.h"
 #include "velmora/racefiles/RaceRecords.h"
 #include "velmora/racefiles/modUndoFile.h"

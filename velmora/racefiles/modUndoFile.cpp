@@ -4,7 +4,7 @@
 #include "platform/Forms.h"
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/raceview/LapHistory.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/RaceImage.h"
 #include "velmora/racefiles/RaceRecords.h"

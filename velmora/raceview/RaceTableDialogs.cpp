@@ -6,12 +6,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/StandIns.h"
 #include "velmora/raceview/DiceDialogs.h"
 #include "velmora/raceview/RuleDialogs.h"
 #include "velmora/raceview/WeatherDialogs.h"
 #include "velmora/raceview/frmEnterDiceResult.h"
 #include "velmora/raceview/frmResultTableSetup.h"
+#include "velmora/raceview/frmWeatherHover.h"
 
 using platform::Form;
 using platform::IsLoaded;
@@ -114,7 +114,7 @@ void RaceTableDialogs::ShowCarPicture(int16_t car) { View().ShowCarPicture(car);
 
 void RaceTableDialogs::ShowWeatherIndicator() { View().ShowWeatherPicture(g_WeatherValue); }
 
-void RaceTableDialogs::ShowWeatherHover() { ShowWeatherHoverWindow(); }
+void RaceTableDialogs::ShowWeatherHover() { ShowWeatherHoverBriefly(); }
 
 void ShowRaceDialogWindow(RaceDialog dialog)
 {

@@ -142,30 +142,32 @@ QPixmap PitMarkerPicture(bool entrance, QSize size)
 
 QPixmap WeatherPicture(int value, QSize size)
 {
+    // 2 to 4 rain from grey clouds, 5 grey clouds, 6 the sun half behind a cloud, 7 and up the sun alone.
     QPixmap pm(size);
+    const bool blueSky = value >= 6;
     const double fair = std::clamp(value, 0, 12) / 12.0;
-    pm.fill(QColor::fromRgbF(0.35 + 0.25 * fair, 0.45 + 0.35 * fair, 0.6 + 0.35 * fair));
+    pm.fill(blueSky ? QColor::fromRgbF(0.3 + 0.15 * fair, 0.55 + 0.2 * fair, 0.95) : QColor(150, 155, 165));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width(), h = size.height();
-    if (value >= 5) {
+    if (value >= 6) {
         p.setBrush(QColor(250, 210, 40));
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(w * 0.62, h * 0.38), w * 0.2, w * 0.2);
+        p.drawEllipse(QPointF(w * 0.6, h * 0.4), w * 0.22, w * 0.22);
     }
-    if (value <= 9) {
-        const QColor cloud = value < 5 ? QColor(120, 120, 130) : QColor(240, 240, 245);
+    if (value <= 6) {
+        const QColor cloud = value < 6 ? QColor(110, 110, 120) : QColor(245, 245, 250);
         p.setBrush(cloud);
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(w * 0.35, h * 0.55), w * 0.2, h * 0.15);
-        p.drawEllipse(QPointF(w * 0.55, h * 0.5), w * 0.22, h * 0.18);
-        p.drawEllipse(QPointF(w * 0.72, h * 0.58), w * 0.16, h * 0.12);
+        p.drawEllipse(QPointF(w * 0.35, h * 0.58), w * 0.2, h * 0.15);
+        p.drawEllipse(QPointF(w * 0.52, h * 0.52), w * 0.22, h * 0.18);
+        p.drawEllipse(QPointF(w * 0.7, h * 0.6), w * 0.16, h * 0.12);
     }
     if (value < 5) {
         p.setPen(QPen(QColor(40, 90, 220), 1.5));
         for (int i = 0; i < 5 - value; ++i) {
             const double x = w * (0.25 + 0.12 * i);
-            p.drawLine(QPointF(x, h * 0.72), QPointF(x - 3, h * 0.9));
+            p.drawLine(QPointF(x, h * 0.74), QPointF(x - 3, h * 0.92));
         }
     }
     return pm;

@@ -13,6 +13,7 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/tables/TableDialogs.h"
 #include "velmora/tables/modResultTables.h"
+#include "velmora/raceview/frmWeatherHover.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ void frmPitEntry::chkWear_Click()
     chkSplashGo->setEnabled(chkWear->isChecked());
 }
 
-void frmPitEntry::btnWeatherConditions_Click() { TableWindows().ShowWeatherHover(); }
+void frmPitEntry::btnWeatherConditions_Click() { ShowWeatherHoverWindow(); }
 
 void frmPitEntry::RollButton_Click()
 {

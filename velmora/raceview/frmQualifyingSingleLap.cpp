@@ -116,7 +116,7 @@ void frmQualifyingSingleLap::cmdQualify_Click()
     if (IsTrackWindowLoaded()) {
         frmTrack& track = platform::Form<frmTrack>();
         track.picWeather->hide();
-        track.ShowPitMarkers();
+        track.ShowPitLaneMarkers();
     }
     main->mnuRaceReset_Click();
     platform::Unload<frmQualifyingSingleLap>();

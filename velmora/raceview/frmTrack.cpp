@@ -173,6 +173,7 @@ frmTrack::frmTrack()
     BuildTrackArea();
     BuildRightColumn();
     BuildControlPanel();
+    ConnectPanels();
     FlashTimer = new QTimer(this);
     FlashTimer->setObjectName("FlashTimer");
     FlashTimer->setInterval(1000);
@@ -346,10 +347,6 @@ void frmTrack::BuildControlPanel()
     DashWebBrowser1 = new platform::HtmlView;
     DashWebBrowser1->setObjectName("DashWebBrowser1");
     SSTab2->addTab(DashWebBrowser1, "Settings");
-    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int index) {
-        if (SSTab2->widget(index) == DashWebBrowser1)
-            ShowRaceInfoPage(*DashWebBrowser1);
-    });
     DashWebBrowser2 = new QWidget;
     DashWebBrowser2->setObjectName("DashWebBrowser2(0)");
     SSTab2->addTab(DashWebBrowser2, "Season");
@@ -586,7 +583,7 @@ void frmTrack::Form_Load()
     }
     EnableMenus({&frmMain::mnuSeasonLevel, &frmMain::mnuExitMode}, false);
     SetTabAvailable(5, false);
-    ShowPitMarkers();
+    ShowPitLaneMarkers();
     const QString endCaption = g_RaceMode == "Practice" ? "End Practice" : "End Race";
     cmdEndRace->setText(endCaption);
     if (frmMain* m = MainWindow())
@@ -654,6 +651,21 @@ void frmTrack::SizeToPicture()
             h = m->height() * kTw - 1150;
     }
     resize(Px(w), Px(h));
+}
+
+void frmTrack::ShowPitLaneMarkers()
+{
+    imgPitEntrance->hide();
+    imgPitExit->hide();
+    if (!g_PitLaneOpen)
+        return;
+    SetTabAvailable(5, true);
+    if (g_PitEntrySpace > 0) {
+        CentreOn(imgPitEntrance, g_SpaceX[g_PitEntryLane][g_PitEntrySpace], g_SpaceY[g_PitEntryLane][g_PitEntrySpace]);
+        imgPitEntrance->show();
+        CentreOn(imgPitExit, g_SpaceX[g_PitExitLane][g_PitExitSpace], g_SpaceY[g_PitExitLane][g_PitExitSpace]);
+        imgPitExit->show();
+    }
 }
 
 void frmTrack::Form_Activate()
@@ -738,20 +750,28 @@ void frmTrack::Form_Resize()
     HScroll1_Change();
     VScroll1_Change();
 
+    PlaceLeaderBoardGrid(fgLeaderBoardRS->height() * kTw);
+    m_InResize = false;
+}
+
+// With the weather shown the grid leaves room for it under the grid; a grid that needs little room keeps its
+// own height when the column is short.
+void frmTrack::PlaceLeaderBoardGrid(int neededTwips)
+{
     const int R = PicRaceStatus2->height() * kTw;
-    int G = fgLeaderBoardRS->height() * kTw;
+    int G = neededTwips;
     const int reserve = g_WeatherOn ? 2200 : 900, floor = g_WeatherOn ? 700 : 400;
     if (R - reserve < G && G > floor)
         G = R - reserve;
     else if (R - reserve > G)
         G = R - reserve;
-    // The speed / interval / class choice keeps its row under the grid inside the column.
-    const int gridRoom = PicRaceStatus2->height() - fgLeaderBoardRS->y() - Picture4->height() - 4;
+    // The speed / interval / class choice keeps its row under the grid, above the weather pictures.
+    const int bottom = g_WeatherOn ? Px(R - 1400) : PicRaceStatus2->height();
+    const int gridRoom = bottom - fgLeaderBoardRS->y() - Picture4->height() - 4;
     fgLeaderBoardRS->resize(PicRaceStatus2->width(), std::clamp(Px(G), 20, std::max(20, gridRoom)));
     Picture4->move(0, fgLeaderBoardRS->y() + fgLeaderBoardRS->height() + 2);
     if (g_WeatherOn)
         picWeather->move(0, Px(R - 1400));
-    m_InResize = false;
 }
 
 // The scroll values are half-offsets from the centred picture; the doubling is done in 32 bits so a picture
@@ -1738,21 +1758,6 @@ void frmTrack::ShowPitPanel()
     SetBusyPointer(false);
 }
 
-void frmTrack::ShowPitMarkers()
-{
-    imgPitEntrance->hide();
-    imgPitExit->hide();
-    if (!g_PitLaneOpen)
-        return;
-    SetTabAvailable(5, true);
-    if (g_PitEntrySpace > 0) {
-        CentreOn(imgPitEntrance, g_SpaceX[g_PitEntryLane][g_PitEntrySpace], g_SpaceY[g_PitEntryLane][g_PitEntrySpace]);
-        imgPitEntrance->show();
-        CentreOn(imgPitExit, g_SpaceX[g_PitExitLane][g_PitExitSpace], g_SpaceY[g_PitExitLane][g_PitExitSpace]);
-        imgPitExit->show();
-    }
-}
-
 void frmTrack::OnlineDriveAI()
 {
     HideDashboardCar();
@@ -1973,12 +1978,6 @@ void frmTrack::ShowRaceDialog(RaceDialog dialog) { ShowRaceDialogWindow(dialog);
 void frmTrack::ShowFinalStandings() { ShowFinalStandingsWindow(g_Highlights); }
 
 void frmTrack::SetDashboardEnabled(bool enabled) { picDashboard->setEnabled(enabled); }
-
-// The leaderboard, the pit lane and the car set-up panels are filled by their own parts of the game, which
-// this version does not hold yet: their places in the window stay empty.
-void frmTrack::RefreshLeaderBoard() {}
-void frmTrack::RefreshPitLane() {}
-void frmTrack::RefreshCarSetup() {}
 
 void frmTrack::SetBlueFlagVisible(bool visible) { ImgBlueFlag->setVisible(visible); }
 

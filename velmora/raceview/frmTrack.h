@@ -107,7 +107,6 @@ public:
     void ShowPodium();
     void DrawCurrentCar();
     // The pit markers and the "Pit Lane" tab as the pit rules in force say.
-    void ShowPitMarkers();
     // Online, on the host: moves the current computer car once, as the turn loop moves one offline.
     void OnlineDriveAI();
 
@@ -133,6 +132,19 @@ public:
     void SetLapCaptions(const QString& caption) override;
     void TurnLoopPass() override;
     void PhaseEnded(bool movementEnded) override;
+
+    // Panels and pop-ups around the track (LeaderBoard.cpp, LapHistory.cpp, SetupPanels.cpp, TrackPopups.cpp).
+    void RefreshLapHistory();
+    void SSTab2_Click(int previousTab);
+    void optLBD_Click(int index);
+    void fgLeaderBoardRS_Click();
+    void fgLeaderBoardRS_LostFocus();
+    void Car_MouseDown(int index, Qt::MouseButton button);
+    void Car_MouseUp(int index, Qt::MouseButton button);
+    void WeatherIndicator_MouseDown(Qt::MouseButton button);
+    void WeatherIndicator_MouseUp(Qt::MouseButton button);
+    // The pit markers and the "Pit Lane" tab as the pit rules say.
+    void ShowPitLaneMarkers();
 
     // The lap box text for the race as it stands.
     static QString LapCaption();
@@ -200,8 +212,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ConnectPanels();
+    void InstallPopupHandlers();
+    void RefreshStandingsTable();
+    // Sizes the running-order grid from the height it needs (twips) and the room in the status column.
+    void PlaceLeaderBoardGrid(int neededTwips);
     void BuildRightColumn();
     void BuildControlPanel();
     void BuildDashboard(QWidget* page);
@@ -249,6 +267,7 @@ private:
     bool m_Unloaded = false;
     bool m_PictureReported = false;
     bool m_InResize = false;
+    int m_PreviousTab = 0;
 };
 
 // The race window's controls as the main window uses them.

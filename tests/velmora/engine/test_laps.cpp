@@ -96,6 +96,12 @@ TEST_F(LapTest, GapToTheLeaderUsesTheLeadersTurnsSinceItCrossed)
     g_CarLap[2] = 2;
     GapToLeader(2, interval);
     EXPECT_DOUBLE_EQ(interval, (10 + 2 - 0.4) * 4.5);
+    // A crossing car with more of its turn left than the leader has turns on its lap is level, not ahead.
+    g_CarLap[2] = 3;
+    g_CarLapTurns[1] = 0.2;
+    g_MovesLeft = 4;
+    GapToLeader(2, interval);
+    EXPECT_EQ(interval, 0);
 }
 
 TEST_F(LapTest, TakingTheFlagFixesTheRaceTimeAndTheGapToTheWinner)

@@ -1,0 +1,123 @@
+#include "velmora/raceview/LapHistory.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/VbNum.h"
+#include "velmora/data/Globals.h"
+#include "velmora/raceview/LeaderBoard.h"
+#include "velmora/raceview/frmTrack.h"
+#include "velmora/reports/RaceInfoPage.h"
+
+namespace {
+
+bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
+
+int LeaderLap()
+{
+    const int16_t leader = g_RunningOrder[1];
+    return IsCar(leader) ? g_CarLap[leader] : 0;
+}
+
+constexpr int kTabSetup = 2, kTabLapHistory = 4, kTabPitLane = 5, kTabSettings = 6;
+
+}  // namespace
+
+std::optional<QString> FastestLapCaption()
+{
+    const int leaderLap = LeaderLap();
+    if (leaderLap <= 1)
+        return QString("N/A");
+    double best = 0;
+    std::optional<QString> caption;
+    for (int car = 1; car <= vdata::kMaxCars; ++car) {
+        for (int lap = 1; lap <= std::min(leaderLap - 1, vdata::kMaxLaps); ++lap) {
+            if (g_LapSpeed[lap][car] > best && lap < g_CarLap[car]) {
+                best = g_LapSpeed[lap][car];
+                caption = g_DriverName[car] + " " + platform::FormatFixed(best, 2) + " MPH (Lap " + QString::number(lap) + ")";
+            }
+        }
+    }
+    return caption;
+}
+
+void RefreshLapHistory()
+{
+    if (IsTrackWindowLoaded())
+        platform::Form<frmTrack>().RefreshLapHistory();
+}
+
+void frmTrack::RefreshLapHistory()
+{
+    platform::FlexGrid* g = fgLH;
+    g->SetRedraw(false);
+    // The heading and one blank row, which the rows of the laps replace.
+    g->SetRows(2);
+    for (int col = 0; col < g->Cols(); ++col)
+        g->SetTextMatrix(1, col, QString());
+    if (SSTab2->currentIndex() == kTabLapHistory) {
+        g->SetFormatString("Lap|1st|2nd|3rd|4th|5th|6th|7th|8th|9th|10th|11th|12th|13th|14th|15th|16th|17th|18th|19th|20th");
+        const int laps = std::min(LeaderLap() - 1, vdata::kMaxLaps);
+        for (int lap = 0; lap <= laps; ++lap) {
+            QString row = lap == 0 ? QString("Start") : QString::number(lap);
+            for (int p = 1; p <= 20; ++p) {
+                // A place no car has taken yet on this lap stays empty.
+                const int16_t car = g_LapOrder[lap][p];
+                const QString name = IsCar(car) ? g_DriverName[car] : QString();
+                if (lap == 0) {
+                    row += "\t" + name;
+                    continue;
+                }
+                const bool completed = IsCar(car) && lap <= g_CarLap[car] - 1;
+                row += "\t" + name + "\r\n" + (completed ? platform::FormatFixed(g_LapSpeed[lap][car], 2) + " MPH" : QString(" "));
+            }
+            g->AddItem(row);
+        }
+        g->RemoveItem(1);
+        g->SetColWidth(0, PanelWidth(500));
+        g->SetColAlignment(0, platform::flexAlignCenterCenter);
+        for (int col = 1; col <= std::min<int>(g_CarCount, g->Cols() - 1); ++col) {
+            g->SetColWidth(col, PanelWidth(1200));
+            g->SetColAlignment(col, platform::flexAlignCenterCenter);
+        }
+        for (int r = 0; r < g->Rows(); ++r)
+            g->SetRowHeight(r, 500);
+        g->SetRowHeight(0, 250);
+        g->SetCols(std::clamp<int>(g_CarCount, 0, vdata::kMaxCars) + 1);
+    }
+    g->SetRedraw(true);
+}
+
+void frmTrack::SSTab2_Click(int)
+{
+    RefreshLeaderBoard();
+    RefreshLapHistory();
+    switch (SSTab2->currentIndex()) {
+    case kTabLapHistory:
+        if (std::optional<QString> caption = FastestLapCaption())
+            lblFastestLap->setText(*caption);
+        break;
+    case kTabSetup: RefreshCarSetup(); break;
+    case kTabPitLane: RefreshPitLane(); break;
+    case kTabSettings: ShowRaceInfoPage(*DashWebBrowser1); break;
+    default: break;
+    }
+}
+
+void frmTrack::ConnectPanels()
+{
+    fgLeaderBoardRS->SetFixedCols(0);
+    fgLeaderBoardRS->SetCols(3);
+    for (platform::FlexGrid* g : {fgRatings, fgPitLane})
+        g->SetFixedCols(0);
+    fgLH->setWordWrap(true);
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int) { SSTab2_Click(m_PreviousTab); m_PreviousTab = SSTab2->currentIndex(); });
+    for (int i = 0; i < 3; ++i)
+        connect(optLBD[i], &QRadioButton::clicked, this, [this, i] { optLBD_Click(i); });
+    connect(fgLeaderBoardRS, &platform::FlexGrid::Click, this, [this] { fgLeaderBoardRS_Click(); });
+    InstallPopupHandlers();
+}
