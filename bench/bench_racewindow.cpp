@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QString>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "BenchRace.h"
 #include "velmora/data/Globals.h"
@@ -15,6 +19,25 @@
 namespace {
 
 void PrepareRace(int laps) { PrepareBenchRace("Ashcombe Park.trk", laps); }
+
+// The player closes the final standings as soon as they open; any other dialog means the race went wrong, and
+// waiting for it would hang the run.
+class ClosingDialogs : public platform::QtDialogService {
+public:
+    int MsgBox(const QString& prompt, int, const QString& title) override
+    {
+        std::fprintf(stderr, "unexpected message box \"%s\": %s\n", qPrintable(title), qPrintable(prompt));
+        std::exit(1);
+    }
+    int RunModal(QDialog& dialog) override
+    {
+        if (dialog.objectName() != "frmFinalStandings") {
+            std::fprintf(stderr, "unexpected dialog %s\n", qPrintable(dialog.objectName()));
+            std::exit(1);
+        }
+        return QDialog::Accepted;
+    }
+};
 
 // The race with no window at all.
 void BM_Race40Cars20LapsHeadless(benchmark::State& state)
@@ -28,7 +51,7 @@ void BM_Race40Cars20LapsHeadless(benchmark::State& state)
         benchmark::DoNotOptimize(g_FinishedCars);
     }
 }
-BENCHMARK(BM_Race40Cars20LapsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_Race40Cars20LapsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same race shown in the race window: every step of every car drawn on the track picture, the window
 // yielding to its events once per car.
@@ -54,7 +77,7 @@ void BM_Race40Cars20LapsInRaceWindow(benchmark::State& state)
             state.SkipWithError("the race did not reach the flag");
     }
 }
-BENCHMARK(BM_Race40Cars20LapsInRaceWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_Race40Cars20LapsInRaceWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -62,6 +85,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ClosingDialogs dialogs;
+    platform::SetDialogService(&dialogs);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
