@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -39,6 +40,23 @@ public:
     }
 };
 
+// Where each car finished and how many turns it used: the window must run the very race the engine runs alone.
+struct RaceOutcome {
+    std::vector<int> order;
+    std::vector<double> moves;
+    bool operator==(const RaceOutcome&) const = default;
+};
+RaceOutcome Outcome()
+{
+    RaceOutcome out;
+    for (int place = 1; place <= g_FinishedCars; ++place)
+        out.order.push_back(g_FinishOrder[place]);
+    for (int car = 1; car <= g_CarCount; ++car)
+        out.moves.push_back(g_CarMoves[car]);
+    return out;
+}
+RaceOutcome g_headlessOutcome;
+
 // The race with no window at all.
 void BM_Race40Cars20LapsHeadless(benchmark::State& state)
 {
@@ -50,6 +68,7 @@ void BM_Race40Cars20LapsHeadless(benchmark::State& state)
         RaceTurnLoop();
         benchmark::DoNotOptimize(g_FinishedCars);
     }
+    g_headlessOutcome = Outcome();
 }
 BENCHMARK(BM_Race40Cars20LapsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -75,6 +94,8 @@ void BM_Race40Cars20LapsInRaceWindow(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (platform::IsLoaded<frmTrack>())
             state.SkipWithError("the race did not reach the flag");
+        else if (!g_headlessOutcome.order.empty() && !(Outcome() == g_headlessOutcome))
+            state.SkipWithError("the race in the window ended otherwise than the race without one");
     }
 }
 BENCHMARK(BM_Race40Cars20LapsInRaceWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
