@@ -1851,21 +1851,29 @@ void frmTrack::DrawCarAtCell(int16_t car)
         m_CarShown[car] = m_CarPictureFile;
     }
     const QPoint at(Px(g_SpaceX[lane][space] - img->width() * kTw / 2.0), Px(g_SpaceY[lane][space] - img->height() * kTw / 2.0));
-    // Without a movement delay nobody sees the single steps: the image goes to where the car stands when the
-    // window next shows itself.
-    if (g_CarMoveDelay > 0) {
-        img->move(at);
-        m_PendingMove[car].reset();
-    } else {
+    if (DeferDrawing()) {
         m_PendingMove[car] = at;
         m_MovesPending = true;
+    } else {
+        img->move(at);
+        m_PendingMove[car].reset();
     }
     if (img->isHidden())
         img->show();
 }
 
+// Without a movement delay nobody sees the single steps of the computer's cars: the images go to where the cars
+// stand, and the highlights to their last line, when the window next shows itself. A person's steps are always
+// drawn at once.
+bool frmTrack::DeferDrawing() const { return g_CarMoveDelay <= 0 && RaceTurnLoopRunning(); }
+
 void frmTrack::FlushCarMoves()
 {
+    if (m_HighlightsScrollPending) {
+        // Scrolling lays the whole list out again; once per showing keeps a long race from slowing down line by line.
+        lstHighlights->scrollToBottom();
+        m_HighlightsScrollPending = false;
+    }
     if (!m_MovesPending)
         return;
     for (int car = 1; car <= vdata::kMaxCars; ++car) {
@@ -1968,7 +1976,10 @@ void frmTrack::AddHighlightLine(const QString& line)
 {
     g_Highlights << line;
     lstHighlights->addItem(line);
-    lstHighlights->scrollToBottom();
+    if (DeferDrawing())
+        m_HighlightsScrollPending = true;
+    else
+        lstHighlights->scrollToBottom();
 }
 
 void frmTrack::SetFastestLapCaption(const QString& caption) { lblFastestLap->setText(caption); }

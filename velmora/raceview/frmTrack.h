@@ -236,6 +236,7 @@ private:
     void RefreshSteeringButtons();
     void ContinueAfterMove();
     void ContinueAfterStep();
+    bool DeferDrawing() const;
     void FlushCarMoves();
     void RunContinuously(bool toLapEnd);
     void StartFrom(QPushButton* pressed);
@@ -260,6 +261,7 @@ private:
     QElapsedTimer m_YieldClock;
     std::array<std::optional<QPoint>, 41> m_PendingMove{};
     bool m_MovesPending = false;
+    bool m_HighlightsScrollPending = false;
     std::array<QString, 41> m_CarShown{};
     QString m_ApexDirection = " ";
     bool m_FirstCall = false;

@@ -17,6 +17,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Random.h"
+#include "platform/Twips.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
@@ -370,9 +371,22 @@ TEST_F(RaceWindow, APersonDrivesAWholeLapByClicks)
 {
     SetUpRace("Single", 6, 3);
     Start();
-    int guard = 0;
-    while (g_CarLap[1] < 2 && !g_CarOutOfRace[1] && platform::IsLoaded<frmTrack>() && ++guard < 3000)
+    int guard = 0, stepsSeen = 0;
+    while (g_CarLap[1] < 2 && !g_CarOutOfRace[1] && platform::IsLoaded<frmTrack>() && ++guard < 3000) {
         PlayOneAction();
+        // Without a movement delay too, the person sees the car on the cell each click has taken it to.
+        const int lane = g_CarLane[1], space = g_CarSpace[1];
+        if (g_MovementPhase && g_CurrentCar == 1 && g_MovesLeft >= 1 && !g_CarInPit[1] &&
+            g_SpaceCarAngle[lane][space].trimmed() != "") {
+            const QLabel* img = track->Car[1];
+            const int tw = platform::kTwipsPerPixel;
+            EXPECT_EQ(img->pos(), QPoint(platform::TwipsToPixels(g_SpaceX[lane][space] - img->width() * tw / 2.0),
+                                         platform::TwipsToPixels(g_SpaceY[lane][space] - img->height() * tw / 2.0)))
+                << "lane " << lane << " space " << space;
+            ++stepsSeen;
+        }
+    }
+    EXPECT_GT(stepsSeen, 0);
     EXPECT_EQ(g_CarLap[1], 2) << "guard " << guard;
     EXPECT_FALSE(g_CarOutOfRace[1]);
     EXPECT_GT(g_CarMoves[1], 5);
