@@ -7,6 +7,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
+#include "velmora/setup/modCarFiles.h"
 
 int16_t Number(const QComboBox* box) { return platform::CInt(platform::Val(box->currentText())); }
 
@@ -48,4 +49,14 @@ void ShowTrackPreview(platform::RichTextBox* box)
     box->SetSelBold(false);
     box->SetSelText(g_TrackCity + "\r\n" + g_TrackCountry + "\r\n" + "Distance: " +
                     platform::FormatGeneral(g_TrackMiles) + " miles");
+}
+
+bool FillTeamList(QComboBox* box, const QString& teamFile)
+{
+    box->clear();
+    QStringList teams;
+    if (!ReadTeamFile(teamFile, teams))
+        return false;
+    box->addItems(teams);
+    return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QString>
 #include <cstdint>
 
-class QComboBox;
 namespace platform {
 class RichTextBox;
 }
@@ -23,3 +25,29 @@ void SetPitAllotmentForStops(int laps, int stops);
 
 // The track preview: the name in bold, then city, country and the lap length, from the track globals.
 void ShowTrackPreview(platform::RichTextBox* box);
+
+// Replaces a list's items by the names of a team file; false (and the list empty) when it cannot be read.
+bool FillTeamList(QComboBox* box, const QString& teamFile);
+
+// A dialog's handlers, run whenever the control's value changes, by the player or by the dialog's own code:
+// a list when a new item is shown, a box when it is ticked or cleared, a button when it is clicked.
+template <class Dialog>
+void OnPick(Dialog* dialog, QComboBox* box, void (Dialog::*handler)())
+{
+    QObject::connect(box, &QComboBox::currentIndexChanged, dialog, [dialog, handler](int i) {
+        if (i >= 0)
+            (dialog->*handler)();
+    });
+}
+
+template <class Dialog>
+void OnTick(Dialog* dialog, QCheckBox* box, void (Dialog::*handler)())
+{
+    QObject::connect(box, &QCheckBox::toggled, dialog, [dialog, handler] { (dialog->*handler)(); });
+}
+
+template <class Dialog>
+void OnClick(Dialog* dialog, QPushButton* button, void (Dialog::*handler)())
+{
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, handler] { (dialog->*handler)(); });
+}

@@ -209,34 +209,22 @@ frmRaceSetup::frmRaceSetup()
 
     // Handlers. A list runs its handler when its choice changes, a box when it is ticked or cleared, whether
     // the player or the dialog's own code made the change.
-    auto onIndex = [this](QComboBox* box, void (frmRaceSetup::*handler)()) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, handler](int i) {
-            if (i >= 0)
-                (this->*handler)();
-        });
-    };
-    onIndex(cmbTotalLaps, &frmRaceSetup::cmbTotalLaps_Click);
-    onIndex(cmbCarSetupPoints, &frmRaceSetup::cmbCarSetupPoints_Click);
-    onIndex(cmbQualifying, &frmRaceSetup::cmbQualifying_Click);
-    onIndex(cmbMinPitStops, &frmRaceSetup::cmbMinPitStops_Click);
-    auto onToggle = [this](QCheckBox* box, void (frmRaceSetup::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });
-    };
-    onToggle(chkPitLaneOpen2, &frmRaceSetup::chkPitLaneOpen2_Click);
-    onToggle(chkPitLaneRepairOnly, &frmRaceSetup::chkPitLaneRepairOnly_Click);
-    onToggle(chkWeatherEnabled, &frmRaceSetup::chkWeatherEnabled_Click);
-    onToggle(chkManDRE, &frmRaceSetup::chkManDRE_Click);
-    onToggle(chkLOS, &frmRaceSetup::chkLOS_Click);
-    onToggle(chkLOSRnd, &frmRaceSetup::chkLOSRnd_Click);
-    auto onClick = [this](QPushButton* b, void (frmRaceSetup::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    onClick(cmdOK, &frmRaceSetup::cmdOK_Click);
-    onClick(cmdCancel, &frmRaceSetup::cmdCancel_Click);
-    onClick(cmdRSLoadTrack, &frmRaceSetup::cmdRSLoadTrack_Click);
-    onClick(Command2, &frmRaceSetup::Command2_Click);
-    onClick(Command1, &frmRaceSetup::Command1_Click);
-    onClick(cmdResultTables, &frmRaceSetup::cmdResultTables_Click);
+    OnPick(this, cmbTotalLaps, &frmRaceSetup::cmbTotalLaps_Click);
+    OnPick(this, cmbCarSetupPoints, &frmRaceSetup::cmbCarSetupPoints_Click);
+    OnPick(this, cmbQualifying, &frmRaceSetup::cmbQualifying_Click);
+    OnPick(this, cmbMinPitStops, &frmRaceSetup::cmbMinPitStops_Click);
+    OnTick(this, chkPitLaneOpen2, &frmRaceSetup::chkPitLaneOpen2_Click);
+    OnTick(this, chkPitLaneRepairOnly, &frmRaceSetup::chkPitLaneRepairOnly_Click);
+    OnTick(this, chkWeatherEnabled, &frmRaceSetup::chkWeatherEnabled_Click);
+    OnTick(this, chkManDRE, &frmRaceSetup::chkManDRE_Click);
+    OnTick(this, chkLOS, &frmRaceSetup::chkLOS_Click);
+    OnTick(this, chkLOSRnd, &frmRaceSetup::chkLOSRnd_Click);
+    OnClick(this, cmdOK, &frmRaceSetup::cmdOK_Click);
+    OnClick(this, cmdCancel, &frmRaceSetup::cmdCancel_Click);
+    OnClick(this, cmdRSLoadTrack, &frmRaceSetup::cmdRSLoadTrack_Click);
+    OnClick(this, Command2, &frmRaceSetup::Command2_Click);
+    OnClick(this, Command1, &frmRaceSetup::Command1_Click);
+    OnClick(this, cmdResultTables, &frmRaceSetup::cmdResultTables_Click);
 }
 
 void frmRaceSetup::Form_Load()

@@ -439,28 +439,19 @@ QWidget* frmSeasonSetup::BuildSettingsTab()
 
 void frmSeasonSetup::ConnectHandlers()
 {
-    auto onIndex = [this](QComboBox* box, void (frmSeasonSetup::*handler)()) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, handler](int i) {
-            if (i >= 0)
-                (this->*handler)();
-        });
-    };
-    onIndex(cmbTotalLaps, &frmSeasonSetup::cmbTotalLaps_Click);
-    onIndex(cmbMinPitStops, &frmSeasonSetup::cmbMinPitStops_Click);
-    onIndex(cmbStartAllotment, &frmSeasonSetup::cmbStartAllotment_Click);
-    onIndex(cmbQualifying, &frmSeasonSetup::cmbQualifying_Click);
-    onIndex(cmbCarSetupPoints, &frmSeasonSetup::cmbCarSetupPoints_Click);
-    onIndex(cmbSeasonDrivers, &frmSeasonSetup::cmbSeasonDrivers_Click);
+    OnPick(this, cmbTotalLaps, &frmSeasonSetup::cmbTotalLaps_Click);
+    OnPick(this, cmbMinPitStops, &frmSeasonSetup::cmbMinPitStops_Click);
+    OnPick(this, cmbStartAllotment, &frmSeasonSetup::cmbStartAllotment_Click);
+    OnPick(this, cmbQualifying, &frmSeasonSetup::cmbQualifying_Click);
+    OnPick(this, cmbCarSetupPoints, &frmSeasonSetup::cmbCarSetupPoints_Click);
+    OnPick(this, cmbSeasonDrivers, &frmSeasonSetup::cmbSeasonDrivers_Click);
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
 
-    auto onToggle = [this](QCheckBox* box, void (frmSeasonSetup::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });
-    };
-    onToggle(chkPitLaneOpen, &frmSeasonSetup::chkPitLaneOpen_Click);
-    onToggle(chkPitLaneOpen2, &frmSeasonSetup::chkPitLaneOpen2_Click);
-    onToggle(chkPitLaneRepairOnly, &frmSeasonSetup::chkPitLaneRepairOnly_Click);
-    onToggle(chkWeatherEnabled, &frmSeasonSetup::chkWeatherEnabled_Click);
-    onToggle(chkLOS, &frmSeasonSetup::chkLOS_Click);
+    OnTick(this, chkPitLaneOpen, &frmSeasonSetup::chkPitLaneOpen_Click);
+    OnTick(this, chkPitLaneOpen2, &frmSeasonSetup::chkPitLaneOpen2_Click);
+    OnTick(this, chkPitLaneRepairOnly, &frmSeasonSetup::chkPitLaneRepairOnly_Click);
+    OnTick(this, chkWeatherEnabled, &frmSeasonSetup::chkWeatherEnabled_Click);
+    OnTick(this, chkLOS, &frmSeasonSetup::chkLOS_Click);
     // Boxes that set their setting the moment they are clicked.
     const std::pair<QCheckBox*, bool*> settings[] = {
         {chkABF, &g_BlueFlag},           {chkASIT, &g_SlipstreamInCurves},     {chkPLC, &g_NoLaneChangeInCurves},
@@ -480,26 +471,23 @@ void frmSeasonSetup::ConnectHandlers()
         });
     }
 
-    auto onClick = [this](QPushButton* b, void (frmSeasonSetup::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    onClick(Command1, &frmSeasonSetup::Command1_Click);
-    onClick(cmdRaceDelete, &frmSeasonSetup::cmdRaceDelete_Click);
-    onClick(cmdMoveRaceUp, &frmSeasonSetup::cmdMoveRaceUp_Click);
-    onClick(cmdMoveRaceDown, &frmSeasonSetup::cmdMoveRaceDown_Click);
-    onClick(cmdAddDriver, &frmSeasonSetup::cmdAddDriver_Click);
-    onClick(cmdAddDriver2, &frmSeasonSetup::cmdAddDriver_Click);
-    onClick(cmdDriverDelete, &frmSeasonSetup::cmdDriverDelete_Click);
-    onClick(cmdDriverUp, &frmSeasonSetup::cmdDriverUp_Click);
-    onClick(cmdDriverDown, &frmSeasonSetup::cmdDriverDown_Click);
-    onClick(Command8, &frmSeasonSetup::Command8_Click);
-    onClick(Command6, &frmSeasonSetup::Command6_Click);
-    onClick(cmdLoadCRS, &frmSeasonSetup::cmdLoadCRS_Click);
-    onClick(cmdLoadCRS2, &frmSeasonSetup::cmdLoadCRS_Click);
-    onClick(Command5, &frmSeasonSetup::Command5_Click);
-    onClick(Command3, &frmSeasonSetup::Command3_Click);
-    onClick(cmdOK, &frmSeasonSetup::cmdOK_Click);
-    onClick(Command4, &frmSeasonSetup::Command4_Click);
+    OnClick(this, Command1, &frmSeasonSetup::Command1_Click);
+    OnClick(this, cmdRaceDelete, &frmSeasonSetup::cmdRaceDelete_Click);
+    OnClick(this, cmdMoveRaceUp, &frmSeasonSetup::cmdMoveRaceUp_Click);
+    OnClick(this, cmdMoveRaceDown, &frmSeasonSetup::cmdMoveRaceDown_Click);
+    OnClick(this, cmdAddDriver, &frmSeasonSetup::cmdAddDriver_Click);
+    OnClick(this, cmdAddDriver2, &frmSeasonSetup::cmdAddDriver_Click);
+    OnClick(this, cmdDriverDelete, &frmSeasonSetup::cmdDriverDelete_Click);
+    OnClick(this, cmdDriverUp, &frmSeasonSetup::cmdDriverUp_Click);
+    OnClick(this, cmdDriverDown, &frmSeasonSetup::cmdDriverDown_Click);
+    OnClick(this, Command8, &frmSeasonSetup::Command8_Click);
+    OnClick(this, Command6, &frmSeasonSetup::Command6_Click);
+    OnClick(this, cmdLoadCRS, &frmSeasonSetup::cmdLoadCRS_Click);
+    OnClick(this, cmdLoadCRS2, &frmSeasonSetup::cmdLoadCRS_Click);
+    OnClick(this, Command5, &frmSeasonSetup::Command5_Click);
+    OnClick(this, Command3, &frmSeasonSetup::Command3_Click);
+    OnClick(this, cmdOK, &frmSeasonSetup::cmdOK_Click);
+    OnClick(this, Command4, &frmSeasonSetup::Command4_Click);
 
     connect(Dir1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const QString folder = FolderOfEntry(item);
@@ -538,15 +526,13 @@ void frmSeasonSetup::Form_Load()
         b->hide();
 
     g_TeamFile = g_DefaultTeamFile;
-    cmbTeams->clear();
-    QStringList teams;
-    if (!ReadTeamFile(g_TeamFile, teams)) {
+    if (!FillTeamList(cmbTeams, g_TeamFile)) {
         ReportFileError(QFileInfo::exists(g_TeamFile) ? platform::kErrPathFileAccess : platform::kErrFileNotFound,
                         g_TeamFile);
         g_LoadError = true;
+        m_OpeningFailed = true;
         return;
     }
-    cmbTeams->addItems(teams);
 
     SetDirPath(g_TracksFolder.isEmpty() ? g_AppFolder : g_TracksFolder);
     m_RaceCount = 0;
@@ -601,7 +587,7 @@ void frmSeasonSetup::Form_Load()
 void frmSeasonSetup::Form_Activate()
 {
     // Only a failed opening closes the dialog: later failures leave the season being put together as it is.
-    if (g_LoadError)
+    if (m_OpeningFailed)
         platform::Unload<frmSeasonSetup>();
 }
 
@@ -626,10 +612,7 @@ void frmSeasonSetup::SetDirPath(const QString& folder)
 
 void frmSeasonSetup::Dir1_Change()
 {
-    File1->clear();
-    QDir dir(m_dirPath);
-    dir.setNameFilters({"*.trk"});
-    File1->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    FillTrackFileList(File1, m_dirPath);
 }
 
 void frmSeasonSetup::File1_Click()
@@ -1070,10 +1053,7 @@ void frmSeasonSetup::Command6_Click()
         g_DialogChoice = "Cancel";
         return;
     }
-    cmbTeams->clear();
-    QStringList teams;
-    if (ReadTeamFile(*chosen, teams))
-        cmbTeams->addItems(teams);
+    FillTeamList(cmbTeams, *chosen);  // a file that cannot be read leaves the list empty, silently
 }
 
 void frmSeasonSetup::fgRatings_DblClick()

@@ -160,4 +160,5 @@ private:
     int16_t m_SelDriver = 0;
     QString m_TrackPath;
     QString m_dirPath;
+    bool m_OpeningFailed = false;
 };
