@@ -25,6 +25,7 @@
 #include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/RichTextBox.h"
+#include "platform/Twips.h"
 #include "platform/VbNum.h"
 #include "velmora/common/FolderList.h"
 #include "velmora/common/PaintGradient.h"
@@ -110,6 +111,14 @@ void Layout(platform::FlexGrid* grid, const QString& header, std::initializer_li
     col = 0;
     for (int a : alignments)
         grid->SetColAlignment(col++, a);
+    // The widths as designed, widened where a text would be cut off.
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int c = 0; c < grid->Cols(); ++c) {
+        int pixels = 0;
+        for (int r = 0; r < grid->Rows(); ++r)
+            pixels = std::max<int>(pixels, metrics.horizontalAdvance(grid->TextMatrix(r, c)));
+        grid->SetColWidth(c, std::max(grid->ColWidth(c), (pixels + 14) * platform::kTwipsPerPixel));
+    }
 }
 
 // Empties a grid down to its heading and one blank row.
@@ -565,6 +574,8 @@ void frmSeasonSetup::Form_Load()
     Tick(chkPitLaneOpen2, g_PitLaneOpen);
     Frame15->setVisible(g_PitLaneOpen);
     Frame17->setVisible(g_PitLaneOpen);
+    if (!g_PitLaneOpen)
+        Frame18->hide();
 
     FillStartAllotment(cmbStartAllotment, g_RaceLaps);
     if (g_PitLaneOpen && !g_PitRepairOnly && g_RaceLaps >= 10) {
