@@ -39,8 +39,13 @@ void SetPitAllotmentForStops(int laps, int stops)
         ++g_PitReplenishment;
 }
 
-void ShowTrackPreview(platform::RichTextBox* box)
+void ShowTrackPreview(platform::RichTextBox* box, const TrackHeader& header)
 {
+    g_TrackMiles = header.miles;
+    g_TrackName = header.name;
+    g_TrackCity = header.city;
+    g_TrackCountry = header.country;
+    g_TrackShortName = header.shortName;
     box->SetText(" ");
     box->SetSelFontName("Times New Roman");
     box->SetSelFontSize(8);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "velmora/engine/TrackModel.h"
+
 namespace platform {
 class RichTextBox;
 }
@@ -23,8 +25,9 @@ void ShowNumber(QComboBox* box, int value);
 // The start allotment and replenishment that give a car making `stops` stops wear for the whole race.
 void SetPitAllotmentForStops(int laps, int stops);
 
-// The track preview: the name in bold, then city, country and the lap length, from the track globals.
-void ShowTrackPreview(platform::RichTextBox* box);
+// Takes a track's first line into the track globals and shows it in the preview: the name in bold, then city,
+// country and the lap length.
+void ShowTrackPreview(platform::RichTextBox* box, const TrackHeader& header);
 
 // Replaces a list's items by the names of a team file; false (and the list empty) when it cannot be read.
 bool FillTeamList(QComboBox* box, const QString& teamFile);

@@ -491,12 +491,7 @@ void frmRaceSetup::ShowTrackInfo()
     } catch (const platform::FileError&) {
         return;  // the panel, the track and OK stay as they were
     }
-    g_TrackMiles = h.miles;
-    g_TrackName = h.name;
-    g_TrackCity = h.city;
-    g_TrackCountry = h.country;
-    g_TrackShortName = h.shortName;
-    ShowTrackPreview(rtbTrackInfo);
+    ShowTrackPreview(rtbTrackInfo, h);
     cmdOK->setEnabled(true);
 }
 

@@ -636,12 +636,7 @@ void frmSeasonSetup::File1_Click()
         try {
             const TrackHeader h = ReadTrackHeader(path);
             m_TrackPath = path;
-            g_TrackMiles = h.miles;
-            g_TrackName = h.name;
-            g_TrackCity = h.city;
-            g_TrackCountry = h.country;
-            g_TrackShortName = h.shortName;
-            ShowTrackPreview(rtbTrackInfo);
+            ShowTrackPreview(rtbTrackInfo, h);
             txtTrkAbbrev->setText(g_TrackShortName);
         } catch (const platform::FileError& e) {
             // The preview and the track that would be added stay those of the last good track.
