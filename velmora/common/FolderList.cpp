@@ -46,3 +46,11 @@ void FillFolderList(QListWidget* list, const QString& folder, const QString& top
 }
 
 QString FolderOfEntry(const QListWidgetItem* item) { return item ? item->data(kFolderRole).toString() : QString(); }
+
+void FillTrackFileList(QListWidget* files, const QString& folder)
+{
+    files->clear();
+    QDir dir(folder);
+    dir.setNameFilters({"*.trk"});  // matched whatever the case of the extension
+    files->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+}

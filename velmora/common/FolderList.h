@@ -11,3 +11,5 @@ class QListWidgetItem;
 void FillFolderList(QListWidget* list, const QString& folder, const QString& top);
 // The folder an entry of such a list stands for.
 QString FolderOfEntry(const QListWidgetItem* item);
+// A file list showing the track files (".trk" in any case) of a folder, by name.
+void FillTrackFileList(QListWidget* files, const QString& folder);

@@ -21,3 +21,6 @@ VT_GLOBAL(QString, g_OnlineTipFileB);
 
 // The season file in use; its race in progress lies beside it.
 VT_GLOBAL(QString, g_SeasonFile);
+// The season file last chosen, and its name without ".sea": with g_SeasonFolder it names the race result files.
+VT_GLOBAL(QString, g_SeasonFileChosen);
+VT_GLOBAL(QString, g_SeasonTitle);

@@ -67,3 +67,23 @@ VT_GLOBAL(bool, g_ShowQualifyingLap, false);
 VT_GLOBAL(QString, g_SeasonName);
 VT_GLOBAL(int16_t, g_SeasonRaceNo, 0);
 
+// The loaded season's schedule and roster as its file gives them: races 1..g_SeasonRaces (element 0 unused),
+// cars 1..g_SeasonDrivers, and the car in each place 1..40 of each race run so far ([race][place]).
+template <class T>
+using PerRace = std::array<T, 41>;
+using SeasonPlaceTable = std::array<std::array<int16_t, 41>, 41>;
+VT_GLOBAL(int16_t, g_SeasonRaces, 0);
+VT_GLOBAL(int16_t, g_SeasonDrivers, 0);
+VT_GLOBAL(PerRace<QString>, g_SeasonRaceTrack);
+VT_GLOBAL(PerRace<QString>, g_SeasonRaceLaps);   // kept as the text the file holds
+VT_GLOBAL(PerRace<QString>, g_SeasonRaceAbbrev); // always 6 characters once read
+VT_GLOBAL(PerRace<bool>, g_SeasonRacePitLogic);
+VT_GLOBAL(PerRace<int16_t>, g_SeasonRaceStartAllot);
+VT_GLOBAL(PerRace<int16_t>, g_SeasonRaceReplenish);
+VT_GLOBAL(PerRace<double>, g_SeasonRaceMiles);
+VT_GLOBAL(PerRace<bool>, g_SeasonRaceRepairOnly);
+VT_GLOBAL(PerRace<int16_t>, g_SeasonRaceTurnsInPit);
+VT_GLOBAL(SeasonPlaceTable, g_SeasonPlaces);
+// The current race's track file.
+VT_GLOBAL(QString, g_SeasonTrackFile);
+

@@ -5,8 +5,7 @@
 
 // Services of other parts of the game that the main window calls before those parts exist. Each one is
 // the least that keeps the main window honest: a command that reaches one tells the player plainly that
-// it is not available yet. The main window's own handlers for those commands are defined in StandIns.cpp
-// too, so the real ones replace them without touching the main window.
+// it is not available yet.
 
 // The message every stand-in shows: "<what> is not available yet."
 void NotAvailableYet(const QString& what);

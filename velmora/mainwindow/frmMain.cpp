@@ -283,6 +283,9 @@ void frmMain::BuildMenus()
     on(mnuSeasonCreate, &frmMain::mnuSeasonCreate_Click);
     on(mnuSeasonExit, &frmMain::mnuSeasonExit_Click);
     on(mnuSeasonNextRace, &frmMain::mnuSeasonNextRace_Click);
+    on(mnuSeasonSettings, &frmMain::mnuSeasonSettings_Click);
+    on(mnuSeasonStandings, &frmMain::mnuSeasonStandings_Click);
+    on(mnuSeasonExitCurrent, &frmMain::mnuSeasonExitCurrent_Click);
     on(mnuRaceSetup, &frmMain::mnuRaceSetup_Click);
     on(mnuRaceStartRace, &frmMain::mnuRaceStartRace_Click);
     on(mnuFileLoadSavedRace, &frmMain::mnuFileLoadSavedRace_Click);
@@ -306,8 +309,6 @@ void frmMain::BuildMenus()
     on(mnuOnlineRacingJoin, &frmMain::mnuOnlineRacingJoin_Click);
     // Commands whose parts of the game are still to come.
     const std::pair<QAction*, const char*> pending[] = {
-        {mnuSeasonSettings, "Season settings"},   {mnuSeasonStandings, "Season information"},
-        {mnuSeasonExitCurrent, "Leaving the current season"},
         {mnuRaceQualifying, "Qualifying"},
         {mnuOnlineMode, "Online play"},           {mnuOnlineTestSelectCC, "Online play"},
         {mnuLoadTIP, "Online play"}};

@@ -106,10 +106,6 @@ public:
     void mnuOnlineRacingHost_Click();
     void mnuOnlineRacingJoin_Click();
     void mnuTrackLoadTrack_Click();
-    void mnuSeasonLoad_Click();
-    void mnuSeasonCreate_Click();
-    void mnuSeasonExit_Click();
-    void mnuSeasonNextRace_Click();
     void mnuFileLoadSavedRace_Click();
     void mnuFileLoadRace_Click();
     void mnuRaceStartRace_Click();
@@ -119,6 +115,17 @@ public:
     void LoadQualifyingLap();
     void LoadQualifyingRace();
     void QualifyingControl();
+
+    // Season commands (velmora/setup/frmMainSeason.cpp).
+    void mnuSeasonLoad_Click();
+    void mnuSeasonCreate_Click();
+    void mnuSeasonExit_Click();
+    void mnuSeasonNextRace_Click();
+    void mnuSeasonSettings_Click();
+    void mnuSeasonStandings_Click();
+    void mnuSeasonExitCurrent_Click();
+    // Reads g_SeasonFile into the season state and names the season in the status bar; false after a failure.
+    bool ReadSeasonFile();
 
     // Race files (velmora/racefiles/frmMainRaceFiles.cpp).
     void mnuFileSaveRace_Click();
@@ -185,6 +192,9 @@ private:
     // The PRACTICE and SINGLE RACE buttons: enter the mode, run its set-up, offer the way out.
     void StartRaceMode(void (frmMain::*modeCommand)(), const QString& exitCaption);
     bool ConfirmLeaveSeason(const QString& prompt);
+    // The season menus once a season is in play; the season display and, when it asks, the next race.
+    void SetSeasonInPlayMenus();
+    void ShowSeasonAndRunNextRace();
 
     std::array<QLabel*, 4> m_Panels{};
     QTimer* m_Clock = nullptr;

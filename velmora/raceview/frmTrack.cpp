@@ -41,6 +41,7 @@
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/RaceInfoPage.h"
 #include "velmora/reports/RaceSnapshot.h"
+#include "velmora/setup/modSeasonFile.h"
 #include "velmora/tables/TableDialogs.h"
 
 using platform::TwipsToPixels;
@@ -1671,8 +1672,14 @@ void frmTrack::cmdEndRaceRC_Click()
         g_MsgAnswer = QString::number(answer);
         if (answer != platform::vbYes)
             return;
+        // The race is paused only once it is safely saved; a failed save was reported and the race goes on.
+        g_SeasonRaceInProgress = false;
         if (main)
-            main->mnuRaceSave->trigger();
+            main->mnuRaceSave_Click();
+        if (!g_SeasonRaceInProgress)
+            return;
+        // Entered while the finishing order still stands: ending the race puts the field back on the grid.
+        UpdateSeasonFile();
         EndTheRace();
         g_ShowSeasonDisplay = true;
         return;

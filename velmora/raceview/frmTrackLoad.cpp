@@ -148,10 +148,7 @@ void frmTrackLoad::Dir1_DblClick(QListWidgetItem* item)
 
 void frmTrackLoad::Dir1_Change()
 {
-    File1->clear();
-    QDir dir(m_dirPath);
-    dir.setNameFilters({"*.trk"});  // matched whatever the case of the extension
-    File1->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    FillTrackFileList(File1, m_dirPath);
 }
 
 void frmTrackLoad::File1_Click() { PreviewTrackFile(); }

@@ -11,6 +11,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/reports/RaceResultFile.h"
+#include "velmora/setup/modSeasonFile.h"
 #include "velmora/reports/ReportPage.h"
 
 namespace {
@@ -175,8 +176,11 @@ frmBoxScore::Builder FinalStandingsBuilder(const QStringList& highlights)
     return [highlights, raceNo, built = false](const BoxScoreOptions& options, platform::RichTextBox& box) mutable {
         const bool ok = BuildRaceBoxScore(highlights, options, box, raceNo);
         if (!built && g_RaceMode == "Season") {
-            // A failed write has been reported and leaves the season as it was.
-            SaveRaceResultFile(RaceResultFilePath(g_SeasonFile, raceNo), highlights);
+            // The race is finished, not paused: the season moves on to its next race. A failed write has been
+            // reported and leaves the season as it was.
+            g_SeasonRaceInProgress = false;
+            if (SaveRaceResultFile(RaceResultFilePath(g_SeasonFile, raceNo), highlights))
+                UpdateSeasonFile();
         }
         built = true;
         return ok;

@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
+#include "velmora/setup/frmSeasonSetup.h"
 #include "velmora/setup/frmWeatherSetup.h"
 
 namespace {
@@ -26,3 +27,5 @@ void ShowCarSetup() { ShowModal<frmCarSetup>(); }
 void ShowRaceSetup() { ShowModal<frmRaceSetup>(); }
 
 void ShowWeatherSetupDialog() { ShowModal<frmWeatherSetup>(); }
+
+void ShowSeasonSetup() { ShowModal<frmSeasonSetup>(); }

@@ -9,3 +9,6 @@ void ShowCarSetup();
 void ShowRaceSetup();
 // frmWeatherSetup; leaves g_WeatherCycles.
 void ShowWeatherSetupDialog();
+// frmSeasonSetup; leaves g_DialogChoice ("Start Season" once a season was saved) and, after a save, the season
+// file's globals (g_SeasonFile and the rest).
+void ShowSeasonSetup();

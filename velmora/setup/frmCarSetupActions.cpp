@@ -11,6 +11,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/setup/frmCarSetup.h"
+#include "velmora/setup/SetupControls.h"
 #include "velmora/setup/frmRaceSetup.h"
 #include "velmora/setup/modCarFiles.h"
 #include "velmora/setup/modDesignPoints.h"
@@ -88,10 +89,7 @@ void frmCarSetup::mnuChgTeamFile_Click()
         g_DialogChoice = "Cancel";
         return;
     }
-    cmbTeams->clear();
-    QStringList teams;
-    if (ReadTeamFile(*chosen, teams))
-        cmbTeams->addItems(teams);
+    FillTeamList(cmbTeams, *chosen);
     cmbCurrentCar_Click();
 }
 

@@ -24,35 +24,13 @@
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/modSettings.h"
 #include "velmora/setup/PointStructureOptions.h"
+#include "velmora/setup/SetupControls.h"
 #include "velmora/setup/SetupDialogs.h"
 #include "velmora/tables/ResultTableFile.h"
 
 namespace {
 
 constexpr const char* kStatusPrefix = "Most Recent Car File Loaded:  ";
-
-int16_t Number(const QComboBox* box) { return platform::CInt(platform::Val(box->currentText())); }
-
-// Empties a list and fills it; nothing is shown afterwards, so the next choice runs the list's handler.
-void Fill(QComboBox* box, int from, int to)
-{
-    const QSignalBlocker quiet(box);
-    box->clear();
-    for (int v = from; v <= to; ++v)
-        box->addItem(QString::number(v));
-    box->setCurrentIndex(-1);
-}
-
-// Shows the number in a list of numbers; a value the list does not offer shows its nearest item instead.
-void ShowNumber(QComboBox* box, int value)
-{
-    int best = -1;
-    for (int i = 0; i < box->count(); ++i)
-        if (best < 0 || std::abs(box->itemText(i).toInt() - value) < std::abs(box->itemText(best).toInt() - value))
-            best = i;
-    if (best >= 0)
-        box->setCurrentIndex(best);
-}
 
 void Tick(QCheckBox* box, bool on) { box->setChecked(on); }
 
@@ -231,34 +209,22 @@ frmRaceSetup::frmRaceSetup()
 
     // Handlers. A list runs its handler when its choice changes, a box when it is ticked or cleared, whether
     // the player or the dialog's own code made the change.
-    auto onIndex = [this](QComboBox* box, void (frmRaceSetup::*handler)()) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, handler](int i) {
-            if (i >= 0)
-                (this->*handler)();
-        });
-    };
-    onIndex(cmbTotalLaps, &frmRaceSetup::cmbTotalLaps_Click);
-    onIndex(cmbCarSetupPoints, &frmRaceSetup::cmbCarSetupPoints_Click);
-    onIndex(cmbQualifying, &frmRaceSetup::cmbQualifying_Click);
-    onIndex(cmbMinPitStops, &frmRaceSetup::cmbMinPitStops_Click);
-    auto onToggle = [this](QCheckBox* box, void (frmRaceSetup::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });
-    };
-    onToggle(chkPitLaneOpen2, &frmRaceSetup::chkPitLaneOpen2_Click);
-    onToggle(chkPitLaneRepairOnly, &frmRaceSetup::chkPitLaneRepairOnly_Click);
-    onToggle(chkWeatherEnabled, &frmRaceSetup::chkWeatherEnabled_Click);
-    onToggle(chkManDRE, &frmRaceSetup::chkManDRE_Click);
-    onToggle(chkLOS, &frmRaceSetup::chkLOS_Click);
-    onToggle(chkLOSRnd, &frmRaceSetup::chkLOSRnd_Click);
-    auto onClick = [this](QPushButton* b, void (frmRaceSetup::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    onClick(cmdOK, &frmRaceSetup::cmdOK_Click);
-    onClick(cmdCancel, &frmRaceSetup::cmdCancel_Click);
-    onClick(cmdRSLoadTrack, &frmRaceSetup::cmdRSLoadTrack_Click);
-    onClick(Command2, &frmRaceSetup::Command2_Click);
-    onClick(Command1, &frmRaceSetup::Command1_Click);
-    onClick(cmdResultTables, &frmRaceSetup::cmdResultTables_Click);
+    OnPick(this, cmbTotalLaps, &frmRaceSetup::cmbTotalLaps_Click);
+    OnPick(this, cmbCarSetupPoints, &frmRaceSetup::cmbCarSetupPoints_Click);
+    OnPick(this, cmbQualifying, &frmRaceSetup::cmbQualifying_Click);
+    OnPick(this, cmbMinPitStops, &frmRaceSetup::cmbMinPitStops_Click);
+    OnTick(this, chkPitLaneOpen2, &frmRaceSetup::chkPitLaneOpen2_Click);
+    OnTick(this, chkPitLaneRepairOnly, &frmRaceSetup::chkPitLaneRepairOnly_Click);
+    OnTick(this, chkWeatherEnabled, &frmRaceSetup::chkWeatherEnabled_Click);
+    OnTick(this, chkManDRE, &frmRaceSetup::chkManDRE_Click);
+    OnTick(this, chkLOS, &frmRaceSetup::chkLOS_Click);
+    OnTick(this, chkLOSRnd, &frmRaceSetup::chkLOSRnd_Click);
+    OnClick(this, cmdOK, &frmRaceSetup::cmdOK_Click);
+    OnClick(this, cmdCancel, &frmRaceSetup::cmdCancel_Click);
+    OnClick(this, cmdRSLoadTrack, &frmRaceSetup::cmdRSLoadTrack_Click);
+    OnClick(this, Command2, &frmRaceSetup::Command2_Click);
+    OnClick(this, Command1, &frmRaceSetup::Command1_Click);
+    OnClick(this, cmdResultTables, &frmRaceSetup::cmdResultTables_Click);
 }
 
 void frmRaceSetup::Form_Load()
@@ -283,7 +249,7 @@ void frmRaceSetup::InitRaceSetupForm()
 {
     if (g_CarFileCount < g_CarCount)
         g_CarCount = g_CarFileCount;
-    Fill(cmbCarsRacing, 1, g_CarFileCount);
+    FillNumbers(cmbCarsRacing, 1, g_CarFileCount);
     ShowNumber(cmbCarsRacing, g_CarCount);
     cmdOK->setEnabled(false);
     Tick(chkDTESSC, g_NoSlipstreamCurveEntry);
@@ -299,7 +265,7 @@ void frmRaceSetup::InitRaceSetupForm()
     cmbQualifying->setCurrentIndex(methodIndex >= 0 ? methodIndex : 0);
     Tick(CheckAllowRequal, g_AllowRequalify);
     ShowNumber(cmbCarSetupPoints, g_SetupPoints);
-    Fill(cmbTotalLaps, 1, 100);
+    FillNumbers(cmbTotalLaps, 1, 100);
     cmbCarsRacing->setEnabled(true);
 
     ShowNumber(cmbTotalLaps, g_RaceLaps);
@@ -385,12 +351,7 @@ void frmRaceSetup::cmbQualifying_Click()
 
 void frmRaceSetup::cmbMinPitStops_Click()
 {
-    const double laps = LapsShown();
-    const int stops = Number(cmbMinPitStops);
-    g_StartAllotment = static_cast<int16_t>(platform::Int(laps / (stops + 1) + 0.5));
-    g_PitReplenishment = static_cast<int16_t>(platform::Int(laps / (stops + 1)));
-    if (g_StartAllotment + stops * g_PitReplenishment < laps)
-        ++g_PitReplenishment;
+    SetPitAllotmentForStops(LapsShown(), Number(cmbMinPitStops));
 }
 
 void frmRaceSetup::chkPitLaneOpen2_Click()
@@ -530,19 +491,7 @@ void frmRaceSetup::ShowTrackInfo()
     } catch (const platform::FileError&) {
         return;  // the panel, the track and OK stay as they were
     }
-    g_TrackMiles = h.miles;
-    g_TrackName = h.name;
-    g_TrackCity = h.city;
-    g_TrackCountry = h.country;
-    g_TrackShortName = h.shortName;
-    rtbTrackInfo->SetText(" ");
-    rtbTrackInfo->SetSelFontName("Times New Roman");
-    rtbTrackInfo->SetSelFontSize(8);
-    rtbTrackInfo->SetSelBold(true);
-    rtbTrackInfo->SetSelText(g_TrackName + "\r\n");
-    rtbTrackInfo->SetSelBold(false);
-    rtbTrackInfo->SetSelText(g_TrackCity + "\r\n" + g_TrackCountry + "\r\n" + "Distance: " +
-                             platform::FormatGeneral(g_TrackMiles) + " miles");
+    ShowTrackPreview(rtbTrackInfo, h);
     cmdOK->setEnabled(true);
 }
 

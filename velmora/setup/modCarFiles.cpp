@@ -164,6 +164,7 @@ QString CarPicturePath(const QString& item)
 
 void WriteCarSetupLine(SeqWriter& out, int car) { WriteRecord(out, CarRecord::FromCar(car), false); }
 void WriteSeasonCarLine(SeqWriter& out, int car) { WriteRecord(out, CarRecord::FromCar(car), true); }
+void WriteSeasonCarLine(SeqWriter& out, const CarRecord& record) { WriteRecord(out, record, true); }
 
 CarRecord ReadCarSetupLine(SeqReader& in) { return ReadRecord(in, false); }
 

@@ -46,6 +46,7 @@ QString CarPicturePath(const QString& item);
 // CarSetupLine (41 items) and SeasonCarLine (42 items: rain tyres inserted as item 20).
 void WriteCarSetupLine(platform::SeqWriter& out, int car);
 void WriteSeasonCarLine(platform::SeqWriter& out, int car);
+void WriteSeasonCarLine(platform::SeqWriter& out, const CarRecord& record);
 // Read one whole record before anything is stored, so a damaged line leaves the car as it was.
 // Throws platform::FileError.
 CarRecord ReadCarSetupLine(platform::SeqReader& in);

@@ -59,13 +59,15 @@ void NormaliseSwitchedOffRows(ResultRows& rows)
     }
 }
 
-void WriteResultTableSection(platform::SeqWriter& out)
+void WriteResultTableSection(platform::SeqWriter& out) { WriteResultTableSection(out, g_ResultRow); }
+
+void WriteResultTableSection(platform::SeqWriter& out, const ResultRows& rows)
 {
     g_LineLabel = "ResultTable";
     for (const TableShape& t : kTables) {
-        out.WriteItems(g_LineLabel, g_ResultRow[t.firstRow][0]);
+        out.WriteItems(g_LineLabel, rows[t.firstRow][0]);
         for (int r = t.firstRow; r < t.firstRow + t.rows; ++r)
-            out.WriteItems(g_LineLabel, g_ResultRow[r][1], g_ResultRow[r][2]);
+            out.WriteItems(g_LineLabel, rows[r][1], rows[r][2]);
     }
 }
 

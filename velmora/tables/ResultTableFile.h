@@ -26,6 +26,7 @@ void SaveResultTableFile();
 // g_ResultRow (which the caller puts in force). Reading consumes 71 items and throws platform::FileError
 // when one is missing or a value is out of range.
 void WriteResultTableSection(platform::SeqWriter& out);
+void WriteResultTableSection(platform::SeqWriter& out, const ResultRows& rows);
 ResultRows ReadResultTableSection(platform::SeqReader& in);
 
 // Switched-off first rows in their stored form.

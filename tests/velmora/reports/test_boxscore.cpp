@@ -11,6 +11,8 @@
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/PracticeReport.h"
 #include "velmora/reports/RaceResultFile.h"
+#include "velmora/setup/modSeasonFile.h"
+#include "platform/SeqFile.h"
 #include "velmora/tables/ResultTableFile.h"
 #include "platform/Random.h"
 #include "velmora/engine/HeadlessRace.h"
@@ -336,16 +338,37 @@ TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
     g_SeasonRaceNo = 3;
     QDir().mkpath(g_AppFolder + "Season");
     g_SeasonFile = g_AppFolder + "Season/Winter Cup.sea";
+    // A season of four races whose third is the one just run (and once paused).
+    SeasonFileImage season;
+    season.TakeHeaderFromGlobals();
+    season.races = 4;
+    season.schedule.assign(4, SeasonRace{"Tracks/A.trk", "5", "AAAAAA", false, 5, 5, 1.0, false, 1});
+    season.places.assign(4, {});
+    season.bonus.assign(4, {});
+    season.tables = g_ResultRow;
+    season.tail.raceInProgress = true;
+    ASSERT_TRUE(WriteSeasonFile(g_SeasonFile, season, SeasonWriteStyle::NewSeason));
+    g_SeasonRaceInProgress = true;
+
     const QString resultFile = g_AppFolder + "Season/Winter CupRace3.res";
     frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({"Lap 1: one"}));
     ASSERT_TRUE(QFile::exists(resultFile));
     ASSERT_TRUE(QFile::remove(resultFile));
-    g_SeasonRaceNo = 4;  // the season has moved on
+    EXPECT_EQ(g_SeasonRaceNo, 4);  // the season has moved on
+    EXPECT_FALSE(g_SeasonRaceInProgress);
     window.mnuViewResultTables->trigger();
     window.mnuViewLapByLap->trigger();
     EXPECT_FALSE(QFile::exists(resultFile));
     EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace4.res"));
     EXPECT_TRUE(Lines(g_HtmlTempFile).contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
+    // Booked in the season file once: the finishing order as race 3, the next race 4.
+    platform::SeqReader in(g_SeasonFile);
+    const SeasonFileImage booked = ReadSeasonImage(in);
+    EXPECT_EQ(booked.nextRace, 4);
+    EXPECT_FALSE(booked.tail.raceInProgress);
+    for (int p = 1; p <= 40; ++p)
+        EXPECT_EQ(booked.places[2][p], g_FinishOrder[p]) << p;
+    EXPECT_EQ(booked.places[3][1], 0);
 }
 
 TEST_F(ReportsTest, PracticeWindowCancelAndOk)

@@ -3,14 +3,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include "SetupTestSupport.h"
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
+#include "velmora/setup/frmSeasonSetup.h"
 #include "velmora/setup/frmWeatherSetup.h"
 
 namespace {
@@ -74,5 +77,27 @@ TEST_F(SetupLook, EveryDialogFitsTheSmallScreen)
     Run<frmWeatherSetup>("frmWeatherSetup", &ShowWeatherSetupDialog, [](frmWeatherSetup& w) {
         CheckFitsAndShoot(w, "weather_setup", {w.Command1});
         w.Command1->click();
+    });
+}
+
+TEST_F(SetupLook, TheSeasonSetupFitsOnEveryTab)
+{
+    Run<frmSeasonSetup>("frmSeasonSetup", &ShowSeasonSetup, [](frmSeasonSetup& d) {
+        d.txtCurrentSeasonName->setText("Winter Cup");
+        d.File1->setCurrentRow(0);
+        d.File1_Click();
+        for (const char* laps : {"5", "25", "50"}) {
+            d.cmbTotalLaps->setCurrentText(laps);
+            d.Command1->click();
+        }
+        const QList<QPushButton*> strip{d.Command3, d.Command4};
+        CheckFitsAndShoot(d, "season_setup_tracks", strip + QList<QPushButton*>{d.Command1});
+        d.SSTab1->setCurrentIndex(1);
+        CheckFitsAndShoot(d, "season_setup_roster", strip + QList<QPushButton*>{d.cmdAddDriver, d.Command8});
+        d.SSTab1->setCurrentIndex(2);
+        CheckFitsAndShoot(d, "season_setup_cars", strip + QList<QPushButton*>{d.cmdLoadCRS2, d.cmdAddDriver2});
+        d.SSTab1->setCurrentIndex(3);
+        CheckFitsAndShoot(d, "season_setup_settings", strip + QList<QPushButton*>{d.Command5});
+        d.Command4->click();
     });
 }

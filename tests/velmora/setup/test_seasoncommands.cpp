@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <algorithm>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/Random.h"
+#include "platform/SeqFile.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/mainwindow/frmMain.h"
+#include "velmora/racefiles/modRaceFiles.h"
+#include "velmora/raceview/frmTrack.h"
+#include "velmora/setup/frmSeasonSetup.h"
+#include "velmora/setup/modSeasonFile.h"
+
+using testsupport::Script;
+
+namespace {
+
+constexpr const char* kDisplay = "season display";
+
+// The main window of a fresh program folder, in season mode with no season loaded.
+class SeasonCommands : public testing::Test {
+protected:
+    testsupport::TempProgramFolder folder{true};
+
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
+        lines[44] = "#TRUE#\r";
+        folder.Write("VLM.ini", lines.join('\n'));
+        main = StartMainWindow();
+        ASSERT_NE(main, nullptr);
+        g_CarMoveDelay = 0;
+        g_WeatherOn = false;
+        g_QualifyingMethod = "Start Speed";
+        platform::Randomize(2026);
+    }
+
+    void TearDown() override
+    {
+        platform::Unload<frmMain>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Season mode through the start screen's button, creating a season of `races` races of `laps` laps on the
+    // first shipped track with the first `drivers` cars, saved as Season/Cup.sea and started.
+    void CreateSeason(int races, int laps, int drivers)
+    {
+        Script().ScriptModal("frmSeasonModeSelect", [](QDialog& d) {
+            d.findChild<QPushButton*>("Command1")->click();
+        });
+        Script().ScriptModal("frmSeasonSetup", [&](QDialog& dialog) {
+            auto& d = static_cast<frmSeasonSetup&>(dialog);
+            d.txtCurrentSeasonName->setText("Winter Cup");
+            d.cmbSeasonDrivers->setCurrentText(QString::number(drivers));
+            const auto tracks = d.File1->findItems("Ashcombe Park.trk", Qt::MatchExactly);
+            ASSERT_EQ(tracks.size(), 1);
+            d.File1->setCurrentItem(tracks.first());
+            d.File1_Click();
+            d.cmbTotalLaps->setCurrentText(QString::number(laps));
+            for (int r = 0; r < races; ++r)
+                d.Command1->click();
+            Script().AnswerFileDialog(folder.File("Season/Cup.sea"));
+            d.Command3->click();
+            d.cmdOK->click();
+        });
+        Script().AnswerMsgBox(platform::vbOK, kDisplay);
+        QTest::mouseClick(main->cmdSeasonMode, Qt::LeftButton);
+    }
+
+    // The person hands the car to the computer each cycle; the race runs to its final standings.
+    void RunRace()
+    {
+        ASSERT_TRUE(main->mnuSeasonNextRace->isEnabled());
+        main->mnuSeasonNextRace->trigger();
+        ASSERT_TRUE(IsTrackWindowLoaded());
+        frmTrack* track = &platform::Form<frmTrack>();
+        Script().ScriptModal("frmFinalStandings", [](QDialog& d) {
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == "OK")
+                    b->click();
+        });
+        Script().AnswerMsgBox(platform::vbOK, kDisplay);
+        QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
+        int guard = 0;
+        while (platform::IsLoaded<frmTrack>() && ++guard < 3000) {
+            if (track->cmdFinishRace->isVisible())
+                QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
+            else if (track->cmdAutoPilot->isVisible() && g_SpeedPhase)
+                QTest::mouseClick(track->cmdAutoPilot, Qt::LeftButton);
+            else if (track->picInPit->isVisible())
+                QTest::mouseClick(track->cmdPitContinue, Qt::LeftButton);
+            else
+                FAIL() << "the person's car waits with no way on";
+        }
+        EXPECT_FALSE(platform::IsLoaded<frmTrack>());
+    }
+
+    frmMain* main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SeasonCommands, AThreeRaceSeasonIsPlayedToItsEndFromTheSeasonMenu)
+{
+    g_CarIsComputer[1] = false;
+    CreateSeason(3, 2, 4);
+    const QString path = folder.File("Season/Cup.sea");
+    EXPECT_EQ(g_SeasonFile, path);
+    EXPECT_EQ(main->Panel(1)->text(), "Season Mode: Winter Cup");
+    EXPECT_FALSE(main->mnuSeasonLoad->isEnabled());
+    EXPECT_FALSE(main->mnuSeasonCreate->isEnabled());
+    EXPECT_FALSE(main->mnuCarLevel->isEnabled());  // cars locked for the season
+    for (int race = 1; race <= 3; ++race) {
+        SCOPED_TRACE(race);
+        EXPECT_EQ(g_SeasonRaceNo, race);
+        RunRace();
+        EXPECT_EQ(g_SeasonRaceNo, race + 1);
+        EXPECT_TRUE(QFile::exists(folder.File(QString("Season/CupRace%1.res").arg(race))));
+    }
+    platform::SeqReader in(path);
+    const SeasonFileImage s = ReadSeasonImage(in);
+    EXPECT_EQ(s.nextRace, 4);
+    for (int race = 0; race < 3; ++race) {
+        QList<int16_t> cars(s.places[race].begin() + 1, s.places[race].begin() + 5);
+        std::sort(cars.begin(), cars.end());
+        EXPECT_EQ(cars, (QList<int16_t>{1, 2, 3, 4})) << race;
+        EXPECT_EQ(s.places[race][5], 0);
+    }
+    // Past the last race there is nothing to run.
+    main->mnuSeasonNextRace_Click();
+    EXPECT_FALSE(IsTrackWindowLoaded());
+    EXPECT_FALSE(main->mnuSeasonNextRace->isEnabled());
+}
+
+TEST_F(SeasonCommands, APausedRaceIsResumedByNextRace)
+{
+    g_CarIsComputer[1] = false;
+    CreateSeason(2, 3, 3);
+    main->mnuSeasonNextRace->trigger();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    frmTrack* track = &platform::Form<frmTrack>();
+    QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
+    ASSERT_TRUE(g_SpeedPhase);  // the person's speed is awaited
+    Script().AnswerMsgBox(platform::vbYes, "Are you sure you want to PAUSE this race ?");
+    Script().AnswerMsgBox(platform::vbOK, kDisplay);
+    track->cmdEndRaceRC_Click();
+    EXPECT_FALSE(IsTrackWindowLoaded());
+    const QString path = folder.File("Season/Cup.sea");
+    EXPECT_TRUE(QFile::exists(SeasonRaceFile(path)));
+    {
+        platform::SeqReader in(path);
+        const SeasonFileImage s = ReadSeasonImage(in);
+        EXPECT_EQ(s.nextRace, 1);
+        EXPECT_TRUE(s.tail.raceInProgress);
+    }
+    EXPECT_EQ(main->mnuSeasonNextRace->text(), "Resume Race");
+
+    main->mnuSeasonNextRace->trigger();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    EXPECT_TRUE(g_SeasonRaceInProgress);
+    EXPECT_TRUE(g_ResumeRace);
+    EXPECT_EQ(g_SeasonRaceNo, 1);
+}
+
+TEST_F(SeasonCommands, LoadingASeason)
+{
+    CreateSeason(1, 2, 2);
+    main->mnuSeasonExitCurrent->trigger();
+    EXPECT_EQ(main->Panel(1)->text(), "Season Mode: No Season Loaded");
+    EXPECT_TRUE(main->mnuSeasonLoad->isEnabled());
+    EXPECT_FALSE(main->mnuSeasonNextRace->isEnabled());
+
+    Script().AnswerFileDialog(std::nullopt);
+    main->mnuSeasonLoad->trigger();
+    EXPECT_EQ(g_DialogChoice, "Cancel");
+    EXPECT_EQ(Script().fileRequests.back().title, "Select Season To Load");
+
+    // A damaged file stops the command: no season comes into play.
+    const QString bad = folder.Write("Season/Bad.sea", "\"--Season Name--\"\r\n\"Bad\"\r\n");
+    Script().AnswerFileDialog(bad);
+    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+    main->mnuSeasonLoad->trigger();
+    EXPECT_EQ(main->Panel(1)->text(), "Season Mode: No Season Loaded");
+    EXPECT_TRUE(main->mnuSeasonLoad->isEnabled());
+    EXPECT_FALSE(main->mnuSeasonStandings->isEnabled());
+
+    // A season with unlocked cars whose only race is run: the Car menu opens, Next Race stays shut.
+    const QString path = folder.File("Season/Cup.sea");
+    SeasonFileImage s;
+    {
+        platform::SeqReader in(path);
+        s = ReadSeasonImage(in);
+    }
+    s.lockCars = false;
+    s.nextRace = 2;
+    ASSERT_TRUE(WriteSeasonFile(path, s, SeasonWriteStyle::AfterRace));
+    Script().AnswerFileDialog(path);
+    Script().AnswerMsgBox(platform::vbOK, kDisplay);
+    main->mnuSeasonLoad->trigger();
+    EXPECT_EQ(main->Panel(1)->text(), "Season Mode: Winter Cup");
+    EXPECT_EQ(g_SeasonTitle, "Cup");
+    EXPECT_EQ(g_SeasonFolder, folder.File("Season/"));
+    EXPECT_TRUE(main->mnuCarLevel->isEnabled());
+    EXPECT_FALSE(main->mnuSeasonNextRace->isEnabled());
+    EXPECT_TRUE(main->mnuSeasonStandings->isEnabled());
+    EXPECT_FALSE(main->mnuSeasonLoad->isEnabled());
+}
