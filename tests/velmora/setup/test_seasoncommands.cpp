@@ -81,6 +81,15 @@ protected:
         QTest::mouseClick(main->cmdSeasonMode, Qt::LeftButton);
     }
 
+    // A season grids its races by start speed; the grid as drawn is taken.
+    void StartRace(frmTrack* track)
+    {
+        Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
+            d.findChild<QPushButton*>("Command1")->click();
+        });
+        QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
+    }
+
     // The person hands the car to the computer each cycle; the race runs to its final standings.
     void RunRace()
     {
@@ -94,7 +103,7 @@ protected:
                     b->click();
         });
         Script().AnswerMsgBox(platform::vbOK, kDisplay);
-        QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
+        StartRace(track);
         int guard = 0;
         while (platform::IsLoaded<frmTrack>() && ++guard < 3000) {
             if (track->cmdFinishRace->isVisible())
@@ -153,7 +162,7 @@ TEST_F(SeasonCommands, APausedRaceIsResumedByNextRace)
     main->mnuSeasonNextRace->trigger();
     ASSERT_TRUE(IsTrackWindowLoaded());
     frmTrack* track = &platform::Form<frmTrack>();
-    QTest::mouseClick(track->cmdStartRaceButton, Qt::LeftButton);
+    StartRace(track);
     ASSERT_TRUE(g_SpeedPhase);  // the person's speed is awaited
     Script().AnswerMsgBox(platform::vbYes, "Are you sure you want to PAUSE this race ?");
     Script().AnswerMsgBox(platform::vbOK, kDisplay);
