@@ -70,6 +70,32 @@ void ReadDescription(SeqReader& in, TrackHeader& h)
     h.shortName = FitShortName(in.ReadString());
 }
 
+// Every space a car can stand on must offer a step on, by the rules of the legal moves: straight on past at
+// most two null spaces, or into a neighbouring lane past at most two of its null spaces that have a lane index.
+// A row no lane crosses, or a lane that ends with no lane beside it, would hold the cars behind it for good.
+bool EverySpaceLeadsOn(const TrackFileData& d)
+{
+    const auto next = [&d](int s) { return s % d.rows + 1; };
+    const auto reaches = [&](int lane, int space, bool sideLane) {
+        if (lane < 1 || lane > d.lanes)
+            return false;
+        const auto passes = [&](int s) { return d.null[lane][s] && (!sideLane || d.laneIndex[lane][s] > 0); };
+        int s = next(space);
+        for (int passed = 0; passed < 2 && passes(s); ++passed)
+            s = next(s);
+        return d.laneIndex[lane][s] >= 1;
+    };
+    for (int lane = 1; lane <= d.lanes; ++lane) {
+        for (int space = 1; space <= d.rows; ++space) {
+            if (d.null[lane][space] || d.laneIndex[lane][space] < 1)
+                continue;
+            if (!reaches(lane, space, false) && !reaches(lane - 1, space, true) && !reaches(lane + 1, space, true))
+                return false;
+        }
+    }
+    return true;
+}
+
 void ParseTrackFile(SeqReader& in, TrackFileData& d)
 {
     ReadDescription(in, d.header);
@@ -97,6 +123,8 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
             d.carAngle[lane][space] = in.ReadInt();
         }
     }
+    if (!EverySpaceLeadsOn(d))
+        Corrupt(in, "a space that leads nowhere");
 
     d.curveCount = ReadInRange(in, 0, vdata::kMaxApexCurves, "more than 30 apex groups");
     for (int g = 0; g < d.curveCount; ++g) {

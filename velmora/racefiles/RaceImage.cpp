@@ -94,6 +94,9 @@ void RaceImage::CheckRanges(const QString& path) const
         bad("race leader");
     if (!Within(g_LeaderHistoryCount, 0, vdata::kMaxLaps))
         bad("leader history");
+    // The race set-up derives both from the laps; the minimum pit stops are computed from them in 16 bits.
+    if (!Within(g_StartAllotment, 0, vdata::kMaxLaps) || !Within(g_PitReplenishment, 0, vdata::kMaxLaps))
+        bad("pit laps");
     for (int car = 0; car <= kCars; ++car) {
         if (!Within(occupiedLane[car], 0, kGridLanes) || !Within(occupiedSpace[car], 0, vdata::kMaxSpaces))
             bad("occupied cell");

@@ -204,8 +204,8 @@ RaceImage ReadRaceConfig(SeqReader& in)
         s.g_CarApexEntered[car] = false;
         s.g_CarStintLaps[car] = s.g_CarStintLapsLeft[car] = s.g_RaceLaps;
     }
-    s.g_MinPitStops = MinimumPitStops(s.g_RaceLaps, s.g_StartAllotment, s.g_PitReplenishment);
     s.CheckRanges(in.Path());
+    s.g_MinPitStops = MinimumPitStops(s.g_RaceLaps, s.g_StartAllotment, s.g_PitReplenishment);
     return s;
 }
 
@@ -363,6 +363,9 @@ bool RotateFiles(const QString& fileA, const QString& fileB, bool& rotated)
 QString ResolveTrackPath(const QString& stored, const QString& filePath)
 {
     const QString p = platform::NormaliseSeparators(stored.trimmed());
+    // No file system takes a name with a NUL in it: such a name can only come from a damaged file.
+    if (p.contains(QChar(0)))
+        throw FileError(platform::kErrTypeMismatch, filePath, "no track file named");
     if (QFileInfo(p).isAbsolute() && platform::IsInsideFolder(g_AppFolder, p))
         return platform::FindCaseInsensitive(p, g_AppFolder);
     // Another installation's path: the longest tail of it that exists in this program folder.

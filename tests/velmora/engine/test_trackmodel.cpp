@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -235,6 +236,41 @@ TEST_F(TrackModelTest, FilesBeyondTheTablesOrDamagedAreRefusedAndTheLoadedTrackS
         EXPECT_TRUE(g_ApexTable == apex) << c.what;
         EXPECT_TRUE(g_SpaceMaxSpeed == maxSpeed) << c.what;
     }
+}
+
+TEST_F(TrackModelTest, ASpaceWithNoStepOnIsRefused)
+{
+    // Oval: 3 lanes of 40 spaces, the cell of lane L at space s on line 5 + 40 (L - 1) + s - 1.
+    const QStringList oval = FixtureLines("Oval.trk");
+    const auto cell = [](int lane, int space) { return 5 + 40 * (lane - 1) + space - 1; };
+    const auto withoutSpace = [](QString line) {
+        QStringList f = line.split(',');
+        f[5] = "0";  // lane index 0: the lane has no space there
+        return f.join(',');
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> lanes;  // lanes that lose their space 20
+    };
+    const Case cases[] = {
+        {"a row no lane crosses", {1, 2, 3}},
+        {"two lanes ending at once beside the edge", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        vdata::ResetGlobals();
+        ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+        QStringList lines = oval;
+        for (int lane : c.lanes)
+            lines[cell(lane, 20)] = withoutSpace(lines[cell(lane, 20)]);
+        const QString path = Write("Wall.trk", lines);
+        Script().AnswerMsgBox(platform::vbOK, "missing or corrupt");
+        EXPECT_FALSE(LoadTrackModel(path)) << c.what;
+        EXPECT_EQ(g_TrackFileName, Fixture("Oval.trk")) << c.what;
+    }
+    // One lane ending where the lane beside it goes on is an ordinary narrowing.
+    QStringList lines = oval;
+    lines[cell(1, 20)] = withoutSpace(lines[cell(1, 20)]);
+    EXPECT_TRUE(LoadTrackModel(Write("Narrow.trk", lines)));
 }
 
 TEST_F(TrackModelTest, MissingFileIsReported)

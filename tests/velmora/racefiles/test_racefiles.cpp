@@ -216,6 +216,11 @@ TEST_F(RaceFilesTest, DamagedRaceInProgressChangesNothing)
         {"laps out of range", [](const QString& p) { EditLine(p, 5, "101"); }},
         {"car out of range", [](const QString& p) { EditLine(p, 57, "41"); }},
         {"track outside the folder", [](const QString& p) { EditLine(p, 1, "\"../..\""); }},
+        {"a NUL in the track name",
+         [](const QString& p) { EditLine(p, 1, QString("\"Tracks/Oval") + QChar(0) + ".trk\""); }},
+        // The minimum pit stops derived from these would not fit in 16 bits.
+        {"start allotment below 0", [](const QString& p) { EditLine(p, 542, "#TRUE#,1,-32768,#FALSE#,1"); }},
+        {"replenishment beyond the laps", [](const QString& p) { EditLine(p, 542, "#TRUE#,-101,1,#FALSE#,1"); }},
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.what);
