@@ -64,7 +64,7 @@ std::unique_ptr<frmChatMain> OnlineTest::NewClient(frmChatMain& host)
     g_ChatPort = port;
     w->cmdConnect_Click();
     EXPECT_TRUE(WaitFor([&] { return host.Members().size() == members + 1 && w->Members() == host.Members(); }));
-    EXPECT_TRUE(WaitFor([&] { return !w->lblOnlineCCNumber->text().isEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return w->lblOnlineCCNumber->text() != "Not Entered"; }));
     return w;
 }
 
