@@ -1,7 +1,9 @@
 // A whole online race in two processes over 127.0.0.1: the host's person drives car 1, the joined person
 // (a second process of this test program) car 2, and the computer car 3 is moved on the host.
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,6 +19,8 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/frmChatMain.h"
+#include "velmora/online/frmOnlineTestCC.h"
+#include "velmora/online/frmOnlineWindow.h"
 #include "velmora/raceview/frmTrack.h"
 
 namespace {
@@ -226,4 +230,59 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_GT(childMoves, states.size());  // a speed and at least one step of its own each cycle
     for (int car = 1; car <= 3; ++car)
         EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+}
+
+// The online menus and the two testing windows.
+TEST_F(OnlineRace, OnlineMenusAndTestingWindows)
+{
+    // "Online Mode" twice: back where it started.
+    const bool before = g_OnlineGame;
+    main->mnuOnlineMode->trigger();
+    EXPECT_EQ(g_OnlineGame, !before);
+    EXPECT_EQ(main->mnuOnlineMode->isChecked(), !before);
+    main->mnuOnlineMode->trigger();
+    EXPECT_EQ(g_OnlineGame, before);
+    EXPECT_EQ(main->mnuOnlineMode->isChecked(), before);
+    main->mnuOnlineTestSelectCC->trigger();  // does nothing, and says nothing
+
+    g_DriverName[1] = "Hostess";
+    g_DriverName[7] = "Seventh";
+    frmOnlineTestCC cc;
+    g_OnlineLocalCar = 1;
+    cc.Form_Load();
+    EXPECT_EQ(cc.Combo1->currentText(), "1");
+    cc.Combo1->setCurrentIndex(6);
+    EXPECT_EQ(g_OnlineLocalCar, 7);  // at once, before OK
+    cc.Combo1->setEditText("forty-one");
+    EXPECT_EQ(g_OnlineLocalCar, 7);
+    g_OnlineTurnCar = 1;
+    frmOnlineWindow window;
+    window.Form_Load();
+    EXPECT_EQ(window.txtDriverName->text(), "Seventh");
+    EXPECT_EQ(window.txtCurrentDriverName->text(), "Hostess");
+
+    // Hosting shows the member commands; the windows fit the screen.
+    g_ChatPort = 0;
+    frmChatMain& chat = platform::Form<frmChatMain>();
+    chat.cmdHost_Click();
+    chat.show();
+    EXPECT_TRUE(chat.cmdKick->isVisible());
+    EXPECT_TRUE(chat.cmdSendTip->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{&chat, &cc, &window}) {
+        w->show();
+        EXPECT_LE(w->frameGeometry().width(), 1366);
+        EXPECT_LE(w->frameGeometry().height(), 768);
+    }
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR")) {
+        const QString dir = qEnvironmentVariable("VT_SHOT_DIR");
+        chat.grab().save(dir + "/frmChatMain-hosting.png");
+        cc.grab().save(dir + "/frmOnlineTestCC.png");
+        window.grab().save(dir + "/frmOnlineWindow.png");
+        main->showMaximized();
+        main->mnuOnlineTesting->menu()->popup(main->mapToGlobal(QPoint(400, 20)));
+        QTest::qWait(200);
+        main->grab().save(dir + "/frmMain-online.png");
+        main->mnuOnlineTesting->menu()->grab().save(dir + "/menu-online-testing.png");
+        main->mnuOnlineTesting->menu()->hide();
+    }
 }
