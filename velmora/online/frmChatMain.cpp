@@ -744,7 +744,11 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
     if (!WriteBlockFile(BlockFile::Speed, car, lines))
         return;
     const auto stored = ReadBlockFile(g_OnlineTipFileA);
-    if (!stored || !ApplySpeedBlock(car, *stored)) {
+    // Reading a speed block names its car current; the host's own turn stays where it was.
+    const int16_t current = g_CurrentCar;
+    const bool applied = stored && ApplySpeedBlock(car, *stored);
+    g_CurrentCar = current;
+    if (!applied) {
         ReportBadBlock(index, "its speed block is not sound");
         return;
     }

@@ -58,14 +58,20 @@ namespace {
 
 bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
 
-// The received turn's header taken into the race, after the race view has been restarted on its state.
-void TakeReceivedHeader()
+// Restarts the race view on a received turn's state, then takes the turn's header into the race (during the
+// restart the phases and the position are still this machine's own). The race window, or nullptr.
+frmTrack* RestartOnReceivedTurn(frmMain& main)
 {
+    g_ResumeRace = true;
+    g_CurrentCar = g_OnlineTurnCar;
+    main.mnuRaceStartRace_Click();
+    main.mnuRaceUndo->setEnabled(false);
     g_CurrentPosition = g_OnlineRcvPosition;
     g_StateJustLoaded = true;
     g_CurrentCar = g_OnlineTurnCar;
     g_MovementPhase = g_OnlineRcvNewRound;
     g_SpeedPhase = g_OnlineRcvLocalTurn;
+    return IsTrackWindowLoaded() ? &platform::Form<frmTrack>() : nullptr;
 }
 
 // The host's last snapshot of a race that is over: every car is past the flag or out. The finishers are
@@ -94,14 +100,10 @@ void frmMain::LoadTIP()
         for (int car = 1; car <= vdata::kMaxCars; ++car)
             g_CarPrevSpeed[car] = g_CarSpeed[car];
     }
-    g_ResumeRace = true;
-    g_CurrentCar = g_OnlineTurnCar;
-    mnuRaceStartRace_Click();
-    mnuRaceUndo->setEnabled(false);
-    TakeReceivedHeader();
-    if (!IsTrackWindowLoaded())
+    frmTrack* view = RestartOnReceivedTurn(*this);
+    if (!view)
         return;
-    frmTrack& track = platform::Form<frmTrack>();
+    frmTrack& track = *view;
     if (g_SpeedPhase) {
         g_CurrentCar = g_OnlineLocalCar;
         track.LoadSpeedFrame();
@@ -130,14 +132,10 @@ void frmMain::LoadTIP()
 void frmMain::LoadTEP()
 {
     g_LoadError = false;
-    g_ResumeRace = true;
-    g_CurrentCar = g_OnlineTurnCar;
-    mnuRaceStartRace_Click();
-    mnuRaceUndo->setEnabled(false);
-    TakeReceivedHeader();
-    if (!IsTrackWindowLoaded())
+    frmTrack* view = RestartOnReceivedTurn(*this);
+    if (!view)
         return;
-    frmTrack& track = platform::Form<frmTrack>();
+    frmTrack& track = *view;
     track.frameSteering->hide();
     if (g_SpeedPhase) {
         g_CurrentCar = g_OnlineLocalCar;

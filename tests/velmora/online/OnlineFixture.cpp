@@ -13,6 +13,19 @@
 
 namespace onlinetest {
 
+RawPeer::RawPeer(int port)
+{
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    socket.waitForConnected(3000);
+    QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
+}
+
+void RawPeer::Send(const QByteArray& bytes)
+{
+    socket.write(bytes);
+    socket.flush();
+}
+
 int OnlineTest::FreePort()
 {
     QTcpServer probe;

@@ -19,24 +19,6 @@ using namespace onlinetest;
 
 namespace {
 
-struct RawPeer {
-    QTcpSocket socket;
-    QByteArray got;
-    explicit RawPeer(int port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        socket.waitForConnected(3000);
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-    }
-    void Send(const QByteArray& bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
-    void SendLines(const QStringList& lines) { Send((lines.join("\r\n") + "\r\n").toLatin1()); }
-    int Count(const QByteArray& text) const { return int(got.count(text)); }
-};
-
 // Three players' cars on a track; the host (car 1) and two joined players (cars 2 and 3), all people.
 class HostTurns : public OnlineTest {
 protected:
@@ -155,6 +137,37 @@ TEST_F(HostTurns, OnlyTheAwaitedPlayerMovesOnAndOnlyHisOwnCar)
     ASSERT_TRUE(WaitFor([&] { return host->AwaitedCar() != 2; })) << host->StatusText().toStdString();
     EXPECT_EQ(g_CarLane[2], 4);
     EXPECT_TRUE(QFile::exists(g_AppFolder + "Online Files/OnlineA1.tep"));
+}
+
+// Two players' speed blocks arriving line by line in turn: each lands in its own car, and the host's current
+// car is its own again afterwards.
+TEST_F(HostTurns, SpeedBlocksOfTwoPlayersNeverMix)
+{
+    g_CarSpeed[2] = 100;
+    const QStringList fromAnn = online::SpeedBlockLines(2);
+    g_CarSpeed[3] = 140;
+    const QStringList fromBob = online::SpeedBlockLines(3);
+    g_CarSpeed[2] = g_CarSpeed[3] = 0;
+    g_CurrentCar = 1;
+    g_SpeedPhase = true;
+    for (int k = 0; k < std::max(fromAnn.size(), fromBob.size()); ++k) {
+        if (k < fromAnn.size())
+            a->SendLines({fromAnn[k]});
+        QTest::qWait(5);
+        if (k < fromBob.size())
+            b->SendLines({fromBob[k]});
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(WaitFor([&] { return g_CarSpeedReceived[2] && g_CarSpeedReceived[3]; }));
+    EXPECT_EQ(g_CurrentCar, 1);
+    EXPECT_FALSE(g_MovementPhase);  // the host's own speed is still to come
+    EXPECT_EQ(g_CarSpeed[2], 100);
+    EXPECT_EQ(g_CarSpeed[3], 140);
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Online Files/OnlineA2.sip"));
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Online Files/OnlineA3.sip"));
+    g_CarSpeedReceived[1] = true;
+    host->CheckSpeeds();
+    EXPECT_EQ(host->AwaitedCar(), 2);
 }
 
 // A peer that floods, sends a line that never ends or leaves: the race goes on for the others.
