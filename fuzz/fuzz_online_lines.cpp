@@ -1,6 +1,8 @@
 // libFuzzer target: what the network window does with whatever a peer sends. The input is cut into arrivals at
 // points chosen by its first bytes and handed to a hosting window (as from its client) and to a joined window
-// (as from its host), both connected over 127.0.0.1. Nothing may crash, hang or index out of range.
+// (as from its host), both connected over 127.0.0.1. The same bytes also edit sound race-data blocks (a
+// race-state snapshot, an end-of-move snapshot, a speed block) line by line before they are parsed and, when
+// found sound, applied. Nothing may crash, hang or index out of range.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +18,8 @@
 #include "platform/Dialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/ChatProtocol.h"
+#include "velmora/online/Snapshot.h"
 #include "velmora/online/frmChatMain.h"
 
 namespace {
@@ -76,6 +80,68 @@ Peers& Setup()
     return *peers;
 }
 
+// A sound block's lines as its receiver stores them: the parameters, without the start and end tags.
+QStringList Stored(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        if (!l.startsWith("[START") && !l.startsWith("[END"))
+            out << l.mid(l.indexOf(']') + 1);
+    return out;
+}
+
+struct Blocks {
+    QStringList turn, endOfMove, speed;
+};
+
+const Blocks& SoundBlocks()
+{
+    static const Blocks blocks = [] {
+        g_CarCount = 3;
+        g_RaceLaps = 3;
+        for (int car = 1; car <= 3; ++car) {
+            g_CarLap[car] = int16_t(car - 1);
+            g_RunningOrder[car] = int16_t(car);
+            g_CarLane[car] = int16_t(car);
+            g_CarSpace[car] = int16_t(5 * car);
+            g_SpaceCar[car][5 * car] = int16_t(car);
+        }
+        g_Highlights = {"one, two", "three"};
+        Blocks b{Stored(online::TurnSnapshotLines()), Stored(online::EndOfCycleLines(2)),
+                 Stored(online::SpeedBlockLines(2))};
+        return b;
+    }();
+    return blocks;
+}
+
+// Replaces lines of `base` from the one the first byte picks with the lines of `text`.
+QStringList Edited(const QStringList& base, uint8_t at, const QString& text)
+{
+    QStringList lines = base;
+    const QStringList with = text.split('\n');
+    int k = at % (lines.size() + 1);
+    for (const QString& l : with) {
+        if (k < lines.size())
+            lines[k] = l;
+        else
+            lines << l;
+        ++k;
+    }
+    return lines;
+}
+
+void FuzzBlocks(const uint8_t* data, size_t size)
+{
+    const Blocks& blocks = SoundBlocks();
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QString why;
+    if (auto parsed = online::ParseSnapshot(online::SnapshotKind::Turn, Edited(blocks.turn, data[0], text), 0, why))
+        online::ApplySnapshot(*parsed);
+    if (auto parsed = online::ParseSnapshot(online::SnapshotKind::EndOfCycle, Edited(blocks.endOfMove, data[0], text), 2, why))
+        online::ApplySnapshot(*parsed);
+    online::ApplySpeedBlock(2, Edited(blocks.speed, data[0], text));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Peers& p = Setup();
     if (size < 2)
         return 0;
+    FuzzBlocks(data, size);
     const int cut1 = data[0] % (size - 1);
     const int cut2 = cut1 + data[1] % (size - 1 - cut1 + 1);
     const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));

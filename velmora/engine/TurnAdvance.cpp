@@ -165,6 +165,31 @@ void EndRace()
 
 }  // namespace
 
+bool BeginCarTurn(int16_t car)
+{
+    if (!IsCar(car))
+        return false;
+    ApplyTrackCondition(car);
+    if (g_CarStatus[car] == 2) {
+        ClearCellOf(car);
+        View().SetCarVisible(car, false);
+        View().ShowCarPicture(car);
+        return false;
+    }
+    if (g_CarStatus[car] == 1) {
+        ClearCellOf(car);
+        View().SetCarVisible(car, false);
+        g_CarPrevSpeed[car] = 0;
+        g_CarSpeed[car] = 0;
+        g_CarStatus[car] = 0;
+    } else if (g_CarStatus[car] == 5) {
+        g_CarPrevSpeed[car] = 0;
+        g_CarSpeed[car] = 0;
+        g_CarStatus[car] = 0;
+    }
+    return true;
+}
+
 void AdvanceToNextCar()
 {
     g_RoundDone = false;
@@ -189,26 +214,8 @@ void AdvanceToNextCar()
         const int p = g_CurrentPosition;
         g_CurrentCar = p >= 0 && p <= vdata::kMaxCars ? g_RunningOrder[p] : int16_t{0};
         const int16_t car = g_CurrentCar;
-        if (!IsCar(car))
-            continue;  // an empty position is passed over
-        ApplyTrackCondition(car);
-        if (g_CarStatus[car] == 2) {
-            ClearCellOf(car);
-            View().SetCarVisible(car, false);
-            View().ShowCarPicture(car);
-            continue;
-        }
-        if (g_CarStatus[car] == 1) {
-            ClearCellOf(car);
-            View().SetCarVisible(car, false);
-            g_CarPrevSpeed[car] = 0;
-            g_CarSpeed[car] = 0;
-            g_CarStatus[car] = 0;
-        } else if (g_CarStatus[car] == 5) {
-            g_CarPrevSpeed[car] = 0;
-            g_CarSpeed[car] = 0;
-            g_CarStatus[car] = 0;
-        }
+        if (!BeginCarTurn(car))
+            continue;  // an empty position, or a crashed car, is passed over
         if (g_OnlineGame && g_MovementPhase && !g_SilentRun)
             SaveTIP();
         return;

@@ -307,11 +307,12 @@ void frmMain::BuildMenus()
     on(mnuMainOpenChat, &frmMain::mnuMainOpenChat_Click);
     on(mnuOnlineRacingHost, &frmMain::mnuOnlineRacingHost_Click);
     on(mnuOnlineRacingJoin, &frmMain::mnuOnlineRacingJoin_Click);
+    on(mnuOnlineMode, &frmMain::mnuOnlineMode_Click);
+    on(mnuOnlineTestSelectCC, &frmMain::mnuOnlineTestSelectCC_Click);
+    on(mnuLoadTIP, &frmMain::mnuLoadTIP_Click);
     // Commands whose parts of the game are still to come.
     const std::pair<QAction*, const char*> pending[] = {
-        {mnuRaceQualifying, "Qualifying"},
-        {mnuOnlineMode, "Online play"},           {mnuOnlineTestSelectCC, "Online play"},
-        {mnuLoadTIP, "Online play"}};
+        {mnuRaceQualifying, "Qualifying"}};
     for (const auto& [action, what] : pending) {
         const QString text = what;
         connect(action, &QAction::triggered, this, [text] { NotAvailableYet(text); });

@@ -105,6 +105,12 @@ public:
     void mnuMainOpenChat_Click();
     void mnuOnlineRacingHost_Click();
     void mnuOnlineRacingJoin_Click();
+    void mnuOnlineMode_Click();
+    void mnuOnlineTestSelectCC_Click();
+    void mnuLoadTIP_Click();
+    // A received turn handed to the race view (velmora/online/frmMainOnline.cpp).
+    void LoadTIP();
+    void LoadTEP();
     void mnuTrackLoadTrack_Click();
     void mnuFileLoadSavedRace_Click();
     void mnuFileLoadRace_Click();

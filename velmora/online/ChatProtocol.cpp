@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/Paths.h"
 #include "velmora/data/Globals.h"
 #include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/ValueReader.h"
 
 namespace online {
 
@@ -216,67 +218,9 @@ QStringList SpeedBlockLines(int c)
 // ---- reading ----
 
 namespace {
-
-// Values of one received list, checked one by one; every setter is kept until the whole block is sound.
-class ValueReader {
-public:
-    explicit ValueReader(const QStringList& values) : m_values(values) {}
-    bool Ok() const { return m_ok; }
-
-    template <class T>
-    void Int(T& target, int lo = -32768, int hi = 32767)
-    {
-        const auto v = ParseInt(Next());
-        if (!v || *v < lo || *v > hi)
-            return Fail();
-        m_apply.push_back([&target, x = *v] { target = T(x); });
-    }
-    void Long(int32_t& target, int lo, int hi)
-    {
-        const auto v = ParseLong(Next());
-        if (!v || *v < lo || *v > hi)
-            return Fail();
-        m_apply.push_back([&target, x = *v] { target = x; });
-    }
-    void Bool(bool& target)
-    {
-        const auto v = ParseBool(Next());
-        if (!v)
-            return Fail();
-        m_apply.push_back([&target, x = *v] { target = x; });
-    }
-    void Double(double& target)
-    {
-        const auto v = ParseDouble(Next());
-        if (!v)
-            return Fail();
-        m_apply.push_back([&target, x = *v] { target = x; });
-    }
-    void Text(QString& target)
-    {
-        m_apply.push_back([&target, x = Next()] { target = x; });
-    }
-    QString Next()
-    {
-        if (m_at >= m_values.size()) {
-            Fail();
-            return QString();
-        }
-        return m_values[m_at++];
-    }
-    void Apply(std::vector<std::function<void()>>& into) { into.insert(into.end(), m_apply.begin(), m_apply.end()); }
-
-private:
-    void Fail() { m_ok = false; }
-    QStringList m_values;
-    int m_at = 0;
-    bool m_ok = true;
-    std::vector<std::function<void()>> m_apply;
-};
-
 constexpr int kCars = vdata::kMaxCars;
+}  // namespace
 
-// Set-up values 1..9 and 11..19 of the car record; the picture (value 10) is the caller's.
 void ReadSetupHead(ValueReader& r, int car)
 {
     r.Int(g_CarStartSpeed[car], 0, 1000);
@@ -303,13 +247,35 @@ void ReadSetupTail(ValueReader& r, int car)
     r.Int(g_RiskTopSpeed[car], 0, 100);
 }
 
-void Run(std::vector<std::function<void()>>& steps)
+void ReadRaceState(ValueReader& r, int c)
 {
-    for (auto& s : steps)
-        s();
+    r.Bool(g_CarEngineDamage[c]);
+    r.Bool(g_CarBrakeDamage[c]);
+    r.Int(g_CarAvgSpeedTurns[c]);
+    r.Double(g_CarAvgSpeed[c]);
+    r.Int(g_CarStatus[c]);
+    r.Int(g_CarLap[c], 0, vdata::kMaxLaps + 1);
+    r.Bool(g_CarOutOfRace[c]);
+    r.Int(g_RunningOrder[c], 0, kCars);
+    r.Int(g_CarSlipTarget[c], 0, kCars);
+    // Progress only orders the cars: any whole number is harmless.
+    r.Long(g_CarProgress[c], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    r.Int(g_CarLane[c], 0, 6);
+    r.Int(g_CarSpace[c], 0, vdata::kMaxSpaces);
+    r.Int(g_CarWearsLeft[c]);
+    r.Int(g_CarPrevSpeed[c], 0, 1000);
+    r.Int(g_CarApexCurve[c], 0, vdata::kMaxApexCurves);
+    r.Int(g_CarApexLimit[c]);
+    r.Int(g_CarApexEntrySpeed[c]);
+    r.Int(g_CarCornerCheckMark[c]);
+    r.Bool(g_CarApexEntered[c]);
+    r.Int(g_CarCornerLimitHeld[c]);
+    r.Int(g_CarSpeed[c], 0, 1000);
+    r.Int(g_CarCornerExcessPaid[c]);
+    r.Bool(g_CarApexBonusUsed[c]);
+    r.Double(g_CarLapTurns[c]);
+    r.Double(g_CarMoves[c]);
 }
-
-}  // namespace
 
 bool ReadCRSValues(int car, const QString& params)
 {
@@ -372,33 +338,7 @@ bool ApplySpeedBlock(int expectedCar, const QStringList& lines)
         r.Next();  // the host keeps the picture it has for the car
         ReadSetupTail(r, c);
     });
-    read(v[2], [&](ValueReader& r) {
-        r.Bool(g_CarEngineDamage[c]);
-        r.Bool(g_CarBrakeDamage[c]);
-        r.Int(g_CarAvgSpeedTurns[c]);
-        r.Double(g_CarAvgSpeed[c]);
-        r.Int(g_CarStatus[c]);
-        r.Int(g_CarLap[c], 0, vdata::kMaxLaps);
-        r.Bool(g_CarOutOfRace[c]);
-        r.Int(g_RunningOrder[c], 0, kCars);
-        r.Int(g_CarSlipTarget[c], 0, kCars);
-        r.Long(g_CarProgress[c], 0, (vdata::kMaxLaps + 1) * (vdata::kMaxSpaces + 1));
-        r.Int(g_CarLane[c], 0, 6);
-        r.Int(g_CarSpace[c], 0, vdata::kMaxSpaces);
-        r.Int(g_CarWearsLeft[c]);
-        r.Int(g_CarPrevSpeed[c], 0, 1000);
-        r.Int(g_CarApexCurve[c]);
-        r.Int(g_CarApexLimit[c]);
-        r.Int(g_CarApexEntrySpeed[c]);
-        r.Int(g_CarCornerCheckMark[c]);
-        r.Bool(g_CarApexEntered[c]);
-        r.Int(g_CarCornerLimitHeld[c]);
-        r.Int(g_CarSpeed[c], 0, 1000);
-        r.Int(g_CarCornerExcessPaid[c]);
-        r.Bool(g_CarApexBonusUsed[c]);
-        r.Double(g_CarLapTurns[c]);
-        r.Double(g_CarMoves[c]);
-    });
+    read(v[2], [&](ValueReader& r) { ReadRaceState(r, c); });
     read(v[3], [&](ValueReader& r) {
         r.Int(g_CarStintLaps[c]);
         r.Int(g_CarStintLapsLeft[c]);

@@ -14,3 +14,13 @@ VT_GLOBAL(QString, g_OnlineSendBuffer);    // the values of the message being bu
 VT_GLOBAL(QString, g_CarGraphicName);      // a car's picture as it travels: the part after the cars folder
 VT_GLOBAL(int32_t, g_CarGraphicCut, 0);
 VT_GLOBAL(int32_t, g_CarGraphicLen, 0);
+
+// The header of the last snapshot read, applied to the race by LoadTIP / LoadTEP.
+VT_GLOBAL(int16_t, g_OnlineTurnCar, 0);
+VT_GLOBAL(bool, g_OnlineRcvNewRound, false);   // the sender's movement-phase flag
+VT_GLOBAL(bool, g_OnlineRcvLocalTurn, false);  // the sender's speed-phase flag
+VT_GLOBAL(int16_t, g_OnlineRcvPosition, 0);
+VT_GLOBAL(bool, g_OnlineWaitTurn, false);      // this player watches another player's move
+// The host's walk through the running order.
+VT_GLOBAL(int16_t, g_TurnIndex, 0);
+VT_GLOBAL(bool, g_AllSpeedsIn, false);

@@ -51,8 +51,13 @@ void AppendLine(QPlainTextEdit* box, const QString& text)
     box->moveCursor(QTextCursor::End);
 }
 
+// The tutorial view shows the latest lines: a peer's flood must not grow it without end.
+constexpr int kLogLines = 5000;
+
 void AppendLog(QListWidget* list, const QString& text)
 {
+    if (list->count() >= kLogLines)
+        delete list->takeItem(0);
     list->addItem(text);
     list->scrollToBottom();
 }
@@ -132,6 +137,7 @@ void frmChatMain::BuildWindow()
     cmdSend = button("cmdSend", "Send");
     cmdDeselect = button("cmdDeselect", "Deselect All");
     cmdKick = button("cmdKick", "Kick");
+    cmdSendTip = button("cmdSendTip", "Send TIP");
     chkPrivate = new QCheckBox("Private", this);
     chkTutorial = new QCheckBox("Tutorial Mode", this);
     txtStatus = new QPlainTextEdit(this);
@@ -152,7 +158,7 @@ void frmChatMain::BuildWindow()
     lstReceived->setUniformItemSizes(true);
     lblSent = label("Sent:");
     lblRecv = label("Received:");
-    lblOnlineCCNumber = label(QString());
+    lblOnlineCCNumber = label("Not Entered");
     picCommunicating = label("Communicating...");
     picCommunicating->setVisible(false);
     for (int k = 0; k < 2; ++k) {
@@ -180,6 +186,7 @@ void frmChatMain::BuildWindow()
     auto* members = new QHBoxLayout;
     members->addWidget(cmdDeselect);
     members->addWidget(cmdKick);
+    members->addWidget(cmdSendTip);
     grid->addLayout(members, 4, 0);
     auto* input = new QHBoxLayout;
     input->addWidget(label("Message:"));
@@ -204,7 +211,9 @@ void frmChatMain::BuildWindow()
     connect(cmdDisconnect, &QPushButton::clicked, this, &frmChatMain::cmdDisconnect_Click);
     connect(cmdPorts, &QPushButton::clicked, this, &frmChatMain::cmdPorts_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmChatMain::cmdSend_Click);
-    connect(cmdDeselect, &QPushButton::clicked, lstConnections, &QListWidget::clearSelection);
+    connect(cmdDeselect, &QPushButton::clicked, this, &frmChatMain::cmdDeselect_Click);
+    connect(cmdKick, &QPushButton::clicked, this, &frmChatMain::cmdKick_Click);
+    connect(cmdSendTip, &QPushButton::clicked, this, &frmChatMain::cmdSendTip_Click);
     connect(chkTutorial, &QCheckBox::clicked, this, &frmChatMain::chkTutorial_Click);
 }
 
@@ -276,7 +285,7 @@ void frmChatMain::WritePreferences()
 
 void frmChatMain::chkTutorial_Click()
 {
-    const bool on = chkTutorial->isChecked();
+    const bool on = chkTutorial->checkState() != Qt::Unchecked;
     lblSent->setVisible(on);
     lblRecv->setVisible(on);
     lstSent->setVisible(on);
@@ -307,6 +316,7 @@ void frmChatMain::cmdHost_Click()
     OpenConnection();
     m_Hosting = true;
     g_OnlineHost = true;
+    m_AwaitedCar = 0;
     ClearStuff();
     sckConnect->Close();
     TcpSocket* listener = sckConnection[0];
@@ -346,6 +356,8 @@ void frmChatMain::cmdConnect_Click()
     m_inbox[-1].Clear();
     sckConnect->SetRemotePort(g_ChatPort);
     g_OnlineGame = true;
+    // The host's race is a single race, and so is this player's copy of it.
+    g_RaceMode = "Single";
     if (JoinSetup()()) {
         Send_Winsock_CRS();
         txtName->setText(OneLine(g_DriverName[1]));
@@ -368,7 +380,13 @@ void frmChatMain::cmdDisconnect_Click()
         DropConnection(i);
     m_inbox.clear();
     m_speedBlocks.clear();
+    m_turnBlocks.clear();
+    m_AwaitedCar = 0;
+    // Without its connections this window takes no further part in an online race.
+    if (m_Hosting)
+        g_OnlineHost = false;
     m_Hosting = false;
+    g_OnlineGame = false;
     UpdateStatus("Disconnected.");
     ClearStuff();
     CloseConnection();
@@ -473,6 +491,7 @@ void frmChatMain::sckConnection_Close(int index)
     UpdateStatus(name + " disconnected.");
     RemoveName(index);
     SendToAll("[Disconnected]" + sFormatSend(index), false);
+    PlayerLeft(index);
 }
 
 void frmChatMain::sckConnect_Close()
@@ -480,6 +499,7 @@ void frmChatMain::sckConnect_Close()
     UpdateStatus("Disconnected.");
     sckConnect->Close();
     m_inbox[-1].Clear();
+    m_turnBlocks.erase(-1);
     lstConnections->clear();
     ClearStuff();
     CloseConnection();
@@ -565,8 +585,7 @@ void frmChatMain::ClearStuff()
 
 void frmChatMain::ProcessData(const QString& text, int index)
 {
-    LineBuffer& buffer = m_inbox[index];
-    if (!buffer.Append(text)) {
+    if (!m_inbox[index].Append(text)) {
         // No line end in 64 KiB: whatever that peer is, it is not a player.
         if (index < 0) {
             sckConnect_Close();
@@ -575,14 +594,38 @@ void frmChatMain::ProcessData(const QString& text, int index)
         }
         return;
     }
-    while (ConnectionOpen(index)) {
-        const auto line = buffer.TakeLine();
-        if (!line)
-            return;
-        ProcessLine(*line, index);
+    // A line being acted on can run the race view, which lets further arrivals in: they wait in their
+    // buffers and are acted on, in order, once that line is done.
+    if (m_Dispatching)
+        return;
+    m_Dispatching = true;
+    for (auto& [i, block] : m_turnBlocks) {
+        block.letter = QChar();
+        block.count = 0;
     }
-    // The connection closed while its lines were handled: the rest is nobody's.
-    buffer.Clear();
+    int next = index;
+    for (;;) {
+        std::optional<QString> line;
+        if (ConnectionOpen(next))
+            line = m_inbox[next].TakeLine();
+        else
+            m_inbox[next].Clear();  // the connection closed while its lines were handled: the rest is nobody's
+        if (line) {
+            ProcessLine(*line, next);
+            continue;
+        }
+        bool waiting = false;
+        for (const auto& [i, buffer] : m_inbox) {
+            if (buffer.Pending().contains("\r\n") && ConnectionOpen(i)) {
+                next = i;
+                waiting = true;
+                break;
+            }
+        }
+        if (!waiting)
+            break;
+    }
+    m_Dispatching = false;
 }
 
 void frmChatMain::ProcessLine(const QString& line, int index)
@@ -632,9 +675,43 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             UpdateDialog(params);
         if (fromClient)
             SendToAllButOriginator("[Message]" + params, index);
+    } else if (tag == "[Clear Draw]") {
+        if (fromClient)
+            SendToAllButOriginator("[Clear Draw]", index);
+    } else if (tag == "[Kicked]") {
+        if (const auto who = FieldNumber(sParam(params, 1)); fromHost && who) {
+            UpdateStatus("Kicked " + sConnectionName(*who) + ".");
+            RemoveName(*who);
+        }
+    } else if (tag == "[Line]") {
+        if (fromClient)
+            SendToAll("[Line]" + params, false);
+    } else if (tag == "[Private Message]") {
+        if (fromClient)
+            RelayPrivateMessage(params, index);
     } else if (tag.startsWith("[") && tag.contains("SIP")) {
         if (fromClient)
             ReceiveSpeedBlockLine(tag, params, index);
+    } else if (tag.contains("TIP") || tag.contains("TEP")) {
+        if (tag != "[LOADTIP]" && tag != "[LOADTEP]")
+            ReceiveTurnBlockLine(tag, params, index);
+    }
+}
+
+void frmChatMain::RelayPrivateMessage(const QString& params, int index)
+{
+    const auto count = FieldNumber(sParam(params, 1));
+    if (!count || *count < 1 || *count > kMaxConnectionIndex + 1)
+        return;
+    const QString text = sLongParam(params, *count + 2);
+    for (int k = 2; k <= *count + 1; ++k) {
+        const auto to = FieldNumber(sParam(params, k));
+        if (!to || *to == index)
+            continue;
+        if (*to == -1)
+            UpdateDialog(text);
+        else if (*to >= 1 && *to <= m_MaxConnection)
+            SendToPerson("[Message]" + text, *to);
     }
 }
 
@@ -643,7 +720,7 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
     const int car = index + 1;
     if (tag == "[STARTSIP]") {
         // Only a car whose speed the host still waits for may send one, and only its own.
-        if (car <= vdata::kMaxCars && !g_CarSpeedReceived[car])
+        if (car <= vdata::kMaxCars && !g_CarSpeedReceived[car] && !g_MovementPhase)
             m_speedBlocks[index] = QStringList();
         return;
     }
@@ -667,11 +744,16 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
     if (!WriteBlockFile(BlockFile::Speed, car, lines))
         return;
     const auto stored = ReadBlockFile(g_OnlineTipFileA);
-    if (!stored || !ApplySpeedBlock(car, *stored)) {
-        ReportFileError(62, g_OnlineTipFileA);
+    // Reading a speed block names its car current; the host's own turn stays where it was.
+    const int16_t current = g_CurrentCar;
+    const bool applied = stored && ApplySpeedBlock(car, *stored);
+    g_CurrentCar = current;
+    if (!applied) {
+        ReportBadBlock(index, "its speed block is not sound");
         return;
     }
     g_CarSpeedReceived[car] = true;
+    CheckSpeeds();
 }
 
 // ---- member list ----
@@ -738,12 +820,54 @@ QStringList frmChatMain::Members() const
 
 void frmChatMain::cmdSend_Click()
 {
-    const QString line = OneLine(txtName->text()) + ": " + OneLine(txtMessage->text());
-    if (m_Hosting)
-        SendToAll("[Message]" + line, false);
-    else
-        SendToServer("[Message]" + line);
+    const QString name = OneLine(txtName->text()), text = OneLine(txtMessage->text());
+    const bool privately = chkPrivate->checkState() == Qt::Checked;
+    const QString line = privately ? "*" + name + "*: " + text : name + ": " + text;
+    if (!privately) {
+        if (m_Hosting)
+            SendToAll("[Message]" + line, false);
+        else
+            SendToServer("[Message]" + line);
+    } else {
+        QStringList to;
+        for (int k = 0; k < lstConnections->count(); ++k) {
+            const QListWidgetItem* e = lstConnections->item(k);
+            const int index = e->data(Qt::UserRole).toInt();
+            if (!e->isSelected() || (m_Hosting && index == -1))
+                continue;
+            if (m_Hosting)
+                SendToPerson("[Message]" + line, index);
+            else
+                to << sFormatSend(index);
+        }
+        if (!m_Hosting && !to.isEmpty())
+            SendToServer("[Private Message]" + sFormatSend(to.size()) + to.join(QString()) + line);
+    }
     UpdateDialog(line);
+}
+
+void frmChatMain::cmdDeselect_Click() { lstConnections->clearSelection(); }
+
+void frmChatMain::cmdKick_Click()
+{
+    for (int k = lstConnections->count() - 1; k >= 0; --k) {
+        QListWidgetItem* gone = lstConnections->item(k);
+        const int index = gone->data(Qt::UserRole).toInt();
+        if (!gone->isSelected() || index == -1)
+            continue;
+        for (int j = 0; j < lstConnections->count(); ++j) {
+            const QListWidgetItem* e = lstConnections->item(j);
+            const int other = e->data(Qt::UserRole).toInt();
+            if (other != -1 && !e->isSelected() && ConnectionState(other) == TcpSocket::sckConnected)
+                SendToPerson("[Kicked]" + sFormatSend(index), other);
+        }
+        const QString name = gone->text();
+        DropConnection(index);
+        UpdateStatus("Kicked " + name + ".");
+        delete lstConnections->takeItem(k);
+        PlayerLeft(index);
+    }
+    lstConnections->clearSelection();
 }
 
 bool frmChatMain::eventFilter(QObject* watched, QEvent* event)

@@ -76,6 +76,24 @@ public:
     // Race data.
     void Send_Winsock_CRS();
     void Send_Winsock_SIP();
+    void Send_Winsock_TIP();
+    void Send_Winsock_TEP();
+    // Reads this car's turn file back and applies it to the race state (not the turn itself: LoadTIP does
+    // that). False, nothing changed, when the file cannot be read or does not hold a sound snapshot.
+    bool ReadTIP(int car);
+    // The same for an end-of-cycle snapshot; `sender` is the car it must describe (0: any).
+    bool ReadTEP(int car, int sender = 0);
+    // The host's control of an online cycle: the speed check that closes the speed phase and the walk
+    // through the running order. Both do nothing on a client.
+    void CheckSpeeds();
+    void SteeringSequence();
+    // The car whose end-of-cycle snapshot the host waits for (0: none).
+    int AwaitedCar() const { return m_AwaitedCar; }
+
+    // Member commands.
+    void cmdKick_Click();
+    void cmdDeselect_Click();
+    void cmdSendTip_Click();
 
     bool bConnected() const;
     bool Hosting() const { return m_Hosting; }
@@ -96,7 +114,7 @@ public:
 
     // Controls (named as the window's design names them).
     QLineEdit *txtHostIP, *txtName, *txtIP, *txtMessage;
-    QPushButton *cmdDisconnect, *cmdPorts, *cmdHost, *cmdConnect, *cmdSend, *cmdDeselect, *cmdKick;
+    QPushButton *cmdDisconnect, *cmdPorts, *cmdHost, *cmdConnect, *cmdSend, *cmdDeselect, *cmdKick, *cmdSendTip;
     QPlainTextEdit *txtStatus, *txtDialog;
     QListWidget *lstConnections, *lstSent, *lstReceived;
     QCheckBox *chkPrivate, *chkTutorial;
@@ -124,6 +142,15 @@ private:
     void ShowSentData(const QString& text);
     void ShowReceivedData(const QString& text);
     void ReceiveSpeedBlockLine(const QString& tag, const QString& params, int index);
+    void ReceiveTurnBlockLine(const QString& tag, const QString& params, int index);
+    void FinishTurnBlock(int index);
+    void ReportBadBlock(int index, const QString& why);
+    void ClearDraw();
+    void PlayerLeft(int index);
+    void RelayPrivateMessage(const QString& params, int index);
+    bool ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender);
+    void Walk();
+    void EndMovementPhase();
 
     platform::TcpSocket* sckConnect;
     std::vector<platform::TcpSocket*> sckConnection;  // element 0 listens
@@ -133,6 +160,24 @@ private:
     std::map<int, online::LineBuffer> m_inbox;
     // Speed-block lines received so far, per connection; applied only when the block is complete.
     std::map<int, QStringList> m_speedBlocks;
+    // A snapshot being received, per connection: its lines so far and the run of its counted section.
+    struct TurnBlock {
+        bool endOfCycle = false;
+        QStringList lines;
+        QChar letter;
+        int count = 0;
+    };
+    std::map<int, TurnBlock> m_turnBlocks;
+    // Lines are acted on one at a time: what arrives while one is being acted on waits in its buffer.
+    bool m_Dispatching = false;
+    int m_AwaitedCar = 0;
+    bool m_InTurnControl = false;
+    bool m_CheckAgain = false;
+
+public:
+    // The lap range of the last snapshot read.
+    QString m_FirstLap;
+    int m_LastLap = 0;
 };
 
 // The port dialog.

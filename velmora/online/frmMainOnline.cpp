@@ -1,11 +1,19 @@
+#include <QAction>
+#include <QGroupBox>
+
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RaceView.h"
+#include "velmora/engine/RunningOrder.h"
+#include "velmora/engine/TurnAdvance.h"
 #include "velmora/mainwindow/StandIns.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/frmChatMain.h"
+#include "velmora/raceview/frmTrack.h"
 
-// The main window's online commands and the services of the network window it calls.
+// The main window's online commands, the services of the network window it calls, and the hand-over of a
+// received turn to the race view.
 
 void UnloadChatMain() { platform::Unload<frmChatMain>(); }
 
@@ -32,3 +40,105 @@ void frmMain::mnuOnlineRacingJoin_Click()
 }
 
 void frmMain::mnuMainOpenChat_Click() { platform::Form<frmChatMain>().show(); }
+
+void frmMain::mnuOnlineMode_Click()
+{
+    // The mark is kept in the item's data: a click has already toggled Qt's own check state.
+    const bool mark = !mnuOnlineMode->data().toBool();
+    mnuOnlineMode->setData(mark);
+    mnuOnlineMode->setChecked(mark);
+    g_OnlineGame = mark;
+}
+
+void frmMain::mnuOnlineTestSelectCC_Click() {}
+
+void frmMain::mnuLoadTIP_Click() { LoadTIP(); }
+
+namespace {
+
+bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
+
+// Restarts the race view on a received turn's state, then takes the turn's header into the race (during the
+// restart the phases and the position are still this machine's own). The race window, or nullptr.
+frmTrack* RestartOnReceivedTurn(frmMain& main)
+{
+    g_ResumeRace = true;
+    g_CurrentCar = g_OnlineTurnCar;
+    main.mnuRaceStartRace_Click();
+    main.mnuRaceUndo->setEnabled(false);
+    g_CurrentPosition = g_OnlineRcvPosition;
+    g_StateJustLoaded = true;
+    g_CurrentCar = g_OnlineTurnCar;
+    g_MovementPhase = g_OnlineRcvNewRound;
+    g_SpeedPhase = g_OnlineRcvLocalTurn;
+    return IsTrackWindowLoaded() ? &platform::Form<frmTrack>() : nullptr;
+}
+
+// The host's last snapshot of a race that is over: every car is past the flag or out. The finishers are
+// ordered by race time here as on the host, and the final standings shown.
+void EndReceivedRace()
+{
+    g_FinishOrderCount = 0;
+    for (int car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car) {
+        if (g_CarLap[car] > g_RaceLaps)
+            g_FinishOrder[++g_FinishOrderCount] = int16_t(car);
+        else if (!g_CarOutOfRace[car])
+            return;
+    }
+    g_FinishedCars = g_FinishOrderCount;
+    g_RaceOver = true;
+    ShowPodium();
+    View().ShowFinalStandings();
+}
+
+}  // namespace
+
+void frmMain::LoadTIP()
+{
+    g_LoadError = false;
+    if (g_OnlineRcvNewRound) {
+        for (int car = 1; car <= vdata::kMaxCars; ++car)
+            g_CarPrevSpeed[car] = g_CarSpeed[car];
+    }
+    frmTrack* view = RestartOnReceivedTurn(*this);
+    if (!view)
+        return;
+    frmTrack& track = *view;
+    if (g_SpeedPhase) {
+        g_CurrentCar = g_OnlineLocalCar;
+        track.LoadSpeedFrame();
+        // This player's speed is wanted now, unless his car has no more racing to do.
+        const bool racing = IsCar(g_CurrentCar) && !g_CarOutOfRace[g_CurrentCar] && g_CarLap[g_CurrentCar] <= g_RaceLaps;
+        track.picDashboard->setEnabled(racing);
+    }
+    if (!g_MovementPhase) {
+        if (!g_SpeedPhase)
+            EndReceivedRace();
+        return;
+    }
+    g_OnlineWaitTurn = !(g_OnlineTurnCar == g_OnlineLocalCar || g_OnlineHost);
+    g_CurrentCar = g_OnlineTurnCar;
+    if (g_OnlineTurnCar == g_OnlineLocalCar) {
+        track.StartOnlineMove();
+        return;
+    }
+    track.picDashboard->setEnabled(true);
+    track.frameSteering->setVisible(true);
+    track.LoadSteeringFrame();
+    track.frameSteering->setVisible(!g_OnlineWaitTurn);
+    track.picDashboard->setEnabled(!g_OnlineWaitTurn);
+}
+
+void frmMain::LoadTEP()
+{
+    g_LoadError = false;
+    frmTrack* view = RestartOnReceivedTurn(*this);
+    if (!view)
+        return;
+    frmTrack& track = *view;
+    track.frameSteering->hide();
+    if (g_SpeedPhase) {
+        g_CurrentCar = g_OnlineLocalCar;
+        track.LoadSpeedFrame();
+    }
+}

@@ -899,6 +899,11 @@ void frmTrack::RaceSequence()
         CurrentLap->show();
         txtRacePosition->show();
     }
+    if (g_OnlineGame && !m_FirstCall) {
+        // Online the turn passes through the host, never through this machine's own loop.
+        OnlineMoveEnded();
+        return;
+    }
     TurnLoopResult result;
     if (m_FirstCall) {
         RefreshRaceControlButtons();
@@ -925,6 +930,10 @@ void frmTrack::RaceSequence()
         if (g_RaceMode == "Season")
             EnableMenus({&frmMain::mnuRaceSave}, false);
         SetLapBox(LapCaption());
+        if (g_OnlineGame) {
+            OnlineRaceStarted();
+            return;
+        }
         result = RaceTurnLoop();
     } else {
         result = ContinueRaceTurns();
@@ -1018,6 +1027,10 @@ void frmTrack::NewSpeed_Click(int index)
         g_CarRainTyres[car] = !optTires[0]->isChecked();
     if (m_Unloaded)
         return;
+    if (g_OnlineGame) {
+        OnlineSpeedChosen();
+        return;
+    }
     RaceSequence();
 }
 

@@ -74,6 +74,13 @@ public:
     void RaceSequence();
     void NewSpeed_Click(int index);
     void CalcAvgSpeed();
+    // Online play (frmTrackOnline.cpp): the race view starts without running the turn loop, as the host
+    // decides whose turn it is; a speed choice and a finished move go to the network window.
+    void OnlineRaceStarted();
+    void OnlineSpeedChosen();
+    // The move of this player's car g_CurrentCar begins; one that cannot be made ends at once.
+    void StartOnlineMove();
+    void OnlineMoveEnded();
 
     // Speed selector, steering panel, dashboard.
     void LoadSpeedFrame();

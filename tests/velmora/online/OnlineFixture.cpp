@@ -13,6 +13,19 @@
 
 namespace onlinetest {
 
+RawPeer::RawPeer(int port)
+{
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    socket.waitForConnected(3000);
+    QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
+}
+
+void RawPeer::Send(const QByteArray& bytes)
+{
+    socket.write(bytes);
+    socket.flush();
+}
+
 int OnlineTest::FreePort()
 {
     QTcpServer probe;
@@ -64,7 +77,7 @@ std::unique_ptr<frmChatMain> OnlineTest::NewClient(frmChatMain& host)
     g_ChatPort = port;
     w->cmdConnect_Click();
     EXPECT_TRUE(WaitFor([&] { return host.Members().size() == members + 1 && w->Members() == host.Members(); }));
-    EXPECT_TRUE(WaitFor([&] { return !w->lblOnlineCCNumber->text().isEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return w->lblOnlineCCNumber->text() != "Not Entered"; }));
     return w;
 }
 

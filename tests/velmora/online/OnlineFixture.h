@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,16 @@
 #include "velmora/online/frmChatMain.h"
 
 namespace onlinetest {
+
+// A peer that speaks raw bytes, to see exactly what the host puts on the wire, or to send what no player would.
+struct RawPeer {
+    QTcpSocket socket;
+    QByteArray got;
+    explicit RawPeer(int port);
+    void Send(const QByteArray& bytes);
+    void SendLines(const QStringList& lines) { Send((lines.join("\r\n") + "\r\n").toLatin1()); }
+    int Count(const QByteArray& text) const { return int(got.count(text)); }
+};
 
 // A program folder, fresh globals, a free port on 127.0.0.1 and set-up dialogs that answer OK.
 class OnlineTest : public testing::Test {

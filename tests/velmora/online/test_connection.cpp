@@ -22,26 +22,6 @@ using namespace onlinetest;
 using platform::TcpSocket;
 using testsupport::Script;
 
-namespace {
-
-// A peer that speaks raw bytes, to see exactly what the host puts on the wire.
-struct RawPeer {
-    QTcpSocket socket;
-    QByteArray got;
-    explicit RawPeer(int port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        socket.waitForConnected(3000);
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-    }
-    void Send(const QByteArray& bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
-};
-
-}  // namespace
 
 TEST_F(OnlineTest, JoinStoresTheCarAndBothListsMatch)
 {

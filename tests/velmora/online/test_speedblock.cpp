@@ -13,7 +13,7 @@ TEST_F(OnlineTest, SpeedBlockIsWrittenRotatedAndApplied)
     auto host = NewHost();
     auto client = NewClient(*host);
     ASSERT_EQ(g_OnlineLocalCar, 2);
-    g_CurrentCar = 2;
+    g_CurrentCar = 2;  // the client's car, as the client sends it (one process holds both sides here)
     g_CarSpeed[2] = 120;
     g_CarPrevSpeed[2] = 100;
     g_CarLane[2] = 3;

@@ -1,0 +1,288 @@
+// A whole online race in two processes over 127.0.0.1: the host's person drives car 1, the joined person
+// (a second process of this test program) car 2, and the computer car 3 is moved on the host.
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+#include "platform/Forms.h"
+#include "platform/Random.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/mainwindow/frmMain.h"
+#include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/frmChatMain.h"
+#include "velmora/online/frmOnlineTestCC.h"
+#include "velmora/online/frmOnlineWindow.h"
+#include "velmora/raceview/frmTrack.h"
+
+namespace {
+
+const QColor kGreen(0, 128, 0), kWhite(255, 255, 255);
+
+QColor TextOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); }
+
+// What both machines must agree on after each cycle: places, laps, wears and the race log.
+QString RaceState()
+{
+    QStringList cars;
+    for (int car = 1; car <= 3; ++car)
+        cars << QString("%1/%2/%3/%4").arg(g_CarLane[car]).arg(g_CarSpace[car]).arg(g_CarLap[car]).arg(g_CarWearsLeft[car]);
+    return cars.join(' ') + " | " + QString::number(g_Highlights.size()) + " " + g_Highlights.join("\n").section('\n', -1);
+}
+
+class OnlineRace : public testing::Test {
+protected:
+    testsupport::TempProgramFolder folder{true};
+    frmMain* main = nullptr;
+
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
+        lines[44] = "#TRUE#\r";
+        folder.Write("VLM.ini", lines.join('\n'));
+        main = StartMainWindow();
+        ASSERT_NE(main, nullptr);
+        main->mnuModeSingleRace_Click();
+        frmChatMain::HostSetup() = [] { return true; };
+        frmChatMain::JoinSetup() = [] { return true; };
+    }
+
+    void TearDown() override
+    {
+        frmChatMain::HostSetup() = [] { return false; };
+        frmChatMain::JoinSetup() = [] { return false; };
+        platform::Unload<frmChatMain>();
+        platform::Unload<frmMain>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+
+    // This machine's person at the race window: a careful speed when one is asked, a step of the move when
+    // it is his. True when something was done.
+    static bool PlayOnce(std::function<void()> beforeSpeed)
+    {
+        if (!IsTrackWindowLoaded())
+            return false;
+        frmTrack* track = &platform::Form<frmTrack>();
+        if (!track->picDashboard->isEnabled() || g_CurrentCar != g_OnlineLocalCar)
+            return false;
+        if (g_SpeedPhase && !g_MovementPhase && track->frameSpeed->isVisible()) {
+            beforeSpeed();
+            const QStringList readout = track->lblSpcSpd->text().split('/');
+            int cap = 240;
+            bool number = false;
+            const int limit = readout.value(1).toInt(&number);
+            if (number && !readout.value(0).startsWith("25"))
+                cap = std::max(40, limit);
+            int choice = 0;
+            for (int i = 12; i >= 0 && choice == 0; --i) {
+                const QColor c = TextOf(track->NewSpeed[i]);
+                if (track->NewSpeed[i]->isEnabled() && (c == kGreen || c == kWhite) && 20 * i <= std::min(cap, 120))
+                    choice = i;
+            }
+            QTest::mouseClick(track->NewSpeed[choice], Qt::LeftButton);
+            return true;
+        }
+        if (g_MovementPhase && track->frameSteering->isVisible()) {
+            for (QPushButton* b : {track->cmdStraight, track->cmdLeft, track->cmdRight, track->cmdInTurnLeft,
+                                   track->cmdInTurnRight, track->cmdEndEarly}) {
+                if (b->isEnabled() && b->isVisible()) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static void CloseStandingsWhenShown()
+    {
+        testsupport::Script().ScriptModal("frmFinalStandings", [](QDialog& d) {
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == "OK")
+                    b->click();
+        });
+    }
+};
+
+}  // namespace
+
+// The joining player: plays car 2 to the end and prints what it held at each speed choice.
+TEST_F(OnlineRace, JoinedPlayer)
+{
+    const int port = qEnvironmentVariableIntValue("VT_ONLINE_RACE_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.ThreeCarsInTwoProcesses";
+    g_DriverName[1] = "Child";
+    g_CarIsComputer[1] = false;
+    CloseStandingsWhenShown();
+    frmChatMain& chat = platform::Form<frmChatMain>();
+    chat.txtIP->setText("127.0.0.1");
+    g_ChatPort = port;
+    chat.cmdConnect_Click();
+    int steps = 0;
+    const bool over = WaitFor(
+        [&] {
+            if (PlayOnce([] { printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' '))); }))
+                ++steps;
+            return g_RaceOver;
+        },
+        180000);
+    printf("MOVES %d\n", steps);
+    fflush(stdout);
+    EXPECT_TRUE(over);
+    EXPECT_EQ(g_OnlineLocalCar, 2);
+    // The computer car was never driven here: it reached the flag in the host's snapshots only.
+    EXPECT_TRUE(g_CarIsComputer[3]);
+    // Let the host see this side through to the end before the connection goes.
+    WaitFor([] { return false; }, 300);
+}
+
+TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
+{
+    g_DriverName[1] = "Hostess";
+    g_CarCount = 3;
+    g_RaceLaps = 1;
+    g_CarMoveDelay = 0;
+    g_WeatherOn = false;
+    g_QualifyingMethod = "Start Speed";
+    platform::Randomize(4242);
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    g_ChatPort = probe.serverPort();
+    probe.close();
+    frmChatMain& chat = platform::Form<frmChatMain>();
+    chat.cmdHost_Click();
+    ASSERT_TRUE(g_OnlineHost);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VT_ONLINE_RACE_PORT", QString::number(g_ChatPort));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OnlineRace.JoinedPlayer"});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return g_DriverName[2] == "Child" && chat.Members().size() == 2; }, 30000))
+        << chat.StatusText().toStdString() << child.readAll().toStdString();
+    g_CarIsComputer[1] = g_CarIsComputer[2] = false;
+    g_CarIsComputer[3] = true;
+    g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
+    main->mnuTrackLoadTrack_Click();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    CloseStandingsWhenShown();
+    QTest::mouseClick(platform::Form<frmTrack>().cmdStartRaceButton, Qt::LeftButton);
+
+    QStringList states;
+    int waitedForTheClient = 0;
+    const bool over = WaitFor(
+        [&] {
+            bool clientPending = false;
+            const bool acted = PlayOnce([&] {
+                states << RaceState().replace('\n', ' ');
+                clientPending = !g_CarSpeedReceived[2];
+            });
+            if (acted && clientPending) {
+                // The host's own speed is in, the client's is not: the movement phase waits for it.
+                ++waitedForTheClient;
+                EXPECT_FALSE(g_MovementPhase);
+                EXPECT_EQ(chat.AwaitedCar(), 0);
+            }
+            return g_RaceOver;
+        },
+        180000);
+    ASSERT_TRUE(over);
+    ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    QStringList childStates;
+    int childMoves = 0;
+    for (const QString& line : out.split('\n')) {
+        if (line.startsWith("STATE "))
+            childStates << line.mid(6);
+        if (line.startsWith("MOVES "))
+            childMoves = line.mid(6).toInt();
+    }
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_GT(states.size(), 3);
+    // Every cycle both held the same race; once the host's car is past the flag only the client still chooses.
+    ASSERT_GE(childStates.size(), states.size());
+    EXPECT_EQ(childStates.mid(0, states.size()).join("\n").toStdString(), states.join("\n").toStdString());
+    EXPECT_GT(waitedForTheClient, 0);
+    EXPECT_GT(childMoves, states.size());  // a speed and at least one step of its own each cycle
+    for (int car = 1; car <= 3; ++car)
+        EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+}
+
+// The online menus and the two testing windows.
+TEST_F(OnlineRace, OnlineMenusAndTestingWindows)
+{
+    // "Online Mode" twice: back where it started.
+    const bool before = g_OnlineGame;
+    main->mnuOnlineMode->trigger();
+    EXPECT_EQ(g_OnlineGame, !before);
+    EXPECT_EQ(main->mnuOnlineMode->isChecked(), !before);
+    main->mnuOnlineMode->trigger();
+    EXPECT_EQ(g_OnlineGame, before);
+    EXPECT_EQ(main->mnuOnlineMode->isChecked(), before);
+    main->mnuOnlineTestSelectCC->trigger();  // does nothing, and says nothing
+
+    g_DriverName[1] = "Hostess";
+    g_DriverName[7] = "Seventh";
+    frmOnlineTestCC cc;
+    g_OnlineLocalCar = 1;
+    cc.Form_Load();
+    EXPECT_EQ(cc.Combo1->currentText(), "1");
+    cc.Combo1->setCurrentIndex(6);
+    EXPECT_EQ(g_OnlineLocalCar, 7);  // at once, before OK
+    cc.Combo1->setEditText("forty-one");
+    EXPECT_EQ(g_OnlineLocalCar, 7);
+    g_OnlineTurnCar = 1;
+    frmOnlineWindow window;
+    window.Form_Load();
+    EXPECT_EQ(window.txtDriverName->text(), "Seventh");
+    EXPECT_EQ(window.txtCurrentDriverName->text(), "Hostess");
+
+    // Hosting shows the member commands; the windows fit the screen.
+    g_ChatPort = 0;
+    frmChatMain& chat = platform::Form<frmChatMain>();
+    chat.cmdHost_Click();
+    chat.show();
+    EXPECT_TRUE(chat.cmdKick->isVisible());
+    EXPECT_TRUE(chat.cmdSendTip->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{&chat, &cc, &window}) {
+        w->show();
+        EXPECT_LE(w->frameGeometry().width(), 1366);
+        EXPECT_LE(w->frameGeometry().height(), 768);
+    }
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR")) {
+        const QString dir = qEnvironmentVariable("VT_SHOT_DIR");
+        chat.grab().save(dir + "/frmChatMain-hosting.png");
+        cc.grab().save(dir + "/frmOnlineTestCC.png");
+        window.grab().save(dir + "/frmOnlineWindow.png");
+        main->showMaximized();
+        main->mnuOnlineTesting->menu()->popup(main->mapToGlobal(QPoint(400, 20)));
+        QTest::qWait(200);
+        main->grab().save(dir + "/frmMain-online.png");
+        main->mnuOnlineTesting->menu()->grab().save(dir + "/menu-online-testing.png");
+        main->mnuOnlineTesting->menu()->hide();
+    }
+}

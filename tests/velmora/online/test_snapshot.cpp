@@ -1,0 +1,219 @@
+// The race-state and end-of-cycle snapshots: what is sent, and what a receiver makes of sound and unsound ones.
+#include <gtest/gtest.h>
+
+#include "velmora/data/Globals.h"
+#include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/Snapshot.h"
+
+using namespace online;
+
+namespace {
+
+QString Tag(const QString& line) { return line.left(line.indexOf(']') + 1); }
+QString Params(const QString& line) { return line.mid(line.indexOf(']') + 1); }
+
+int Count(const QStringList& lines, const QString& tag)
+{
+    int n = 0;
+    for (const QString& l : lines)
+        n += Tag(l) == tag ? 1 : 0;
+    return n;
+}
+
+// What a receiver stores of a snapshot: the parameters of its section lines.
+QStringList Stored(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        if (!Tag(l).startsWith("[START") && !Tag(l).startsWith("[END"))
+            out << Params(l);
+    return out;
+}
+
+class Snapshots : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        g_CarsFolder = "/game/Cars/";
+        g_CarCount = 3;
+        g_RaceLaps = 5;
+        g_TrackFileName = "/game/Tracks/Ashcombe Park.trk";
+        for (int car = 1; car <= 3; ++car) {
+            g_DriverName[car] = QString("Driver %1").arg(car);
+            g_CarGraphic[car] = g_CarsFolder + QString("Car%1.gif").arg(car);
+            g_CarStartSpeed[car] = 60;
+            g_CarTopSpeed[car] = 200;
+            g_CarLane[car] = int16_t(car);
+            g_CarSpace[car] = int16_t(10 * car);
+            g_SpaceCar[car][10 * car] = int16_t(car);
+            g_RunningOrder[car] = int16_t(car);
+            g_CarWearsLeft[car] = int16_t(20 - car);
+        }
+        g_CarIsComputer[3] = true;
+        g_CarAvgSpeed[2] = 101.25;
+        g_LapInterval[0][2] = 0.1;
+        g_PitTable[2][3] = 7;
+        g_Highlights = {"Driver 1, car 1, takes the lead", "Driver 3 spins"};
+    }
+};
+
+}  // namespace
+
+TEST_F(Snapshots, ATurnSnapshotCarriesEveryCarAndReadsBackToTheSameRace)
+{
+    g_DriverName[2] = "Smith, J";
+    g_CarGraphic[3].clear();
+    g_CarOutOfRace[3] = true;
+    g_CarsOut = 0;
+    const QStringList lines = TurnSnapshotLines();
+    EXPECT_EQ(lines.first(), "[STARTTIP]");
+    EXPECT_EQ(lines.last(), "[ENDTIP]");
+    for (const char* tag : {"[TIPB]", "[TIPC]", "[TIPH]"})
+        EXPECT_EQ(Count(lines, tag), 40) << tag;
+    EXPECT_EQ(Count(lines, "[TIPP]"), 11);
+    EXPECT_EQ(Count(lines, "[TIPD]"), 2);  // every car on lap 0: laps 0 and 1
+    EXPECT_EQ(Count(lines, "[TIPQ]"), 2);
+    EXPECT_EQ(lines.size(), 142 + 4 * 2 + 2);
+    // The comma leaves the driver's name for good; a car without a picture sends a blank.
+    EXPECT_EQ(g_DriverName[2], "Smith  J");
+    EXPECT_TRUE(lines[3].contains(",Smith  J,"));
+    EXPECT_EQ(Params(lines[4]).split(',')[9], " ");
+    EXPECT_EQ(Params(lines[2]).split(',')[9], "Car1.gif");
+    EXPECT_EQ(g_CarsOut, 1);
+    EXPECT_EQ(Params(lines[1]).split(',').size(), 18);
+    EXPECT_TRUE(lines.contains("[TIPH]2,20"));
+    EXPECT_TRUE(lines.contains("[TIPH]0,0"));  // a car the grid does not hold
+    EXPECT_TRUE(lines.contains("[TIPQ]Driver 1, car 1, takes the lead"));
+
+    // Another machine's state, overwritten by the snapshot.
+    const QStringList stored = Stored(lines);
+    vdata::ResetGlobals();
+    g_CarsFolder = "/here/Cars/";
+    g_SpaceCar[4][4] = 9;
+    QString why;
+    auto parsed = ParseSnapshot(SnapshotKind::Turn, stored, 0, why);
+    ASSERT_TRUE(parsed) << why.toStdString();
+    EXPECT_EQ(parsed->trackName, "/game/Tracks/Ashcombe Park.trk");
+    ApplySnapshot(*parsed);
+    EXPECT_EQ(g_CarCount, 3);
+    EXPECT_EQ(g_DriverName[2], "Smith  J");
+    EXPECT_EQ(g_CarGraphic[1], "/here/Cars/Car1.gif");
+    EXPECT_EQ(g_CarGraphic[3], "/here/Cars/ ");
+    EXPECT_DOUBLE_EQ(g_CarAvgSpeed[2], 101.25);
+    EXPECT_DOUBLE_EQ(g_LapInterval[0][2], 0.1);
+    EXPECT_EQ(g_PitTable[2][3], 7);
+    EXPECT_EQ(g_CarWearsLeft[3], 17);
+    EXPECT_TRUE(g_CarIsComputer[3]);
+    EXPECT_EQ(g_SpaceCar[2][20], 2);
+    EXPECT_EQ(g_SpaceCar[4][4], 0);  // the grid is rebuilt
+    EXPECT_EQ(g_Highlights.size(), 2);
+}
+
+TEST_F(Snapshots, LapRanges)
+{
+    struct Case {
+        int leaderLap, rearLap, first, last, lines;
+    };
+    for (const Case c : {Case{0, 0, 0, 1, 2}, Case{5, 3, 3, 5, 3}, Case{0, 2, 2, 0, 0}}) {
+        g_CarLap[1] = int16_t(c.leaderLap);
+        g_CarLap[2] = 0;
+        g_CarLap[3] = int16_t(c.rearLap);
+        const QStringList lines = TurnSnapshotLines();
+        EXPECT_TRUE(lines.contains(QString("[TEPLaps]%1,%2").arg(c.first).arg(c.last))) << c.leaderLap;
+        EXPECT_EQ(Count(lines, "[TIPG]"), c.lines) << c.leaderLap;
+        QString why;
+        EXPECT_TRUE(ParseSnapshot(SnapshotKind::Turn, Stored(lines), 0, why)) << why.toStdString();
+    }
+}
+
+TEST_F(Snapshots, AnEndOfCycleSnapshotDescribesOneCar)
+{
+    g_MovementPhase = true;
+    g_CurrentCar = 3;  // the turn has passed on
+    g_CarLap[2] = 7;
+    g_CarLap[1] = 9;
+    QStringList lines = EndOfCycleLines(2);
+    EXPECT_EQ(Count(lines, "[TEPB]"), 1);
+    EXPECT_EQ(Count(lines, "[TEPH]"), 1);
+    EXPECT_TRUE(lines.contains("[TEPLaps]6,7"));
+    EXPECT_TRUE(lines.contains("[TEPH]2,20"));
+    const QStringList a = Params(lines[1]).split(',');
+    EXPECT_EQ(a[0], "2");
+    EXPECT_EQ(a[2], "False");
+    EXPECT_EQ(a[3], "True");
+    EXPECT_TRUE(g_SpeedPhase);
+    g_CarLap[2] = 0;
+    lines = EndOfCycleLines(2);
+    EXPECT_TRUE(lines.contains("[TEPLaps]1,0"));
+    EXPECT_EQ(Count(lines, "[TEPD]"), 0);
+    EXPECT_EQ(lines.size(), 25 + 2);
+
+    // Read back: car 2 alone changes, and the grid holds car 2 alone.
+    g_CarLane[2] = 4;
+    g_SpaceCar[2][20] = 0;
+    g_SpaceCar[4][20] = 2;
+    lines = EndOfCycleLines(2);
+    g_CarWearsLeft[1] = 99;
+    g_CarWearsLeft[2] = 1;
+    g_DriverName[1] = "Kept";
+    QString why;
+    auto parsed = ParseSnapshot(SnapshotKind::EndOfCycle, Stored(lines), 2, why);
+    ASSERT_TRUE(parsed) << why.toStdString();
+    ApplySnapshot(*parsed);
+    EXPECT_EQ(g_OnlineTurnCar, 2);
+    EXPECT_FALSE(g_OnlineRcvNewRound);
+    EXPECT_TRUE(g_OnlineRcvLocalTurn);
+    EXPECT_EQ(g_CarWearsLeft[2], 18);
+    EXPECT_EQ(g_CarWearsLeft[1], 99);
+    EXPECT_EQ(g_DriverName[1], "Kept");
+    EXPECT_EQ(g_SpaceCar[4][20], 2);
+    EXPECT_EQ(g_SpaceCar[1][10], 0);
+    EXPECT_EQ(g_SpaceCar[3][30], 0);
+}
+
+// A peer's snapshot with one unsound value is refused whole: nothing of it reaches the race.
+TEST_F(Snapshots, UnsoundSnapshotsChangeNothing)
+{
+    g_CarLap[1] = 1;
+    const QStringList turn = Stored(TurnSnapshotLines());
+    const QStringList end = Stored(EndOfCycleLines(2));
+    const int h = int(turn.indexOf("2,20"));
+    ASSERT_GT(h, 0);
+    struct Case {
+        const char* what;
+        SnapshotKind kind;
+        int sender;
+        std::function<void(QStringList&)> spoil;
+    };
+    const auto value = [](QStringList& l, int line, int field, const QString& v) {
+        QStringList f = l[line].split(',');
+        f[field] = v;
+        l[line] = f.join(',');
+    };
+    const std::vector<Case> cases = {
+        {"another car's end of move", SnapshotKind::EndOfCycle, 3, [](QStringList&) {}},
+        {"car 99", SnapshotKind::EndOfCycle, 0, [&](QStringList& l) { value(l, 0, 0, "99"); }},
+        {"40 cars and more", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 0, 9, "41"); }},
+        {"lane 9", SnapshotKind::Turn, 0, [&](QStringList& l) { l[h] = "9,20"; }},
+        {"space 601", SnapshotKind::Turn, 0, [&](QStringList& l) { l[h] = "2,601"; }},
+        {"laps 0 to 30000", SnapshotKind::Turn, 0, [&](QStringList& l) { l[81] = "0,30000"; }},
+        {"a race of 30000 laps", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 0, 8, "30000"); }},
+        {"a running order past 40", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 41, 7, "77"); }},
+        {"a short line", SnapshotKind::Turn, 0, [&](QStringList& l) { l[3] = "60,80"; }},
+        {"a word for a number", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 2, 0, "fast"); }},
+        {"a file that ends early", SnapshotKind::Turn, 0, [&](QStringList& l) { l = l.mid(0, 100); }},
+        {"a lap order naming car 50", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 82, 0, "50"); }},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = c.kind == SnapshotKind::Turn ? turn : end;
+        c.spoil(lines);
+        QString why;
+        EXPECT_FALSE(ParseSnapshot(c.kind, lines, c.sender ? c.sender : 2, why)) << c.what;
+        EXPECT_FALSE(why.isEmpty()) << c.what;
+    }
+    // The sound ones pass.
+    QString why;
+    EXPECT_TRUE(ParseSnapshot(SnapshotKind::Turn, turn, 0, why)) << why.toStdString();
+    EXPECT_TRUE(ParseSnapshot(SnapshotKind::EndOfCycle, end, 2, why)) << why.toStdString();
+}

@@ -1,0 +1,246 @@
+// The host's control of an online cycle and what it takes from its players, over 127.0.0.1: speeds, the
+// end-of-move snapshots of the player it waits for, and nothing from anyone else.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "OnlineFixture.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/TrackModel.h"
+#include "velmora/online/ChatProtocol.h"
+#include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/Snapshot.h"
+
+using namespace onlinetest;
+
+namespace {
+
+// Three players' cars on a track; the host (car 1) and two joined players (cars 2 and 3), all people.
+class HostTurns : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        QFile shipped(VT_PROGRAM_DIR "/Tracks/Ashcombe Park.trk");
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        g_TrackFileName = m_folder->Write("Tracks/Loop.trk", shipped.readAll());
+        ASSERT_TRUE(LoadTrackModel(g_TrackFileName));
+        g_CarCount = 3;
+        g_RaceLaps = 3;
+        // Car 2 leads, then the host's car 1, then car 3.
+        const int lane[] = {0, 1, 2, 1}, space[] = {0, 50, 60, 40};
+        for (int car = 1; car <= 3; ++car) {
+            g_DriverName[car] = QString("P%1").arg(car);
+            g_CarLane[car] = int16_t(lane[car]);
+            g_CarSpace[car] = int16_t(space[car]);
+            g_CarProgress[car] = space[car];
+            g_SpaceCar[lane[car]][space[car]] = int16_t(car);
+            g_RunningOrder[car] = int16_t(car);
+            g_CarSpeed[car] = 60;
+        }
+        host = NewHost();
+        a = std::make_unique<RawPeer>(g_ChatPort);
+        a->Send("[Joined]Ann\r\n");
+        b = std::make_unique<RawPeer>(g_ChatPort);
+        b->Send("[Joined]Bob\r\n");
+        ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3; }));
+    }
+
+    // An end-of-move snapshot of `car` as its player's machine sends it, tags included.
+    static QStringList EndOfMove(int car, int lane)
+    {
+        const bool movement = g_MovementPhase, speed = g_SpeedPhase;
+        const int16_t oldLane = g_CarLane[car];
+        g_CarLane[car] = int16_t(lane);
+        QStringList lines = online::EndOfCycleLines(int16_t(car));
+        g_CarLane[car] = oldLane;
+        g_MovementPhase = movement;
+        g_SpeedPhase = speed;
+        return lines;
+    }
+
+    // The speeds of all three are in: the walk starts and stops at the leader, car 2, a joined player's.
+    void StartTheWalk()
+    {
+        g_CarSpeedReceived[2] = g_CarSpeedReceived[3] = true;
+        g_CarSpeedReceived[1] = true;
+        host->CheckSpeeds();
+        ASSERT_EQ(host->AwaitedCar(), 2);
+        ASSERT_TRUE(WaitFor([&] { return a->Count("[ENDTIP]\r\n") == 1 && b->Count("[ENDTIP]\r\n") == 1; }));
+    }
+
+    std::unique_ptr<frmChatMain> host;
+    std::unique_ptr<RawPeer> a, b;  // connections 1 and 2: cars 2 and 3
+};
+
+}  // namespace
+
+TEST_F(HostTurns, TheSpeedPhaseWaitsForEveryPlayersSpeed)
+{
+    g_CarSpeedReceived[1] = true;
+    g_CarSpeedReceived[3] = true;
+    host->CheckSpeeds();
+    EXPECT_FALSE(g_AllSpeedsIn);
+    EXPECT_EQ(host->AwaitedCar(), 0);
+    EXPECT_FALSE(g_MovementPhase);
+    // A car out of the race sends no speed: it is not waited for.
+    g_CarOutOfRace[2] = true;
+    g_CarSpace[3] = 70;
+    g_CarProgress[3] = 70;
+    host->CheckSpeeds();
+    EXPECT_TRUE(g_AllSpeedsIn);
+    EXPECT_TRUE(g_MovementPhase);
+    EXPECT_EQ(host->AwaitedCar(), 3);
+    // The snapshot that hands car 3 its move goes to both players; it names car 3 and the movement phase.
+    ASSERT_TRUE(WaitFor([&] { return b->Count("[ENDTIP]\r\n") == 1 && a->Count("[ENDTIP]\r\n") == 1; }));
+    EXPECT_TRUE(b->got.contains("[TIPA]3,"));
+    EXPECT_EQ(b->Count("[TIPB]"), 40);
+    EXPECT_FALSE(g_CarSpeedReceived[3]);
+}
+
+TEST_F(HostTurns, OnlyTheAwaitedPlayerMovesOnAndOnlyHisOwnCar)
+{
+    StartTheWalk();
+    const QString before = host->StatusText();
+    // Not awaited: Bob's move, and Bob's block about Ann's car, are not even opened.
+    b->SendLines(EndOfMove(3, 4));
+    b->SendLines(EndOfMove(2, 4));
+    // Ann's block about another car, with a lane that does not exist, and naming a track outside the folder.
+    a->SendLines(EndOfMove(3, 4));
+    QStringList lane9 = EndOfMove(2, 3);
+    for (QString& line : lane9) {
+        if (line.startsWith("[TEPC]")) {
+            QStringList values = line.mid(6).split(',');
+            values[10] = "9";
+            line = "[TEPC]" + values.join(',');
+        }
+    }
+    a->SendLines(lane9);
+    g_TrackFileName = "../../etc/Loop.trk";
+    QStringList escape = EndOfMove(2, 2);
+    g_TrackFileName = g_AppFolder + "Tracks/Loop.trk";
+    a->SendLines(escape);
+    ASSERT_TRUE(WaitFor([&] { return host->StatusText().count("was not used") == 3; })) << host->StatusText().toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(host->StatusText().count("was not used"), 3) << host->StatusText().mid(before.size()).toStdString();
+    EXPECT_EQ(host->AwaitedCar(), 2);
+    EXPECT_EQ(g_CarLane[2], 2);
+    EXPECT_EQ(g_CarLane[3], 1);
+    EXPECT_EQ(g_SpaceCar[2][60], 2);
+
+    // Ann's own, sound move: applied, and the walk goes on to car 1 (the host's own) or on past it.
+    a->SendLines(EndOfMove(2, 4));
+    ASSERT_TRUE(WaitFor([&] { return host->AwaitedCar() != 2; })) << host->StatusText().toStdString();
+    EXPECT_EQ(g_CarLane[2], 4);
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Online Files/OnlineA1.tep"));
+}
+
+// Two players' speed blocks arriving line by line in turn: each lands in its own car, and the host's current
+// car is its own again afterwards.
+TEST_F(HostTurns, SpeedBlocksOfTwoPlayersNeverMix)
+{
+    g_CarSpeed[2] = 100;
+    const QStringList fromAnn = online::SpeedBlockLines(2);
+    g_CarSpeed[3] = 140;
+    const QStringList fromBob = online::SpeedBlockLines(3);
+    g_CarSpeed[2] = g_CarSpeed[3] = 0;
+    g_CurrentCar = 1;
+    g_SpeedPhase = true;
+    for (int k = 0; k < std::max(fromAnn.size(), fromBob.size()); ++k) {
+        if (k < fromAnn.size())
+            a->SendLines({fromAnn[k]});
+        QTest::qWait(5);
+        if (k < fromBob.size())
+            b->SendLines({fromBob[k]});
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(WaitFor([&] { return g_CarSpeedReceived[2] && g_CarSpeedReceived[3]; }));
+    EXPECT_EQ(g_CurrentCar, 1);
+    EXPECT_FALSE(g_MovementPhase);  // the host's own speed is still to come
+    EXPECT_EQ(g_CarSpeed[2], 100);
+    EXPECT_EQ(g_CarSpeed[3], 140);
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Online Files/OnlineA2.sip"));
+    EXPECT_TRUE(QFile::exists(g_AppFolder + "Online Files/OnlineA3.sip"));
+    g_CarSpeedReceived[1] = true;
+    host->CheckSpeeds();
+    EXPECT_EQ(host->AwaitedCar(), 2);
+}
+
+// A peer that floods, sends a line that never ends or leaves: the race goes on for the others.
+TEST_F(HostTurns, FloodsAndLongLinesAndLeavingPlayers)
+{
+    StartTheWalk();
+    QByteArray flood = "[STARTTEP]\r\n";
+    for (int k = 0; k < 50000; ++k)
+        flood += "[TEPB]1,2,3\r\n[Nonsense]\r\n";
+    b->Send(flood + "[Change Name]Bobby\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->Members().contains("Bobby|2"); }, 60000));
+    EXPECT_EQ(host->AwaitedCar(), 2);
+    EXPECT_LE(host->ReceivedLog().size(), 5000);  // the tutorial view keeps the latest lines only
+
+    // Ten megabytes without a line end: that connection is closed, and its car is driven by the computer.
+    b->Send(QByteArray(10 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }, 20000));
+    EXPECT_TRUE(g_CarIsComputer[3]);
+    EXPECT_EQ(host->AwaitedCar(), 2);
+
+    // Ann leaves while her move is awaited: the host moves on without her.
+    g_CarIsComputer[1] = false;
+    a->socket.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return host->AwaitedCar() != 2; }));
+    EXPECT_TRUE(g_CarIsComputer[2]);
+}
+
+// A joined player: speeds only in the speed phase, private lines through the host, and the host's snapshot.
+TEST_F(OnlineTest, ChatRoutingWithThreeClientsPrivateLinesAndKick)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    g_DriverName[1] = "Bob";
+    auto bob = NewClient(*host);
+    g_DriverName[1] = "Cy";
+    auto cy = NewClient(*host);
+    g_DriverName[1] = "Di";
+    auto di = NewClient(*host);
+    ASSERT_TRUE(WaitFor([&] { return bob->Members().size() == 4 && cy->Members().size() == 4; }));
+
+    // Bob writes privately to the host and Di: the host shows it, Di gets it, Cy does not.
+    bob->chkPrivate->setChecked(true);
+    for (int k = 0; k < bob->lstConnections->count(); ++k) {
+        QListWidgetItem* e = bob->lstConnections->item(k);
+        e->setSelected(e->text() == "HOST: Ann" || e->text() == "Di");
+    }
+    bob->txtMessage->setText("psst");
+    bob->cmdSend_Click();
+    EXPECT_EQ(bob->DialogText(), "*Bob*: psst");
+    EXPECT_EQ(bob->QueuedTexts().last(), "[Private Message]0000000002-0000000010000000003*Bob*: psst");
+    ASSERT_TRUE(WaitFor([&] { return di->DialogText() == "*Bob*: psst"; }));
+    EXPECT_EQ(host->DialogText(), "*Bob*: psst");
+    QTest::qWait(50);
+    EXPECT_EQ(cy->DialogText(), "");
+
+    // The host writes privately to Cy.
+    host->chkPrivate->setChecked(true);
+    for (int k = 0; k < host->lstConnections->count(); ++k)
+        host->lstConnections->item(k)->setSelected(host->lstConnections->item(k)->text() == "Cy");
+    host->txtMessage->setText("hi Cy");
+    host->cmdSend_Click();
+    ASSERT_TRUE(WaitFor([&] { return cy->DialogText() == "*HOST: Ann*: hi Cy"; }));
+
+    // Kick Bob and Cy: Di is told of both (Cy first, being lower in the list), they lose their connection.
+    for (int k = 0; k < host->lstConnections->count(); ++k) {
+        const QString t = host->lstConnections->item(k)->text();
+        host->lstConnections->item(k)->setSelected(t == "Bob" || t == "Cy");
+    }
+    host->cmdKick_Click();
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Di|3"}));
+    EXPECT_TRUE(host->StatusText().endsWith("Kicked Cy.\nKicked Bob."));
+    ASSERT_TRUE(WaitFor([&] { return di->Members().size() == 2 && bob->Members().isEmpty() && cy->Members().isEmpty(); }));
+    const QStringList got = ReceivedLines(*di);
+    EXPECT_LT(got.indexOf("[Kicked]0000000002"), got.indexOf("[Kicked]0000000001"));
+    EXPECT_TRUE(di->StatusText().endsWith("Kicked Cy.\nKicked Bob."));
+}

@@ -1,0 +1,390 @@
+// The network window's share of an online race: the snapshots that hand the move from machine to machine,
+// and the host's control of each cycle of turns.
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "platform/Forms.h"
+#include "platform/Paths.h"
+#include "velmora/common/modFileError.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/engine/RaceView.h"
+#include "velmora/engine/RunningOrder.h"
+#include "velmora/engine/TurnAdvance.h"
+#include "velmora/engine/modAISpeedPlan.h"
+#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/frmMain.h"
+#include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/Snapshot.h"
+#include "velmora/online/frmChatMain.h"
+#include "velmora/raceview/frmTrack.h"
+
+using namespace online;
+
+namespace {
+
+// A snapshot has some 150 lines and one per highlight; a peer that never ends one is not playing.
+constexpr int kMaxTurnBlockLines = 20000;
+
+bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
+
+frmTrack* Track() { return IsTrackWindowLoaded() ? &platform::Form<frmTrack>() : nullptr; }
+frmMain* Main() { return platform::IsLoaded<frmMain>() ? &platform::Form<frmMain>() : nullptr; }
+
+// The host runs the rules only while it is in an online race.
+bool HostRunsRace() { return g_OnlineHost && g_OnlineGame && !g_RaceOver; }
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
+}
+
+// A human car whose speed the host need not wait for: out of the race, or past the flag.
+bool SpeedNotAwaited(int car)
+{
+    return g_CarIsComputer[car] || g_CarSpeedReceived[car] || g_CarOutOfRace[car] || g_CarLap[car] > g_RaceLaps;
+}
+
+// A computer car's move on the host is the race's own computer move, so its turn counts as it does offline.
+void OnlineDriveAI(int16_t car)
+{
+    g_CurrentCar = car;
+    if (IsTrackWindowLoaded())
+        platform::Form<frmTrack>().OnlineDriveAI();
+    else
+        MoveComputerCar(car);
+}
+
+// The lines a sender queues: to every client from the host, to the host from a client.
+template <class Window>
+void Route(Window& w, bool hosting, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (hosting)
+            w.SendToAll(line, false);
+        else
+            w.SendToServer(line);
+    }
+    if (lines.size() >= 2)
+        g_OnlineSendBuffer = lines[lines.size() - 2].mid(lines[lines.size() - 2].indexOf(']') + 1);
+}
+
+}  // namespace
+
+// ---- sending ----
+
+void frmChatMain::Send_Winsock_TIP()
+{
+    View().SetDashboardEnabled(false);
+    if (g_OnlineHost)
+        View().SetDashboardEnabled(true);
+    Route(*this, m_Hosting, TurnSnapshotLines());
+}
+
+void frmChatMain::Send_Winsock_TEP()
+{
+    View().SetDashboardEnabled(false);
+    if (g_OnlineHost)
+        View().SetDashboardEnabled(true);
+    Route(*this, m_Hosting, EndOfCycleLines(g_OnlineLocalCar));
+}
+
+void frmChatMain::cmdSendTip_Click() { Send_Winsock_TIP(); }
+
+void frmChatMain::ClearDraw()
+{
+    if (m_Hosting)
+        SendToAll("[Clear Draw]", false);
+    else
+        SendToServer("[Clear Draw]");
+}
+
+// ---- receiving ----
+
+void frmChatMain::ReceiveTurnBlockLine(const QString& tag, const QString& params, int index)
+{
+    const bool fromClient = m_Hosting && index >= 1;
+    const bool fromHost = !m_Hosting && index < 0;
+    if (tag == "[STARTTIP]" || tag == "[STARTTEP]") {
+        const bool endOfCycle = tag == "[STARTTEP]";
+        // A client takes both kinds from its host; the host takes only the end of the move it waits for, and
+        // only from the player of that car.
+        if (fromHost || (fromClient && endOfCycle && m_AwaitedCar == index + 1)) {
+            TurnBlock block;
+            block.endOfCycle = endOfCycle;
+            m_turnBlocks[index] = block;
+            picCommunicating->show();
+        }
+        return;
+    }
+    const auto open = m_turnBlocks.find(index);
+    if (open == m_turnBlocks.end())
+        return;
+    TurnBlock& block = open->second;
+    if (tag == "[ENDTIP]" || tag == "[ENDTEP]") {
+        if (block.endOfCycle == (tag == "[ENDTEP]"))
+            FinishTurnBlock(index);
+        return;
+    }
+    const QString family = block.endOfCycle ? "TEP" : "TIP";
+    QChar letter;
+    if (tag != "[TEPLaps]") {
+        if (tag.size() != 6 || tag.mid(1, 3) != family || tag[4] < 'A' || tag[4] > 'Q' || tag[5] != ']')
+            return;
+        letter = tag[4];
+    }
+    // Counted sections keep only as many lines per run as they can hold.
+    int start = -1, cap = 0;
+    if (letter == 'B' || letter == 'C' || letter == 'H') {
+        start = 1;
+        cap = 40;
+    } else if (letter >= 'D' && letter <= 'G') {
+        start = 0;
+        cap = 101;
+    } else if (letter == 'P') {
+        start = 0;
+        cap = 10;
+    }
+    if (start >= 0) {
+        if (letter != block.letter) {
+            block.letter = letter;
+            block.count = start;
+        } else {
+            ++block.count;
+        }
+        if (block.count > cap)
+            return;
+    }
+    if (block.lines.size() >= kMaxTurnBlockLines) {
+        m_turnBlocks.erase(open);
+        ReportBadBlock(index, "it did not end");
+        return;
+    }
+    block.lines << params;
+}
+
+void frmChatMain::FinishTurnBlock(int index)
+{
+    const TurnBlock block = m_turnBlocks[index];
+    m_turnBlocks.erase(index);
+    picCommunicating->hide();
+    const int car = g_OnlineLocalCar;
+    if (!WriteBlockFile(block.endOfCycle ? BlockFile::EndOfCycle : BlockFile::Turn, car, block.lines))
+        return;
+    const bool read = block.endOfCycle ? ReadTEP(car, m_Hosting ? index + 1 : 0) : ReadTIP(car);
+    if (!read)
+        return;
+    if (m_Hosting)
+        m_AwaitedCar = 0;
+    if (frmMain* m = Main()) {
+        if (block.endOfCycle)
+            m->LoadTEP();
+        else
+            m->LoadTIP();
+    }
+    SteeringSequence();
+}
+
+void frmChatMain::ReportBadBlock(int index, const QString& why)
+{
+    const QString who = index < 0 ? QStringLiteral("the host") : sConnectionName(index);
+    UpdateStatus("Race data from " + (who.isEmpty() ? QString("connection %1").arg(index) : who) + " was not used: " + why + ".");
+}
+
+bool frmChatMain::ReadTIP(int car)
+{
+    g_OnlineTipFileA = g_AppFolder + "Online Files/OnlineA" + QString::number(car) + ".tip";
+    return ApplyReadSnapshot(false, g_OnlineTipFileA, 0);
+}
+
+bool frmChatMain::ReadTEP(int car, int sender)
+{
+    // Written as ".tep", named ".TEP" by its reader: one file, found whatever the case.
+    g_OnlineTipFileA = platform::FindCaseInsensitive(
+        g_AppFolder + "Online Files/OnlineA" + QString::number(car) + ".TEP", g_AppFolder);
+    return ApplyReadSnapshot(true, g_OnlineTipFileA, sender);
+}
+
+bool frmChatMain::ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender)
+{
+    const auto lines = ReadBlockFile(file);
+    if (!lines) {
+        QString path = file;
+        int16_t error = 53;
+        ReportFileError(error, path);
+        g_LoadError = true;
+        return false;
+    }
+    QString why;
+    auto parsed = ParseSnapshot(endOfCycle ? SnapshotKind::EndOfCycle : SnapshotKind::Turn, *lines, sender, why);
+    // The track is named as the sender loaded it: it is looked for in this program's own Tracks folder.
+    std::optional<QString> track;
+    if (parsed) {
+        track = platform::ResolveInFolder(g_AppFolder + "Tracks/", parsed->trackName);
+        if (!track)
+            why = "it names a track outside the Tracks folder";
+        else if (m_Hosting && !SameFile(*track, g_TrackFileName))
+            why = "it names another track";
+    }
+    if (!parsed || !track || !why.isEmpty()) {
+        ReportBadBlock(sender > 0 ? sender - 1 : -1, why);
+        return false;
+    }
+    const bool reload = !m_Hosting && Main() && (!IsTrackWindowLoaded() || !SameFile(*track, g_TrackFileName));
+    g_TrackFileName = *track;
+    if (reload) {
+        const bool loading = g_LoadingRace;
+        g_LoadingRace = true;
+        Main()->mnuTrackLoadTrack_Click();
+        g_LoadingRace = loading;
+    }
+    ApplySnapshot(*parsed);
+    m_FirstLap = QString::number(parsed->firstLap);
+    m_LastLap = parsed->lastLap;
+    RefreshLapHistory();
+    return true;
+}
+
+// ---- the host's control of a cycle ----
+
+void frmChatMain::CheckSpeeds()
+{
+    if (!HostRunsRace())
+        return;
+    // The walk that ends a movement phase asks again; it is looked at once that walk has returned.
+    if (m_InTurnControl) {
+        m_CheckAgain = true;
+        return;
+    }
+    m_InTurnControl = true;
+    do {
+        m_CheckAgain = false;
+        g_AllSpeedsIn = true;
+        for (int car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car) {
+            if (!SpeedNotAwaited(car)) {
+                g_AllSpeedsIn = false;
+                break;
+            }
+        }
+        if (!g_AllSpeedsIn)
+            break;
+        PlanAISpeeds();
+        SortRunningOrder();
+        View().RefreshLeaderBoard();
+        g_CurrentCar = g_RunningOrder[1];
+        for (int car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car)
+            g_CarSpeedReceived[car] = false;
+        g_TurnIndex = 0;
+        Walk();
+    } while (m_CheckAgain && HostRunsRace());
+    m_InTurnControl = false;
+}
+
+void frmChatMain::SteeringSequence()
+{
+    if (!HostRunsRace())
+        return;
+    if (m_InTurnControl) {
+        Walk();
+        return;
+    }
+    m_InTurnControl = true;
+    Walk();
+    m_InTurnControl = false;
+    if (m_CheckAgain)
+        CheckSpeeds();
+}
+
+void frmChatMain::Walk()
+{
+    frmTrack* track = Track();
+    for (;;) {
+        ++g_TurnIndex;
+        if (g_TurnIndex > g_CarCount - g_FinishedCars) {
+            EndMovementPhase();
+            return;
+        }
+        g_MovementPhase = true;
+        g_SpeedPhase = false;
+        const int16_t car = g_RunningOrder[std::clamp<int>(g_TurnIndex, 0, vdata::kMaxCars)];
+        g_CurrentCar = car;
+        g_CurrentPosition = g_TurnIndex;
+        if (!IsCar(car) || g_CarOutOfRace[car] || !BeginCarTurn(car))
+            continue;
+        if (car == g_OnlineLocalCar) {
+            // The host's own move: the walk goes on when it is over.
+            if (track)
+                track->StartOnlineMove();
+            return;
+        }
+        if (!g_CarIsComputer[car]) {
+            // A player's move on his own machine: the walk goes on with his end-of-cycle snapshot.
+            if (track)
+                track->frameSteering->hide();
+            View().SetDashboardEnabled(false);
+            m_AwaitedCar = car;
+            Send_Winsock_TIP();
+            View().SetDashboardEnabled(false);
+            return;
+        }
+        OnlineDriveAI(car);
+        if (!HostRunsRace())
+            return;
+    }
+}
+
+void frmChatMain::EndMovementPhase()
+{
+    // The race's end-of-phase work: pit lane, running order, finishers, weather, the end of the race.
+    g_MovementPhase = true;
+    g_CurrentCar = 0;
+    g_CurrentPosition = int16_t(std::max<int>(g_CarCount - g_FinishedCars, 0));
+    AdvanceToNextCar();
+    g_MovementPhase = false;
+    g_SpeedPhase = true;
+    for (int car = 1; car <= vdata::kMaxCars; ++car) {
+        g_CarSpeedReceived[car] = false;
+        g_CarPrevSpeed[car] = g_CarSpeed[car];
+    }
+    View().RefreshLeaderBoard();
+    g_CurrentCar = g_RunningOrder[1];
+    if (g_RaceOver) {
+        // Both phase flags off: the players' race views take the final state and open no panel.
+        g_SpeedPhase = false;
+        Send_Winsock_TIP();
+        return;
+    }
+    Send_Winsock_TIP();
+    g_CurrentCar = g_OnlineLocalCar;
+    frmTrack* track = Track();
+    if (track)
+        track->LoadSpeedFrame();
+    CheckSpeeds();
+    if (track)
+        track->frameSteering->hide();
+    View().SetDashboardEnabled(true);
+    if (IsCar(g_CurrentCar) && (g_CarOutOfRace[g_CurrentCar] || g_CarLap[g_CurrentCar] > g_RaceLaps)) {
+        View().SetDashboardEnabled(false);
+        g_CarSpeedReceived[g_CurrentCar] = true;
+    }
+}
+
+// A player who leaves in the middle of a race leaves his car to the computer, so the others race on.
+void frmChatMain::PlayerLeft(int index)
+{
+    m_turnBlocks.erase(index);
+    const int car = index + 1;
+    if (!g_OnlineHost || !g_OnlineGame || !IsCar(car) || car > g_CarCount)
+        return;
+    g_CarIsComputer[car] = true;
+    g_CarIsComputerAtStart[car] = true;
+    if (m_AwaitedCar == car) {
+        m_AwaitedCar = 0;
+        --g_TurnIndex;
+        SteeringSequence();
+    } else if (g_SpeedPhase) {
+        CheckSpeeds();
+    }
+}
