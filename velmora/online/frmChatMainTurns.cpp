@@ -18,6 +18,7 @@
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/Snapshot.h"
 #include "velmora/online/frmChatMain.h"
+#include "velmora/raceview/LapHistory.h"
 #include "velmora/raceview/frmTrack.h"
 
 using namespace online;

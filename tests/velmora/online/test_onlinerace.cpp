@@ -180,6 +180,8 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     env.insert("VT_ONLINE_RACE_PORT", QString::number(g_ChatPort));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // An earlier test of this process may have left it in a program folder that is gone by now.
+    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OnlineRace.JoinedPlayer"});
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(WaitFor([&] { return g_DriverName[2] == "Child" && chat.Members().size() == 2; }, 30000))
@@ -190,6 +192,9 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     main->mnuTrackLoadTrack_Click();
     ASSERT_TRUE(IsTrackWindowLoaded());
     CloseStandingsWhenShown();
+    testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
+        d.findChild<QPushButton*>("Command1")->click();
+    });
     QTest::mouseClick(platform::Form<frmTrack>().cmdStartRaceButton, Qt::LeftButton);
 
     QStringList states;
