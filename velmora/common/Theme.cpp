@@ -9,8 +9,9 @@ namespace theme {
 namespace {
 
 // Indicators are drawn by the sheet, not the platform style: the platform's light grey tick on a white box
-// vanishes on a bright gradient. A chosen box or button is filled dark with a light ring, an empty one is
-// white with a dark edge, so the two differ at a glance on any background.
+// vanishes on a bright gradient. An empty box or button is white with a dark edge; a chosen button carries a
+// dark dot and a chosen box is filled dark (framed white on a dark gradient), so the two differ at a glance on
+// any background.
 constexpr char kSheet[] = R"(
 *[vtGradient="true"] QLabel,
 *[vtGradient="true"] QCheckBox,
@@ -39,8 +40,9 @@ QCheckBox::indicator:checked {
 }
 QRadioButton::indicator:checked {
     background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
-        stop:0 rgb(20, 30, 50), stop:0.55 rgb(20, 30, 50), stop:0.7 white, stop:1 white);
+        stop:0 rgb(20, 30, 50), stop:0.45 rgb(20, 30, 50), stop:0.6 white, stop:1 white);
 }
+*[vtGradient="true"] QCheckBox::indicator:checked { border-color: white; }
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: rgb(140, 140, 140); }
 QCheckBox::indicator:checked:disabled { background: rgb(140, 140, 140); }
 QTableView {
