@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <charconv>
+#include <type_traits>
 #include <utility>
 
 #include "platform/SeqFile.h"
@@ -61,7 +64,22 @@ private:
     template <class T>
     void Add(const T& value)
     {
-        Append(platform::SeqItem(value).Text());
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            // A race state holds some sixteen thousand numbers and is written after every phase: they go
+            // straight into the line, in the same text a file item of that number has.
+            char buf[64];
+            std::to_chars_result res;
+            if constexpr (std::is_floating_point_v<T>)
+                res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value));
+            else
+                res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+            std::replace(buf, res.ptr, 'e', 'E');
+            if (!m_line.isEmpty())
+                m_line += ',';
+            m_line += QLatin1StringView(buf, res.ptr - buf);
+        } else {
+            Append(platform::SeqItem(value).Text());
+        }
     }
     void Add(const Picture& p) { Append(platform::SeqWriter::Quote(CarPictureItem(p.path))); }
     void Add(const Zeros& z)

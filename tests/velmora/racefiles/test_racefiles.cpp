@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 
 #include "RaceFilesFixture.h"
@@ -13,6 +14,7 @@
 #include "velmora/engine/StandIns.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/RaceImage.h"
+#include "velmora/racefiles/RaceRecords.h"
 #include "velmora/racefiles/modRaceFiles.h"
 
 using racefilestest::RaceFilesTest;
@@ -128,6 +130,33 @@ TEST(RaceFileRules, SeasonRaceFileNeverNamesTheSeasonFile)
 }
 
 // ---- race in progress ----
+
+// The race state's numbers are written by a fast path of their own: each must read as the file item of that
+// number does, or a saved race would no longer load as it was.
+TEST(RaceFileRules, NumbersAreWrittenAsFileItemsWriteThem)
+{
+    QTemporaryDir dir;
+    const QString fast = dir.filePath("fast.txt"), items = dir.filePath("items.txt");
+    const double d[] = {0.0, -0.0, 0.1, 1e-7, 123456789.25, -2.5e300, 1.0 / 3.0};
+    const float f = 0.1f;
+    const int16_t small = -32768;
+    const int32_t big = 2147483647;
+    {
+        platform::SeqWriter out(fast);
+        racefiles::RecordWriter w(out);
+        w.Line(d[0], d[1], d[2], d[3], d[4], d[5], d[6], f, small, big, true);
+        out.Close();
+    }
+    {
+        platform::SeqWriter out(items);
+        out.WriteItems(d[0], d[1], d[2], d[3], d[4], d[5], d[6], static_cast<double>(f), small, big, true);
+        out.Close();
+    }
+    QFile a(fast), b(items);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
 
 TEST_F(RaceFilesTest, RaceInProgressRoundTrip)
 {
