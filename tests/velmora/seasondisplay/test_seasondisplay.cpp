@@ -1,5 +1,7 @@
 // The season window on a small season written in the test: three races, the next one race 3.
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
