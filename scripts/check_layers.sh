@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-windows='velmora/(mainwindow|raceview|setup|racefiles|reports|season|online)/'
+windows='velmora/(mainwindow|raceview|setup|racefiles|reports|season|seasondisplay|online)/'
 bad=$(grep -rnE "#include \"$windows" velmora/data velmora/common velmora/tables velmora/engine || true)
 bad+=$(grep -rnE '#include "velmora/engine/' velmora/data velmora/common velmora/tables || true)
 bad+=$(grep -rnE '#include "velmora/tables/' velmora/data velmora/common || true)

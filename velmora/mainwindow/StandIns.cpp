@@ -12,6 +12,3 @@ void NotAvailableYet(const QString& what)
 // ---- race view: owned by velmora/raceview ----
 
 
-// ---- season display: owned by velmora/season ----
-
-void ShowSeasonDisplay() { NotAvailableYet("The season display"); }               // season: frmSeasonDisplay

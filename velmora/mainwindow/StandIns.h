@@ -18,9 +18,6 @@ void ShowTrackWindow();                 // load frmTrack for the loaded track an
 // Track chooser (engine): frmTrackLoad, modal; leaves g_SelectedTrackFile ("CANCEL.LOAD" when cancelled).
 void ShowTrackLoad();
 
-// Season display (season).
-void ShowSeasonDisplay();               // frmSeasonDisplay, modal
-
 // Online play and chat (velmora/online/frmMainOnline.cpp).
 void UnloadChatMain();                  // Unload frmChatMain
 void Send_Winsock_SIP();                // frmChatMain: the local player's speed choice to the host

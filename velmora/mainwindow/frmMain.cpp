@@ -36,6 +36,7 @@
 #include "velmora/raceview/frmInRaceOptions.h"
 #include "velmora/raceview/frmQualifyingSingleLap.h"
 #include "velmora/mainwindow/StandIns.h"
+#include "velmora/seasondisplay/frmSeasonDisplay.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/mainwindow/StartScreenArt.h"
 #include "velmora/setup/SetupDialogs.h"

@@ -5,6 +5,7 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/StandIns.h"
+#include "velmora/seasondisplay/frmSeasonDisplay.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/setup/SetupDialogs.h"
 #include "velmora/setup/modSeasonFile.h"

@@ -28,7 +28,6 @@ using testsupport::Script;
 
 namespace {
 
-constexpr const char* kDisplay = "season display";
 
 // The main window of a fresh program folder, in season mode with no season loaded.
 class SeasonCommands : public testing::Test {
@@ -77,8 +76,16 @@ protected:
             d.Command3->click();
             d.cmdOK->click();
         });
-        Script().AnswerMsgBox(platform::vbOK, kDisplay);
+        CloseSeasonDisplay();
         QTest::mouseClick(main->cmdSeasonMode, Qt::LeftButton);
+    }
+
+    // The season window shows itself and is closed without asking for the next race.
+    static void CloseSeasonDisplay()
+    {
+        Script().ScriptModal("frmSeasonDisplay", [](QDialog& d) {
+            d.findChild<QPushButton*>("Command4")->click();
+        });
     }
 
     // A season grids its races by start speed; the grid as drawn is taken.
@@ -102,7 +109,7 @@ protected:
                 if (b->text() == "OK")
                     b->click();
         });
-        Script().AnswerMsgBox(platform::vbOK, kDisplay);
+        CloseSeasonDisplay();
         StartRace(track);
         int guard = 0;
         while (platform::IsLoaded<frmTrack>() && ++guard < 3000) {
@@ -165,7 +172,7 @@ TEST_F(SeasonCommands, APausedRaceIsResumedByNextRace)
     StartRace(track);
     ASSERT_TRUE(g_SpeedPhase);  // the person's speed is awaited
     Script().AnswerMsgBox(platform::vbYes, "Are you sure you want to PAUSE this race ?");
-    Script().AnswerMsgBox(platform::vbOK, kDisplay);
+    CloseSeasonDisplay();
     track->cmdEndRaceRC_Click();
     EXPECT_FALSE(IsTrackWindowLoaded());
     const QString path = folder.File("Season/Cup.sea");
@@ -218,7 +225,7 @@ TEST_F(SeasonCommands, LoadingASeason)
     s.nextRace = 2;
     ASSERT_TRUE(WriteSeasonFile(path, s, SeasonWriteStyle::AfterRace));
     Script().AnswerFileDialog(path);
-    Script().AnswerMsgBox(platform::vbOK, kDisplay);
+    CloseSeasonDisplay();
     main->mnuSeasonLoad->trigger();
     EXPECT_EQ(main->Panel(1)->text(), "Season Mode: Winter Cup");
     EXPECT_EQ(g_SeasonTitle, "Cup");

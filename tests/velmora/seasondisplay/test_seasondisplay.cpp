@@ -1,0 +1,197 @@
+// The season window on a small season written in the test: three races, the next one race 3.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/FlexGrid.h"
+#include "platform/RichTextBox.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/data/Globals.h"
+#include "velmora/reports/ReportPage.h"
+#include "velmora/reports/modReportFormat.h"
+#include "velmora/seasondisplay/SeasonReport.h"
+#include "velmora/seasondisplay/frmSeasonDisplay.h"
+#include "velmora/setup/modSeasonFile.h"
+
+using testsupport::Script;
+
+namespace {
+
+class SeasonDisplay : public testing::Test {
+protected:
+    testsupport::TempProgramFolder folder{true};
+
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        g_AppFolder = folder.Path();
+        HtmlFontCell();
+        g_SeasonFolder = folder.File("Season/");
+        g_SeasonTitle = "Cup";
+        g_SeasonFile = folder.File("Season/Cup.sea");
+        SeasonFileImage s;
+        s.name = "Winter Cup";
+        s.races = 3;
+        s.drivers = 10;
+        s.nextRace = 3;
+        s.setupPoints = 6;
+        const int16_t points[] = {10, 8, 6, 5, 4, 3, 2, 1};
+        for (int p = 1; p <= 8; ++p)
+            s.points[p] = points[p - 1];
+        s.pole = 1;
+        s.leadMost = 2;
+        for (int car = 1; car <= 40; ++car) {
+            CarRecord& c = s.cars[car];
+            c.driver = QString("Driver %1").arg(car);
+            c.team = car % 2 ? "Red" : "Blue";
+            c.isComputer = car > 1;
+            c.startSpeed = 60; c.accel = 40; c.decel = 40; c.topSpeed = 200; c.wearPerLap = 5;
+            c.lapProfile = c.raceProfile = 2;
+        }
+        for (int r = 1; r <= 3; ++r) {
+            s.schedule.push_back({folder.File("Tracks/Ashcombe Park.trk"), "80", "ASHC", true, 20, 15, 1.25, false, 2});
+            s.places.push_back({});
+            s.bonus.push_back({});
+        }
+        // Race 1: cars 1..9 in order, car 10 not classified; car 12... none. Car 1 on pole and leads most.
+        for (int p = 1; p <= 9; ++p)
+            s.places[0][p] = static_cast<int16_t>(p);
+        s.bonus[0][1] = 1;  // pole
+        s.bonus[0][2] = 3;  // fastest lap
+        s.bonus[0][3] = 5;  // most laps led
+        s.bonus[0][4] = 5;  // laps led by place 1
+        // Race 2: car 2 wins; car 1 tenth.
+        for (int p = 1; p <= 10; ++p)
+            s.places[1][p] = static_cast<int16_t>(p == 1 ? 2 : p == 2 ? 3 : p == 10 ? 1 : p + 1);
+        s.bonus[1][1] = 2;
+        s.bonus[1][3] = 4;
+        s.bonus[1][4] = 4;
+        s.tables = g_ResultRow;
+        ASSERT_TRUE(WriteSeasonFile(g_SeasonFile, s, SeasonWriteStyle::AfterRace));
+        ASSERT_TRUE(ReadSeasonFile());
+    }
+};
+
+int RowOf(const platform::FlexGridModel& g, const QString& name)
+{
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 0) == name)
+            return r;
+    return -1;
+}
+
+TEST_F(SeasonDisplay, ShowsTitleScheduleAndStandingsOfTheRacesRun)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    ASSERT_FALSE(g_LoadError);
+    EXPECT_EQ(w.lblSeasonName->text(), "Season: Winter Cup (2 of 3 races complete)");
+    // Schedule: races run are grey, the next is not; 80 laps, allotment 20, replenishment 15 make 4 stops.
+    const platform::FlexGrid& s = *w.fgSeason;
+    ASSERT_EQ(s.Rows(), 4);
+    EXPECT_EQ(s.TextMatrix(1, 4), "100.0");
+    EXPECT_EQ(s.TextMatrix(1, 5), "4");
+    EXPECT_EQ(s.TextMatrix(1, 6), "False");
+    EXPECT_EQ(s.TextMatrix(1, 2), "ASHC  ");
+
+    const platform::FlexGrid& g = *w.fgDriverStandings;
+    ASSERT_EQ(g.Cols(), 5);  // Driver, Team, Total, race 1, race 2
+    const int d1 = RowOf(g, "Driver 1");
+    // Race 1: winner with pole and lead-most bonuses 10 + 1 + 2; race 2: tenth, no points, place shown alone.
+    EXPECT_EQ(g.TextMatrix(d1, 3), "1(13)");
+    EXPECT_EQ(g.TextMatrix(d1, 4), "10");
+    EXPECT_EQ(g.TextMatrix(RowOf(g, "Driver 9"), 3), "9");
+    EXPECT_EQ(g.TextMatrix(RowOf(g, "Driver 10"), 3), "DNF");
+    // Race 2 winner: 10 + pole 1 + lead most 2 = 13; best total first.
+    EXPECT_EQ(g.TextMatrix(RowOf(g, "Driver 2"), 4), "1(13)");
+    EXPECT_EQ(g.TextMatrix(1, 0), "Driver 2");
+}
+
+TEST_F(SeasonDisplay, ARaceColumnOpensItsResultFileAndAMissingOneClosesOnlyTheArchive)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    w.show();
+    struct Case {
+        const char* type;
+        int col;
+        const char* file;
+    };
+    for (const Case c : {Case{"Driver", 3, "CupRace1.res"}, Case{"Team", 3, "CupRace2.res"}}) {
+        w.cmbType->setCurrentText(c.type);
+        w.cmbType_Click();
+        w.fgDriverStandings->Click(1, c.col);
+        ASSERT_TRUE(w.Command2->isVisible()) << c.type;
+        Script().AnswerMsgBox(platform::vbOK, "missing or corrupt");
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        EXPECT_EQ(g_ArchiveResultFile, folder.File(QString("Season/") + c.file));
+        EXPECT_FALSE(g_LoadError);
+        EXPECT_TRUE(w.isVisible());
+    }
+    w.fgDriverStandings->Click(1, 1);
+    EXPECT_FALSE(w.Command2->isVisible());
+}
+
+TEST_F(SeasonDisplay, NextRaceButtonRaisesTheRequestAndCloses)
+{
+    g_ShowSeasonDisplay = true;
+    Script().ScriptModal("frmSeasonDisplay", [](QDialog& d) { d.findChild<QPushButton*>("Command3")->click(); });
+    ShowSeasonDisplay();
+    EXPECT_TRUE(g_NextRaceRequested);
+    EXPECT_TRUE(g_ShowSeasonDisplay);
+}
+
+TEST_F(SeasonDisplay, RaceSummaryOfARaceNotRunIsEmpty)
+{
+    const RaceSummary s = ReadRaceSummary(folder.File("Season/CupRace3.res"));
+    EXPECT_EQ(s.raceDate, " ");
+    EXPECT_TRUE(s.placeDriver[1].isEmpty());
+    EXPECT_TRUE(s.firstLine.isEmpty());
+}
+
+TEST_F(SeasonDisplay, ReportHasItsSectionsInOrderAndSavingMovesThePage)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    // Cancel keeps the page.
+    Script().AnswerFileDialog(std::nullopt);
+    w.mnuFileSaveBoxScore_Click();
+    const QString temp = folder.File("TempHTML.html");
+    ASSERT_TRUE(QFile::exists(temp));
+    QFile f(temp);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    f.close();
+    int at = 0;
+    for (const char* section : {"Season Standings", "Driver Standings", "Team Standings", "Point Structure",
+                                "Game Options", "Race Schedule", "Race # 3", "Results Tables", "</HTML>"}) {
+        const int next = static_cast<int>(page.indexOf(section, at));
+        EXPECT_GT(next, at) << section;
+        at = std::max(at, next);
+    }
+    const QString text = w.rtbBoxScore->Text();
+    EXPECT_LT(text.indexOf("Driver Standings:"), text.indexOf("Team Standings:"));
+    EXPECT_LT(text.indexOf("Race Schedule:"), text.indexOf("Results Tables Used"));
+    EXPECT_TRUE(text.contains("Race Date: - "));
+    EXPECT_TRUE(w.fgDriverStandings->isVisibleTo(&w));
+
+    // The page itself cannot be the target: it is kept and the player told.
+    Script().AnswerFileDialog(temp);
+    Script().AnswerMsgBox(platform::vbOK, "working page");
+    w.mnuFileSaveBoxScore_Click();
+    EXPECT_TRUE(QFile::exists(temp));
+
+    // Saving over an existing file replaces it and moves the page.
+    const QString target = folder.Write("Reports/Season.html", "old");
+    Script().AnswerFileDialog(target);
+    w.mnuFileSaveBoxScore_Click();
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_TRUE(folder.Read("Reports/Season.html").contains("Race Schedule"));
+}
+
+}  // namespace
