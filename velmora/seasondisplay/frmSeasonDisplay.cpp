@@ -195,9 +195,9 @@ frmSeasonDisplay::frmSeasonDisplay(QWidget* parent) : QDialog(parent)
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(cmbType, &QComboBox::activated, this, [this] { cmbType_Click(); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) { SSTab1_Click(tab); });
-    connect(fgDriverStandings, &QTableWidget::cellClicked, this, [this] { fgDriverStandings_Click(); });
-    connect(fgDrivers, &QTableWidget::cellClicked, this, [this] { fgDrivers->Sort(platform::flexSortGenericAscending); });
-    connect(fgRatings, &QTableWidget::cellClicked, this, [this] {
+    connect(fgDriverStandings, &platform::FlexGrid::Click, this, [this] { fgDriverStandings_Click(); });
+    connect(fgDrivers, &platform::FlexGrid::Click, this, [this] { fgDrivers->Sort(platform::flexSortGenericAscending); });
+    connect(fgRatings, &platform::FlexGrid::Click, this, [this] {
         fgRatings->Sort(fgRatings->Col() <= 1 ? platform::flexSortGenericAscending
                                               : platform::flexSortGenericDescending);
     });

@@ -7,11 +7,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
+#include "velmora/tables/ResultTableFile.h"
 #include "velmora/reports/ReportPage.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/seasondisplay/SeasonReport.h"
@@ -32,6 +35,7 @@ protected:
         g_AppFolder = folder.Path();
         HtmlFontCell();
         g_SeasonFolder = folder.File("Season/");
+        ASSERT_TRUE(QDir().mkpath(g_SeasonFolder));
         g_SeasonTitle = "Cup";
         g_SeasonFile = folder.File("Season/Cup.sea");
         SeasonFileImage s;
@@ -71,6 +75,8 @@ protected:
         s.bonus[1][1] = 2;
         s.bonus[1][3] = 4;
         s.bonus[1][4] = 4;
+        g_FilePath = folder.File("Default.rst");  // the shipped result tables, as after start-up
+        LoadResultTableFile();
         s.tables = g_ResultRow;
         ASSERT_TRUE(WriteSeasonFile(g_SeasonFile, s, SeasonWriteStyle::AfterRace));
         ASSERT_TRUE(ReadSeasonFile());
@@ -125,7 +131,7 @@ TEST_F(SeasonDisplay, ARaceColumnOpensItsResultFileAndAMissingOneClosesOnlyTheAr
     for (const Case c : {Case{"Driver", 3, "CupRace1.res"}, Case{"Team", 3, "CupRace2.res"}}) {
         w.cmbType->setCurrentText(c.type);
         w.cmbType_Click();
-        w.fgDriverStandings->Click(1, c.col);
+        emit w.fgDriverStandings->cellClicked(1, c.col);  // as a click on that cell
         ASSERT_TRUE(w.Command2->isVisible()) << c.type;
         Script().AnswerMsgBox(platform::vbOK, "missing or corrupt");
         QTest::mouseClick(w.Command2, Qt::LeftButton);
@@ -133,7 +139,7 @@ TEST_F(SeasonDisplay, ARaceColumnOpensItsResultFileAndAMissingOneClosesOnlyTheAr
         EXPECT_FALSE(g_LoadError);
         EXPECT_TRUE(w.isVisible());
     }
-    w.fgDriverStandings->Click(1, 1);
+    emit w.fgDriverStandings->cellClicked(1, 1);  // as a click on that cell
     EXPECT_FALSE(w.Command2->isVisible());
 }
 
