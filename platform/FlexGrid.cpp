@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QBrush>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -375,6 +376,25 @@ void FlexGrid::Changed()
         }
     }
     viewport()->update();
+}
+
+void FlexGrid::WidenColumnToText(int col)
+{
+    const int shown = ColWidth(col);
+    if (shown <= 0)
+        return;
+    const QFontMetrics metrics(font());
+    int twips = shown;
+    for (int r = 0; r < Rows(); ++r)
+        twips = std::max(twips, PixelsToTwips(metrics.horizontalAdvance(TextMatrix(r, col)) + 14));
+    if (twips != shown)
+        SetColWidth(col, twips);
+}
+
+void FlexGrid::WidenColumnsToText()
+{
+    for (int c = 0; c < Cols(); ++c)
+        WidenColumnToText(c);
 }
 
 void FlexGrid::OnCellClicked(int row, int col)

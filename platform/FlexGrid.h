@@ -166,6 +166,10 @@ public:
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool on) { setVisible(on); }
 
+    // Widens a shown column to its widest text, headings included; a column is never narrowed.
+    void WidenColumnToText(int col);
+    void WidenColumnsToText();
+
     // The cell shown at (row, col), for tests and for the view's own use.
     QTableWidgetItem* ShownItem(int row, int col) const { return item(row, col); }
 

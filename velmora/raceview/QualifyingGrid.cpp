@@ -43,10 +43,9 @@ void FillQualifyingGrid(FlexGrid& grid, const QString& format, const std::vector
     const QFontMetrics metrics(grid.font());
     int total = 0;
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        int twips = columns[c].widthTwips;
-        for (int r = 0; twips > 0 && r < grid.Rows(); ++r)
-            twips = std::max(twips, platform::PixelsToTwips(metrics.horizontalAdvance(grid.TextMatrix(r, c)) + 14));
-        grid.SetColWidth(c, twips);
+        grid.SetColWidth(c, columns[c].widthTwips);
+        grid.WidenColumnToText(c);
+        const int twips = grid.ColWidth(c);
         grid.SetColAlignment(c, columns[c].centred ? platform::flexAlignCenterCenter : platform::flexAlignLeftCenter);
         total += platform::TwipsToPixels(twips);
     }

@@ -44,6 +44,7 @@ QLabel* Legend(const QString& text, const QColor& colour)
     l->setPalette(p);
     l->setFrameShape(QFrame::Box);
     l->setAlignment(Qt::AlignCenter);
+    l->setContentsMargins(6, 2, 6, 2);
     return l;
 }
 
@@ -54,6 +55,13 @@ QHBoxLayout* Legends()
     row->addWidget(Legend("AI Driver", kGrey));
     row->addStretch();
     return row;
+}
+
+// Names and headings of any length are shown whole.
+void WidenGrids(QWidget& w)
+{
+    for (platform::FlexGrid* g : w.findChildren<platform::FlexGrid*>())
+        g->WidenColumnsToText();
 }
 
 platform::FlexGrid* Grid(const char* name)
@@ -367,6 +375,7 @@ void frmSeasonDisplay::Form_Load()
     g_NextRaceRequested = false;
     if (!g_LoadError)
         Command1_Click();
+    WidenGrids(*this);
 }
 
 void frmSeasonDisplay::Form_Activate()
@@ -493,7 +502,9 @@ void frmSeasonDisplay::ShowResultTablesTab()
             const bool weather = f.first == 16;
             const QColor colour = weather ? (n == 0 ? QColor(192, 0, 0) : n == 1 ? QColor(128, 128, 0) : QColor(0, 128, 0))
                                           : firstRow ? QColor(0, 128, 0) : QColor(192, 0, 0);
-            lblResult[s]->setStyleSheet(QString("color: %1").arg(colour.name()));
+            // The outcome colours are dark: they sit on white to stay readable on the dark gradient.
+            lblResult[s]->setStyleSheet(
+                QString("color: %1; background: white; padding: 1px 4px;").arg(colour.name()));
             lblLow[s]->setText(QString::number(low(k)));
             const bool last = n == f.rows - 1;
             if (last) {
@@ -520,6 +531,7 @@ void frmSeasonDisplay::SSTab1_Click(int tab)
     cmbCarSetupPoints->setCurrentText(QString::number(g_SetupPoints));
     if (tab == 5)
         ShowResultTablesTab();
+    WidenGrids(*this);
 }
 
 void frmSeasonDisplay::Command1_Click()
@@ -577,6 +589,7 @@ void frmSeasonDisplay::cmbType_Click()
     else
         FillDriverStandingsGrid(*fgDriverStandings, m_tables);
     Command2->hide();
+    WidenGrids(*this);
 }
 
 void frmSeasonDisplay::fgDriverStandings_Click()

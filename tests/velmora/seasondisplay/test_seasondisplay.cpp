@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,6 +199,23 @@ TEST_F(SeasonDisplay, ReportHasItsSectionsInOrderAndSavingMovesThePage)
     w.mnuFileSaveBoxScore_Click();
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_TRUE(folder.Read("Reports/Season.html").contains("Race Schedule"));
+}
+
+// The window fits a 1366 x 768 screen on every page; with VT_SHOT_DIR set each page is saved as a picture.
+TEST_F(SeasonDisplay, EveryPageFitsTheScreen)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    w.show();
+    const QString dir = qEnvironmentVariable("VT_SHOT_DIR");
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_LE(w.frameGeometry().width(), 1366) << tab;
+        EXPECT_LE(w.frameGeometry().height(), 768 - 40) << tab;
+        if (!dir.isEmpty())
+            w.grab().save(QString("%1/season_display_%2.png").arg(dir).arg(tab));
+    }
 }
 
 }  // namespace
