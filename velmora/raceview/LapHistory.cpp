@@ -94,6 +94,7 @@ void frmTrack::RefreshLapHistory()
 
 void frmTrack::SSTab2_Click(int)
 {
+    FitPanelPages();
     RefreshLeaderBoard();
     RefreshLapHistory();
     switch (SSTab2->currentIndex()) {

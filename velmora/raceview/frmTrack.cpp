@@ -669,6 +669,16 @@ void frmTrack::ShowPitLaneMarkers()
     }
 }
 
+// The lists and grids of the panel pages fill their page; a page added in mid-race (the lap history) is
+// fitted again when it is chosen.
+void frmTrack::FitPanelPages()
+{
+    const QSize page = SSTab2->currentWidget() ? SSTab2->currentWidget()->size() : QSize(600, 150);
+    for (QWidget* w : {static_cast<QWidget*>(lstHighlights), static_cast<QWidget*>(fgLH),
+                       static_cast<QWidget*>(fgPitLane)})
+        w->resize(std::max(100, page.width() - 8), std::max(40, page.height() - 26));
+}
+
 void frmTrack::Form_Activate()
 {
     if (frmMain* m = MainWindow())
@@ -723,10 +733,7 @@ void frmTrack::Form_Resize()
     txtRacePosition->move(SSTab2->width() - txtRacePosition->width() - 4, 1);
     cmdEndRace->move(picRaceControl->x(), SH - ctrlH - cmdEndRace->height() - 2);
     picInPit->setGeometry(0, 0, Px(7335), Px(2080));
-    const QSize page = SSTab2->currentWidget() ? SSTab2->currentWidget()->size() : QSize(600, 150);
-    lstHighlights->resize(std::max(100, page.width() - 8), std::max(40, page.height() - 26));
-    for (QWidget* grid : {static_cast<QWidget*>(fgLH), static_cast<QWidget*>(fgPitLane)})
-        grid->resize(std::max(100, page.width() - 8), std::max(40, page.height() - 26));
+    FitPanelPages();
 
     const int vw = std::max(1, SW - Px(m_RightPanelSpace) - sb);
     const int vh = std::max(1, SH - Px(m_BottomPanelSpace) - sb);

@@ -152,6 +152,7 @@ public:
     void WeatherIndicator_MouseUp(Qt::MouseButton button);
     // The pit markers and the "Pit Lane" tab as the pit rules say.
     void ShowPitLaneMarkers();
+    void FitPanelPages();
 
     // The lap box text for the race as it stands.
     static QString LapCaption();
