@@ -57,10 +57,13 @@ void SetUpFinishedRace()
     for (int lap = 1; lap <= 3; ++lap)
         for (int car = 1; car <= 3; ++car) {
             g_LapSpeed[lap][car] = 100.0 + car;
-            g_LapInterval[lap][car] = -1.5 * (car - 1);
+            g_LapInterval[lap][car] = 1.5 * (car - 1);
             g_LapWearUsed[lap][car] = 1;
         }
     g_LapSpeed[2][2] = 130.456;
+    // Cid crossed the line at the end of lap 2 with more of his turn left than the leader had used: a hair
+    // "ahead" of a leader he is level with.
+    g_LapInterval[2][3] = -0.41;
     g_LapSpeed[1][4] = 90.0;
     g_PointStructure[1] = 10;
     g_PointStructure[2] = 6;
@@ -95,8 +98,7 @@ TEST_F(ReportsTest, BoxScoreFinalStandingsGolden)
                                    c + "90.00 MPH</TD>", c + "03:00  </TD>", c + "3</TD>", c + "101.00 MPH(1)</TD>",
                                    // place 10, pole 1, led a lap 5, led most 20
                                    c + "36</TD>", l + "Team 1</TD>", "</TR>"}));
-    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. An interval of
-    // -1.5 s shows as 1.50.
+    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. He is 1.5 s behind.
     EXPECT_TRUE(page.contains(c + "1.50   </TD>"));
     EXPECT_TRUE(page.contains(c + "8</TD>"));
     // Dee is out: no colour, "Crash", her lap, no points even in a paying place.
@@ -144,6 +146,9 @@ TEST_F(ReportsTest, BoxScoreGridLapsAndHighlights)
     EXPECT_TRUE(lap3.contains(c + "0.00 sec.</TD>"));
     EXPECT_TRUE(lap3.contains(c + "3.00 sec.</TD>"));
     EXPECT_TRUE(lap3.contains(c + "   1</TD>"));
+    // No interval is shown below 0, nor in the text view.
+    EXPECT_FALSE(page.join("\n").contains("-0.41"));
+    EXPECT_TRUE(box.Text().contains("Cid              \t   1\t 103.00 MPH  \t0.00 sec.\r\n"));
     EXPECT_TRUE(box.Text().contains("Lap: 3   \t\tWear\t   Speed     \tInterval\r\n"
                                     "Ann <A&B>        \t   1\t 101.00 MPH\r\n"
                                     "Bob              \t   1\t 102.00 MPH  \t1.50 sec.\r\n"
