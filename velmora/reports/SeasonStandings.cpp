@@ -18,7 +18,8 @@ int BonusPoints(const std::vector<SeasonRaceBonus>* bonuses, int race, int place
     if (car == b.pole)
         points += g_PolePoints;
     const int led = b.lapsLedAtPlace[static_cast<size_t>(place)];
-    if (led == b.mostLapsLed)
+    // A record without laps led (nobody led, or nothing stored) holds no lead-most-laps bonus.
+    if (b.mostLapsLed > 0 && led == b.mostLapsLed)
         points += g_LeadMostPoints;
     if (led > 0)
         points += g_LeadLapPoints;
