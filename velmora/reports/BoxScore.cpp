@@ -20,6 +20,11 @@ constexpr double kSecondsPerTurn = 4.5;
 QString Num(int value) { return QString::number(value); }
 QString Two(double value) { return FixedDecimals(value, 2); }
 
+// The engine records a car's gap behind the leader (or the winner) as a positive number of seconds. A car
+// crossing the line with more of its turn left than the leader has used on its lap can come out a hair ahead;
+// it is level, so no gap is ever shown below 0.
+QString ShownInterval(double stored) { return Two(std::max(0.0, stored)); }
+
 // A value in a field of `width` characters: filled with blanks, or shown whole where cutting it would
 // change what it says (a race time of over an hour, a gap with a thousands separator, six risk figures).
 QString WideField(const QString& text, int width) { return text.size() >= width ? text : FixedWidth(text, width); }
@@ -141,7 +146,7 @@ void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, R
         const double distance = double(race.trackSpeedRows) * race.raceLaps;
         const double speed = raceSeconds > 0 ? distance / raceSeconds * 90.0 : 0.0;
         const QString time =
-            WideField(i == 1 ? FormatTimeMS(raceSeconds) : Two(-race.lapInterval[race.raceLaps][car]), 7);
+            WideField(i == 1 ? FormatTimeMS(raceSeconds) : ShownInterval(race.lapInterval[race.raceLaps][car]), 7);
         const int led = out.lapsLed[car];
         // A count of 100 keeps its last digit rather than being cut to "10".
         const QString ledField = led == 0 ? QString("   ") : " " + Num(led);
@@ -302,7 +307,7 @@ void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView
             continue;
         const QString wear = "   " + Num(race.lapWearUsed[lap][car]);
         const QString speedText = Two(speed) + " MPH";
-        const QString interval = Two(-race.lapInterval[lap][car]) + " sec.";
+        const QString interval = ShownInterval(race.lapInterval[lap][car]) + " sec.";
         const QString name = race.driverName[car];
         tv.Line(FixedWidth(name, 17) + "\t" + wear + "\t " + speedText + (p == 1 ? QString() : "  \t" + interval));
         page.Line("<TR>");
@@ -313,6 +318,132 @@ void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView
         page.Line("</TR>");
     }
     tv.Line();
+}
+
+void WriteStandingsTable(const StandingsGrid& grid, ReportPage& page, TextView& tv)
+{
+    const int races = static_cast<int>(grid.header.size()) - 2;
+    QString head = QString(9, ' ') + "\t";
+    for (int r = 1; r <= races; ++r)
+        head += "\t" + FixedWidth(g_SeasonRaceAbbrev[std::clamp(r, 0, 40)], 6);
+    tv.Line(head + "\t Total");
+    for (const QStringList& row : grid.rows) {
+        QString line = FixedWidth(row.front(), 17);
+        for (qsizetype j = 1; j < row.size(); ++j)
+            line += "\t " + row[j];
+        tv.Line(line);
+        page.Line("<TR>");
+        Cell(page, HtmlText(row.front()), false);
+        Cell(page, row.back(), true);
+        page.Line("</TR>");
+    }
+}
+
+void WriteSeasonStandings(const SeasonStandings& standings, ReportPage& page, TextView& tv)
+{
+    tv.Line();
+    tv.Size(16).Color(kDarkBlue).Bold(true);
+    tv.Line("Season Standings\r\n");
+    page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 300, ">"});
+    page.Line("<TR>");
+    TitleRow(page, 250, 2, "#003366", g_HtmlTimes2White, "Season Standings");
+    page.Line("</TR>");
+    page.Line("<TR>");
+    TitleRow(page, 250, 2, "#CCCCCC", g_HtmlTimes2Black, "Driver Standings");
+    page.Line("</TR>");
+    page.Line("<TR>");
+    HeaderCells(page, {{250, false, "Driver"}, {50, true, "Points"}});
+    page.Line("</TR>");
+    tv.Size(8.5);
+    tv.Bold(true).Underline(true);
+    tv.Line("Driver Standings:");
+    WriteStandingsTable(standings.drivers, page, tv);
+    tv.Line();
+    tv.Bold(true).Underline(true);
+    tv.Line("Team Standings:");
+    page.Line("<TR>");
+    // The teams' title spans four columns of the two-column table, as the page has always had it.
+    TitleRow(page, 250, 4, "#CCCCCC", g_HtmlTimes2Black, "Team Standings");
+    page.Line("</TR>");
+    page.Line("<TR>");
+    HeaderCells(page, {{250, false, "Team"}, {50, true, "Points"}});
+    page.Line("</TR>");
+    WriteStandingsTable(standings.teams, page, tv);
+    page.Line("</TABLE>");
+    page.Line("<BR><BR>");
+}
+
+struct ResultTable {
+    const char* head;
+    int first, count;  // rows of g_ResultRow
+    std::array<const char*, 4> results;
+};
+
+const std::array<ResultTable, 7> kResultTables{{
+    {"Start Speed", 0, 2, {"Start Speed Safely Exceeded, +20 MPH", "Engine Stall - 0 MPH"}},
+    {"Acceleration / Top Speed", 2, 2,
+     {"Speed Safely Exceeded", "Engine Damage, -20 MPH This Turn AND Category Tested"}},
+    {"Test Brakes", 4, 2, {"Speed Safely Decreased", "Brakes Fail, Use 1 Wear AND Brake Damage"}},
+    {"Chance Table", 6, 3, {"Safely Driven", "Spin", "Crash, Out Of Race"}},
+    {"Collision Avoidance", 9, 3, {"Safely Driven", "Spin", "Crash, Out Of Race"}},
+    {"Spin Damage", 12, 4,
+     {"No Additional Damage", "Engine Damage, -20 MPH Acceleration", "Brake Damage, -20 MPH Deceleration",
+      "Engine Damage, -20 MPH Top Speed"}},
+    {"Weather", 16, 3, {"Move Left", "Steady", "Move Right"}},
+}};
+
+// The rows of a table that are listed: a first row whose highest roll is below the table's dice count is a
+// placeholder and left out.
+template <class Fn>
+void ForListedRows(const ResultTable& t, Fn fn)
+{
+    const auto& first = g_ResultRow[static_cast<size_t>(t.first)];
+    for (int k = 0; k < t.count; ++k) {
+        const auto& row = g_ResultRow[static_cast<size_t>(t.first + k)];
+        if (k == 0 && first[0] > first[2])
+            continue;
+        fn(Num(row[1]) + " - " + Num(row[2]), QString(t.results[static_cast<size_t>(k)]));
+    }
+}
+
+void WriteResultTables(ReportPage& page, TextView& tv)
+{
+    tv.Line();
+    tv.Line();
+    tv.Size(14).Color(kDarkBlue).Bold(true);
+    tv.Line("Results Tables Used\r\n");
+    tv.Size(8.5).Bold(true).Underline(true);
+    for (size_t i = 0; i + 1 < kResultTables.size(); ++i) {
+        const ResultTable& t = kResultTables[i];
+        if (i > 0) {
+            tv.Line();
+            tv.Bold(true).Underline(true);
+        }
+        tv.Line(QString(t.head) + " (" + Num(g_ResultRow[static_cast<size_t>(t.first)][0]) + "D6)");
+        ForListedRows(t, [&](const QString& range, const QString& result) { tv.Line(range + "   \t" + result); });
+    }
+
+    page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 500, ">"});
+    page.Line("<TR>");
+    TitleRow(page, 100, 2, "#003366", g_HtmlTimes2White, "Results Tables");
+    page.Line("</TR>");
+    for (size_t i = 0; i < kResultTables.size(); ++i) {
+        const ResultTable& t = kResultTables[i];
+        page.Line("<TR>");
+        TitleRow(page, i == 0 ? 100 : 400, 2, "#CCCCCC", g_HtmlTimes2Black,
+                 QString(t.head) + " (" + Num(g_ResultRow[static_cast<size_t>(t.first)][0]) + "D6)");
+        page.Line("</TR>");
+        page.Line("<TR>");
+        HeaderCells(page, {{100, false, "Dice Roll"}, {400, false, "Result"}});
+        page.Line("</TR>");
+        ForListedRows(t, [&](const QString& range, const QString& result) {
+            page.Line("<TR>");
+            Cell(page, range, true);
+            Cell(page, result, false);
+            page.Line("</TR>");
+        });
+    }
+    page.Line("</TABLE>");
 }
 
 }  // namespace
@@ -382,7 +513,7 @@ BoxScoreRace CurrentBoxScoreRace(const QStringList& highlights)
 }
 
 bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform::RichTextBox& box,
-                   BoxScoreOutcome& out)
+                   BoxScoreOutcome& out, const SeasonSection& season)
 {
     race.raceLaps = Clamp(race.raceLaps, vdata::kMaxLaps);
     CountLapsLed(race, out);
@@ -433,6 +564,10 @@ bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform:
         page.Line("</TABLE>");
         page.Line("<BR><BR>");
     }
+    if (season)
+        WriteSeasonStandings(season(race, out), page, tv);
+    if (options.resultTables)
+        WriteResultTables(page, tv);
 
     const QDateTime now = ReportNow();
     tv.Line();

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "velmora/data/Globals.h"
 #include "velmora/reports/RaceInfo.h"
+#include "velmora/reports/SeasonStandings.h"
 
 namespace platform {
 class RichTextBox;
@@ -56,10 +58,14 @@ struct BoxScoreOptions {
     bool resultTables = true;
 };
 
+// The season standings of a season race: called once the laps led and bonus holders are known (the race can
+// be booked there); gives the standings the section shows.
+using SeasonSection = std::function<SeasonStandings(const BoxScoreRace&, const BoxScoreOutcome&)>;
+
 // Writes the box score of `race` into the page file and the text view (emptied first). The race's last lap
 // order is set to its finishing order. False when the page file could not be written (the player was told).
 bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform::RichTextBox& box,
-                   BoxScoreOutcome& outcome);
+                   BoxScoreOutcome& outcome, const SeasonSection& season = {});
 
 // The points of a classified car at `place`: place points and the four bonuses it holds.
 int PlacePoints(const BoxScoreRace& race, const BoxScoreOutcome& outcome, int place, int16_t car);

@@ -1,6 +1,7 @@
 #include "velmora/reports/BoxScoreWindow.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
@@ -144,20 +145,59 @@ void frmBoxScore::cmdOK_Click()
     accept();
 }
 
-bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box,
-                       int16_t seasonRaceNo)
+namespace {
+
+// The laps led, the race's last lap order and the bonus holders into the game state, where the season update
+// and the race window read them.
+void PublishOutcome(const BoxScoreRace& race, const BoxScoreOutcome& outcome)
 {
-    SortOrderByMoves();
-    BoxScoreRace race = CurrentBoxScoreRace(highlights);
-    if (seasonRaceNo >= 0)
-        race.seasonRaceNo = seasonRaceNo;
-    BoxScoreOutcome outcome;
-    const bool ok = BuildBoxScore(race, options, box, outcome);
     g_LapOrder[race.raceLaps] = race.lapOrder[race.raceLaps];
     g_CarLapsLed = outcome.lapsLed;
     g_MostLapsLed = outcome.mostLapsLed;
     g_BonusPoleRef = outcome.poleCar;
     g_BonusFastLapRef = outcome.fastLapCar;
+}
+
+// Writes the race's result file and enters it in the season file. A failure has been reported; the season in
+// memory and on disk is left as it was and no result file of this booking stays behind.
+bool BookSeasonRace(const QStringList& highlights, int16_t raceNo)
+{
+    const bool wasInProgress = g_SeasonRaceInProgress;
+    const QString resultFile = RaceResultFilePath(g_SeasonFile, raceNo);
+    const bool existed = QFileInfo::exists(resultFile);
+    // The race is finished, not paused: the season moves on to its next race.
+    g_SeasonRaceInProgress = false;
+    if (SaveRaceResultFile(resultFile, highlights)) {
+        if (UpdateSeasonFile())
+            return true;
+        if (!existed)
+            QFile::remove(resultFile);
+    }
+    g_SeasonRaceInProgress = wasInProgress;
+    return false;
+}
+
+}  // namespace
+
+bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box,
+                       int16_t seasonRaceNo, const std::function<void()>& bookSeasonRace)
+{
+    SortOrderByMoves();
+    BoxScoreRace race = CurrentBoxScoreRace(highlights);
+    if (seasonRaceNo >= 0)
+        race.seasonRaceNo = seasonRaceNo;
+    SeasonSection season;
+    if (race.mode == "Season")
+        season = [&bookSeasonRace](const BoxScoreRace& r, const BoxScoreOutcome& outcome) {
+            PublishOutcome(r, outcome);
+            if (bookSeasonRace)
+                bookSeasonRace();
+            // After the booking the season has moved past the race just run; it is the last one shown.
+            return ComputeSeasonStandings(g_SeasonRaceNo - 1, g_DriverName, g_CarTeam, nullptr);
+        };
+    BoxScoreOutcome outcome;
+    const bool ok = BuildBoxScore(race, options, box, outcome, season);
+    PublishOutcome(race, outcome);
     return ok;
 }
 
@@ -174,16 +214,13 @@ frmBoxScore::Builder FinalStandingsBuilder(const QStringList& highlights)
     // The race's own number, taken before the season moves on to the next race.
     const int16_t raceNo = g_SeasonRaceNo;
     return [highlights, raceNo, built = false](const BoxScoreOptions& options, platform::RichTextBox& box) mutable {
-        const bool ok = BuildRaceBoxScore(highlights, options, box, raceNo);
-        if (!built && g_RaceMode == "Season") {
-            // The race is finished, not paused: the season moves on to its next race. A failed write has been
-            // reported and leaves the season as it was.
-            g_SeasonRaceInProgress = false;
-            if (SaveRaceResultFile(RaceResultFilePath(g_SeasonFile, raceNo), highlights))
-                UpdateSeasonFile();
-        }
+        // Only the first build books the race; later ones show the season as that booking left it.
+        const bool first = !built;
         built = true;
-        return ok;
+        return BuildRaceBoxScore(highlights, options, box, raceNo, [&] {
+            if (first)
+                BookSeasonRace(highlights, raceNo);
+        });
     };
 }
 
@@ -197,8 +234,13 @@ bool BuildArchiveBoxScore(const QString& resultFile, const BoxScoreOptions& opti
     race.risks.fill(QString());
     if (!LoadRaceResultFile(resultFile, race))
         return false;
+    const SeasonSection season = [](const BoxScoreRace& r, const BoxScoreOutcome&) {
+        // The standings up to this race, each race with its own bonuses as the season stored them.
+        const std::vector<SeasonRaceBonus> bonuses = ReadSeasonBonuses(g_SeasonFile);
+        return ComputeSeasonStandings(r.seasonRaceNo, r.driverName, r.carTeam, &bonuses);
+    };
     BoxScoreOutcome outcome;
-    return BuildBoxScore(race, options, box, outcome);
+    return BuildBoxScore(race, options, box, outcome, season);
 }
 
 void ShowArchiveBoxScoreWindow(const QString& resultFile)

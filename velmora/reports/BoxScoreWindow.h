@@ -50,8 +50,10 @@ void ShowFinalStandingsWindow(const QStringList& highlights);
 // One build of the race just run with the given views; the game state gets the laps led and bonus holders.
 // `seasonRaceNo`, when not negative, is the number the season mode line shows (the race's own number, however
 // far the season has moved on since).
+// In season mode the season standings follow the lap-by-lap standings; `bookSeasonRace`, when given, runs just
+// before them, once the laps led and bonus holders are in the game state.
 bool BuildRaceBoxScore(const QStringList& highlights, const BoxScoreOptions& options, platform::RichTextBox& box,
-                       int16_t seasonRaceNo = -1);
+                       int16_t seasonRaceNo = -1, const std::function<void()>& bookSeasonRace = {});
 // The builder of the final standings window: every build as BuildRaceBoxScore; in season mode the first
 // build also books the race (its result file beside the season file), and no later build books it again.
 frmBoxScore::Builder FinalStandingsBuilder(const QStringList& highlights);

@@ -57,10 +57,13 @@ void SetUpFinishedRace()
     for (int lap = 1; lap <= 3; ++lap)
         for (int car = 1; car <= 3; ++car) {
             g_LapSpeed[lap][car] = 100.0 + car;
-            g_LapInterval[lap][car] = -1.5 * (car - 1);
+            g_LapInterval[lap][car] = 1.5 * (car - 1);
             g_LapWearUsed[lap][car] = 1;
         }
     g_LapSpeed[2][2] = 130.456;
+    // Cid crossed the line at the end of lap 2 with more of his turn left than the leader had used: a hair
+    // "ahead" of a leader he is level with.
+    g_LapInterval[2][3] = -0.41;
     g_LapSpeed[1][4] = 90.0;
     g_PointStructure[1] = 10;
     g_PointStructure[2] = 6;
@@ -95,8 +98,7 @@ TEST_F(ReportsTest, BoxScoreFinalStandingsGolden)
                                    c + "90.00 MPH</TD>", c + "03:00  </TD>", c + "3</TD>", c + "101.00 MPH(1)</TD>",
                                    // place 10, pole 1, led a lap 5, led most 20
                                    c + "36</TD>", l + "Team 1</TD>", "</TR>"}));
-    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. An interval of
-    // -1.5 s shows as 1.50.
+    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. He is 1.5 s behind.
     EXPECT_TRUE(page.contains(c + "1.50   </TD>"));
     EXPECT_TRUE(page.contains(c + "8</TD>"));
     // Dee is out: no colour, "Crash", her lap, no points even in a paying place.
@@ -144,6 +146,9 @@ TEST_F(ReportsTest, BoxScoreGridLapsAndHighlights)
     EXPECT_TRUE(lap3.contains(c + "0.00 sec.</TD>"));
     EXPECT_TRUE(lap3.contains(c + "3.00 sec.</TD>"));
     EXPECT_TRUE(lap3.contains(c + "   1</TD>"));
+    // No interval is shown below 0, nor in the text view.
+    EXPECT_FALSE(page.join("\n").contains("-0.41"));
+    EXPECT_TRUE(box.Text().contains("Cid              \t   1\t 103.00 MPH  \t0.00 sec.\r\n"));
     EXPECT_TRUE(box.Text().contains("Lap: 3   \t\tWear\t   Speed     \tInterval\r\n"
                                     "Ann <A&B>        \t   1\t 101.00 MPH\r\n"
                                     "Bob              \t   1\t 102.00 MPH  \t1.50 sec.\r\n"
@@ -327,8 +332,9 @@ TEST_F(ReportsTest, BoxScoreWindowOfA40CarRace)
     EXPECT_TRUE(window.grab().save(shots + "box_score_window_rtf.png"));
 }
 
-// A season race is booked by the first build only, and every build shows the race's own number.
-TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
+// The finished race of SetUpFinishedRace as race 3 of a four-race season (once paused), race 1 run with Bob
+// first, Ann second, Cid third and Dee fourth; race 2 not run.
+void SetUpSeasonRace3()
 {
     SetUpFinishedRace();
     g_FilePath = QString(VT_PROGRAM_DIR) + "/Default.rst";
@@ -338,29 +344,50 @@ TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
     g_SeasonRaceNo = 3;
     QDir().mkpath(g_AppFolder + "Season");
     g_SeasonFile = g_AppFolder + "Season/Winter Cup.sea";
-    // A season of four races whose third is the one just run (and once paused).
+    g_SeasonDrivers = 4;
     SeasonFileImage season;
     season.TakeHeaderFromGlobals();
     season.races = 4;
+    season.drivers = 4;
+    season.nextRace = 3;
     season.schedule.assign(4, SeasonRace{"Tracks/A.trk", "5", "AAAAAA", false, 5, 5, 1.0, false, 1});
+    season.schedule[0].abbrev = "AB";
     season.places.assign(4, {});
+    season.places[0][1] = 2;
+    season.places[0][2] = 1;
+    season.places[0][3] = 3;
+    season.places[0][4] = 4;
     season.bonus.assign(4, {});
     season.tables = g_ResultRow;
     season.tail.raceInProgress = true;
     ASSERT_TRUE(WriteSeasonFile(g_SeasonFile, season, SeasonWriteStyle::NewSeason));
     g_SeasonRaceInProgress = true;
+    // As reading the season put them in force.
+    g_SeasonRaces = 4;
+    g_SeasonRaceAbbrev.fill("AAAAAA");
+    g_SeasonRaceAbbrev[1] = "AB    ";
+}
 
+// A season race is booked by the first build only, and every build shows the race's own number and the
+// standings after it.
+TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
+{
+    SetUpSeasonRace3();
     const QString resultFile = g_AppFolder + "Season/Winter CupRace3.res";
     frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({"Lap 1: one"}));
     ASSERT_TRUE(QFile::exists(resultFile));
     ASSERT_TRUE(QFile::remove(resultFile));
     EXPECT_EQ(g_SeasonRaceNo, 4);  // the season has moved on
     EXPECT_FALSE(g_SeasonRaceInProgress);
+    const QString firstText = window.rtbBoxScore->Text();
     window.mnuViewResultTables->trigger();
-    window.mnuViewLapByLap->trigger();
+    window.mnuViewResultTables->trigger();
     EXPECT_FALSE(QFile::exists(resultFile));
     EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace4.res"));
-    EXPECT_TRUE(Lines(g_HtmlTempFile).contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
+    EXPECT_EQ(g_SeasonRaceNo, 4);
+    EXPECT_EQ(window.rtbBoxScore->Text(), firstText);
+    const QStringList page = Lines(g_HtmlTempFile);
+    EXPECT_TRUE(page.contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
     // Booked in the season file once: the finishing order as race 3, the next race 4.
     platform::SeqReader in(g_SeasonFile);
     const SeasonFileImage booked = ReadSeasonImage(in);
@@ -369,6 +396,88 @@ TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
     for (int p = 1; p <= 40; ++p)
         EXPECT_EQ(booked.places[2][p], g_FinishOrder[p]) << p;
     EXPECT_EQ(booked.places[3][1], 0);
+
+    // Standings over races 1 to 3, place points only, highest total first (Ann and Bob tie on 16 and keep car
+    // order); a car without a place is "DNF", a team without points "- ".
+    EXPECT_TRUE(firstText.contains(
+        "Season Standings\r\n\r\nDriver Standings:\r\n"
+        "         \t\tAB    \tAAAAAA\tAAAAAA\t Total\r\n"
+        "Ann <A&B>        \t 2(6)\t DNF\t 1(10)\t 16\r\n"
+        "Bob              \t 1(10)\t DNF\t 2(6)\t 16\r\n"
+        "Dee Longname Race\t 4(3)\t DNF\t DNF\t 3\r\n"
+        "Cid              \t 3\t DNF\t 3\t 0\r\n\r\nTeam Standings:\r\n"))
+        << firstText.toStdString();
+    EXPECT_TRUE(firstText.contains("Team 3           \t - \t - \t - \t 0\r\n"));
+    const QString c = g_HtmlCellCenter, l = g_HtmlCell;
+    const QStringList season = Between(page, "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 300 >", 40);
+    ASSERT_EQ(season.size(), 40);
+    EXPECT_EQ(season.mid(11, 8), QStringList({"<TR>", l + "Ann &lt;A&amp;B&gt;</TD>", c + "16</TD>", "</TR>", "<TR>",
+                                               l + "Bob</TD>", c + "16</TD>", "</TR>"}));
+    EXPECT_TRUE(season.contains(l + "Dee Longname Racer</TD>"));
+    EXPECT_TRUE(season.contains("<TD WIDTH= 250 COLSPAN= 4 bgcolor=#CCCCCC>" + g_HtmlTimes2Black +
+                                "<B>Team Standings</B></TD>"));
+
+    // The archived race 3: each race's own bonuses count (Ann: pole, led a lap, led most; Bob: fast lap) and a
+    // team without points shows "-".
+    g_SeasonRaceNo = 3;
+    ASSERT_TRUE(SaveRaceResultFile(resultFile, {"Lap 1: one"}));
+    platform::RichTextBox archive;
+    ASSERT_TRUE(BuildArchiveBoxScore(resultFile, {false, false}, archive));
+    EXPECT_TRUE(archive.Text().contains("Ann <A&B>        \t 2(6)\t DNF\t 1(36)\t 42\r\n"
+                                        "Bob              \t 1(10)\t DNF\t 2(8)\t 18\r\n"))
+        << archive.Text().toStdString();
+    EXPECT_TRUE(archive.Text().contains("Team 3           \t -\t -\t -\t 0\r\n"));
+}
+
+// A season file that has gone: the failure is told, no result file stays and the season in memory is
+// as it was; nothing is booked by a rebuild.
+TEST_F(ReportsTest, FailedBookingLeavesTheSeason)
+{
+    SetUpSeasonRace3();
+    ASSERT_TRUE(QFile::remove(g_SeasonFile));
+    testsupport::Script().AnswerMsgBox(0, "is missing or corrupt");
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({}));
+    EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace3.res"));
+    EXPECT_EQ(g_SeasonRaceNo, 3);
+    EXPECT_TRUE(g_SeasonRaceInProgress);
+    window.mnuViewLapByLap->trigger();
+    EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace3.res"));
+}
+
+// The result tables in force, in both outputs; the weather table on the page only.
+TEST_F(ReportsTest, BoxScoreResultTables)
+{
+    SetUpFinishedRace();
+    g_ResultRowStartSafe = {2, 0, 0};  // below the dice count: a placeholder, left out
+    g_ResultRowStartStall = {0, 2, 12};
+    g_ResultRowAccelSafe = {3, 3, 10};
+    g_ResultRowAccelEngineDamage = {0, 11, 11};
+    g_ResultRowChanceSafe = {1, 1, 4};
+    g_ResultRowChanceSpin = {0, 0, 0};
+    g_ResultRowWeatherRain = {1, 1, 2};
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, true}, box));
+    const QString text = box.Text();
+    EXPECT_TRUE(text.contains("Results Tables Used\r\n\r\nStart Speed (2D6)\r\n2 - 12   \tEngine Stall - 0 MPH\r\n"
+                              "\r\nAcceleration / Top Speed (3D6)\r\n3 - 10   \tSpeed Safely Exceeded\r\n"
+                              "11 - 11   \tEngine Damage, -20 MPH This Turn AND Category Tested\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Chance Table (1D6)\r\n1 - 4   \tSafely Driven\r\n0 - 0   \tSpin\r\n"));
+    EXPECT_FALSE(text.contains("Weather"));
+    EXPECT_FALSE(text.contains("Season Standings"));
+    const QStringList page = Lines(g_HtmlTempFile);
+    const QString c = g_HtmlCellCenter, l = g_HtmlCell;
+    const QStringList start = Between(page, "<TD WIDTH= 100 COLSPAN= 2 bgcolor=#CCCCCC>" + g_HtmlTimes2Black +
+                                                 "<B>Start Speed (2D6)</B></TD>", 12);
+    EXPECT_EQ(start.mid(6, 4), QStringList({"<TR>", c + "2 - 12</TD>", l + "Engine Stall - 0 MPH</TD>", "</TR>"}));
+    EXPECT_TRUE(page.contains("<TD WIDTH= 400 COLSPAN= 2 bgcolor=#CCCCCC>" + g_HtmlTimes2Black +
+                              "<B>Weather (1D6)</B></TD>"));
+    EXPECT_TRUE(page.contains(l + "Move Left</TD>"));
+    EXPECT_EQ(page[page.indexOf(l + "Move Right</TD>") + 2], "</TABLE>");
+
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, false}, box));
+    EXPECT_FALSE(box.Text().contains("Results Tables"));
+    EXPECT_FALSE(Lines(g_HtmlTempFile).join("\n").contains("Results Tables"));
 }
 
 TEST_F(ReportsTest, PracticeWindowCancelAndOk)

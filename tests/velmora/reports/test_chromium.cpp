@@ -96,6 +96,31 @@ void ExpectLooksLikeAReport(const QImage& shot, const QString& name)
     EXPECT_GT(light, shot.width() * shot.height() / 20) << name.toStdString();
 }
 
+// Runs headless LibreOffice on `file` to convert it to `format` in `outDir`; false when it is not there or failed.
+bool ConvertWithLibreOffice(const QString& file, const QString& format, const QString& outDir)
+{
+    const QString exe = QStandardPaths::findExecutable("libreoffice");
+    if (exe.isEmpty())
+        return false;
+    QTemporaryDir profile;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(exe, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                  "--convert-to", format, "--outdir", outDir, file});
+    if (!p.waitForStarted(20000) || !p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitCode() == 0;
+}
+
+// The words of a text, whatever blanks, tabs and line ends lie between them.
+QStringList Words(const QString& text)
+{
+    return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 TEST_F(ReportsTest, PagesOpenInChromium)
@@ -135,6 +160,20 @@ TEST_F(ReportsTest, PagesOpenInChromium)
     ASSERT_TRUE(BuildRaceBoxScore({"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}, {true, true}, box));
     const QString boxScorePage = m_folder.File("Reports/Box Score.html");
     ASSERT_TRUE(QFile::copy(g_HtmlTempFile, boxScorePage));
+    // Its rich text opens in LibreOffice with the text view's words, in order (kept as a PDF and a picture).
+    const QString rtf = m_folder.File("Reports/Box Score.rtf");
+    ASSERT_TRUE(SaveReportRtfAs(box, rtf));
+    if (ConvertWithLibreOffice(rtf, "txt:Text (encoded):UTF8", m_folder.File("Reports"))) {
+        QFile txt(m_folder.File("Reports/Box Score.txt"));
+        ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Words(QString::fromUtf8(txt.readAll())), Words(box.Text()));
+        if (ConvertWithLibreOffice(rtf, "pdf", shots)) {
+            const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+            if (!pdftoppm.isEmpty())
+                QProcess::execute(pdftoppm, {"-png", "-r", "80", "-f", "1", "-l", "2", shots + "Box Score.pdf",
+                                             shots + "box_score_rtf"});
+        }
+    }
     QString fastestLap;
     ASSERT_TRUE(BuildPracticeReport(box, fastestLap));
     const QString practicePage = m_folder.File("Reports/Practice.html");
