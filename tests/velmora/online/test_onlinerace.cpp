@@ -267,8 +267,13 @@ TEST_F(OnlineRace, OnlineMenusAndTestingWindows)
     EXPECT_EQ(window.txtCurrentDriverName->text(), "Hostess");
 
     // Hosting shows the member commands; the windows fit the screen.
-    g_ChatPort = 0;
     frmChatMain& chat = platform::Form<frmChatMain>();
+    // A free port of its own (after the window has read its settings): other tests host at the same time.
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        g_ChatPort = probe.serverPort();
+    }
     chat.cmdHost_Click();
     chat.show();
     EXPECT_TRUE(chat.cmdKick->isVisible());
