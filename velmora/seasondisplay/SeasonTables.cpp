@@ -58,33 +58,9 @@ QString RaceColumns()
 bool ReloadSeasonTables(SeasonHubTables& t)
 {
     SeasonFileImage s;
-    try {
-        platform::SeqReader in(g_SeasonFile);
-        s = ReadSeasonImage(in);
-    } catch (const platform::FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), g_SeasonFile);
-        g_LoadError = true;
+    if (!ReadSeasonImageFile(g_SeasonFile, s))
         return false;
-    }
-    g_SeasonName = s.name;
-    g_SeasonRaces = s.races;
-    g_SeasonDrivers = s.drivers;
-    g_SeasonRaceNo = s.nextRace;
-    g_LockCars = s.lockCars;
-    g_LoadOptimumSetup = s.loadOptimumSetup;
-    g_RandomizeOptimumSetup = s.randomizeOptimumSetup;
-    g_SetupPoints = s.setupPoints;
-    g_AccumulateDamage = s.accumulateDamage;
-    g_UndoDisabled = s.undoDisabled;
-    g_ManualDiceEntry = s.manualDice;
-    g_WeatherOn = s.weatherOn;
-    g_WeatherCycles = s.weatherCycles;
-    for (int p = 1; p <= 40; ++p)
-        g_PointStructure[p] = s.points[p];
-    g_PolePoints = s.pole;
-    g_LeadLapPoints = s.leadLap;
-    g_FastLapPoints = s.fastLap;
-    g_LeadMostPoints = s.leadMost;
+    ApplySeasonHeader(s);
     for (int car = 1; car <= 40; ++car)
         s.cars[car].ToCar(car);
     g_ResultRow = s.tables;

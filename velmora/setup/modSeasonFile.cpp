@@ -161,6 +161,10 @@ bool ReadWhole(const QString& path, SeasonFileImage& season)
 
 }  // namespace
 
+void ApplySeasonHeader(const SeasonFileImage& s) { ApplyHeader(s); }
+
+bool ReadSeasonImageFile(const QString& path, SeasonFileImage& season) { return ReadWhole(path, season); }
+
 SeasonTail SeasonTail::FromGlobals()
 {
     SeasonTail t;

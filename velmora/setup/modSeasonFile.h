@@ -87,6 +87,9 @@ int16_t MinimumPitStops(int laps, int startAllot, int replenish, bool repairOnly
 // Reads g_SeasonFile into the season state: header, schedule, the current race (g_SeasonRaceNo) into the race
 // settings, the cars, the places of every race, the result tables and the tail. A file that cannot be opened
 // or read is reported, g_LoadError is set and nothing changes; false then.
+// The whole season file read into `season`, a failure reported; then its opening lines put in force.
+bool ReadSeasonImageFile(const QString& path, SeasonFileImage& season);
+void ApplySeasonHeader(const SeasonFileImage& s);
 bool ReadSeasonFile();
 
 // Enters the race just ended or paused into g_SeasonFile: its places and bonus items, the cars as they started
