@@ -60,9 +60,8 @@ QString ApplyDefaultExtension(const QString& fileName, const QString& defaultExt
     return fileName + "." + ext;
 }
 
-int QtDialogService::MsgBox(const QString& prompt, int buttons, const QString& title)
+int SetUpMessageBox(QMessageBox& box, const QString& prompt, int buttons, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(prompt);
     switch (buttons & 0x70) {
@@ -72,42 +71,54 @@ int QtDialogService::MsgBox(const QString& prompt, int buttons, const QString& t
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
-    struct Choice {
-        QMessageBox::StandardButton button;
-        int result;
-    };
-    std::vector<Choice> choices;
+    std::vector<QMessageBox::StandardButton> choices;
     switch (buttons & 0x7) {
-    case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbAbortRetryIgnore:
-        choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-        break;
-    case vbYesNoCancel:
-        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-        break;
-    case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    case vbOKCancel: choices = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case vbAbortRetryIgnore: choices = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}; break;
+    case vbYesNoCancel: choices = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case vbYesNo: choices = {QMessageBox::Yes, QMessageBox::No}; break;
+    case vbRetryCancel: choices = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+    default: choices = {QMessageBox::Ok}; break;
     }
-    for (const Choice& c : choices)
-        box.addButton(c.button);
+    for (QMessageBox::StandardButton c : choices)
+        box.addButton(c);
     const int defaultIndex = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
     if (defaultIndex < static_cast<int>(choices.size()))
-        box.setDefaultButton(choices[defaultIndex].button);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const Choice& c : choices)
-        if (c.button == clicked)
-            return c.result;
+        box.setDefaultButton(choices[defaultIndex]);
     // Closed by its frame: the way out that does nothing.
-    return choices.back().result;
+    return MsgBoxAnswer(choices.back());
+}
+
+int MsgBoxAnswer(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return 0;
+    }
+}
+
+int QtDialogService::MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    const int closed = SetUpMessageBox(box, prompt, buttons, title);
+    box.exec();
+    const int answer = MsgBoxAnswer(box.standardButton(box.clickedButton()));
+    return answer != 0 ? answer : closed;
 }
 
 int QtDialogService::RunModal(QDialog& dialog) { return dialog.exec(); }
 
-std::optional<QString> QtDialogService::FileDialog(const FileDialogRequest& request)
+void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
 {
-    QFileDialog dlg(QApplication::activeWindow(), request.title, request.initDir, ConvertFilter(request.filter));
+    dlg.setWindowTitle(request.title);
+    dlg.setDirectory(request.initDir);
+    dlg.setNameFilter(ConvertFilter(request.filter));
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExt.isEmpty())
@@ -119,6 +130,12 @@ std::optional<QString> QtDialogService::FileDialog(const FileDialogRequest& requ
         dlg.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.fileName.isEmpty())
         dlg.selectFile(request.fileName);
+}
+
+std::optional<QString> QtDialogService::FileDialog(const FileDialogRequest& request)
+{
+    QFileDialog dlg(QApplication::activeWindow());
+    SetUpFileDialog(dlg, request);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return ApplyDefaultExtension(dlg.selectedFiles().first(), request.defaultExt);

@@ -5,6 +5,8 @@
 #include <optional>
 
 class QDialog;
+class QFileDialog;
+class QMessageBox;
 
 // Every question, message, modal window and file dialog goes through one service, so tests can
 // answer them from a script and the game never blocks on a window nobody will click.
@@ -66,6 +68,14 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 QString ConvertFilter(const QString& pipeFilter);
 // Adds ".ext" when the chosen name has no extension and a default is given.
 QString ApplyDefaultExtension(const QString& fileName, const QString& defaultExt);
+
+// Fills a message box with the prompt, icon and buttons of a MsgBox call; returns the answer that closing it
+// by its frame gives. The tour's camera shows the same box the player would see.
+int SetUpMessageBox(QMessageBox& box, const QString& prompt, int buttons, const QString& title);
+// The MsgBoxResult of a standard button; 0 for none.
+int MsgBoxAnswer(int standardButton);
+// Sets a file dialog up as a FileDialog request asks.
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 // Shows the hourglass for the lifetime of the object.
 class WaitCursor {

@@ -1,13 +1,54 @@
 #include "platform/HtmlView.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// Pages written for the classic browser give a heading a wider span than any of its rows fills. That browser
+// leaves the columns no cell of their own holds without room; Qt's gives them an equal share, so the text
+// sits in a narrow first column beside empty ones. Those columns get no width here.
+void CollapseColumnsNoCellHolds(QTextFrame* frame)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            const int columns = table->columns();
+            std::vector<bool> held(static_cast<size_t>(columns), false);
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < columns; ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    // Rows short of cells are padded with empty ones, which hold nothing.
+                    if (cell.isValid() && cell.column() == c && cell.columnSpan() == 1 &&
+                        cell.lastPosition() > cell.firstPosition())
+                        held[static_cast<size_t>(c)] = true;
+                }
+            const auto count = std::count(held.begin(), held.end(), true);
+            if (count > 0 && count < columns) {
+                QTextTableFormat format = table->format();
+                QList<QTextLength> widths = format.columnWidthConstraints();
+                widths.resize(columns);
+                for (int c = 0; c < columns; ++c)
+                    if (!held[static_cast<size_t>(c)] && widths[c].type() == QTextLength::VariableLength)
+                        widths[c] = QTextLength(QTextLength::FixedLength, 0);
+                format.setColumnWidthConstraints(widths);
+                table->setFormat(format);
+            }
+        }
+        CollapseColumnsNoCellHolds(child);
+    }
+}
+
+}  // namespace
 
 HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent)
 {
@@ -31,6 +72,7 @@ bool HtmlView::Navigate(const QString& path, int /*flags*/)
         html = QString::fromLatin1(data);
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + "/"));
     setHtml(html);
+    CollapseColumnsNoCellHolds(document()->rootFrame());
     return true;
 }
 

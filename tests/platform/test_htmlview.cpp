@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 
 #include "platform/HtmlView.h"
@@ -64,4 +67,29 @@ TEST(HtmlView, NavigateRereadsThePageAndItsPictures)
     EXPECT_EQ(view.toPlainText(), "");
     view.SetVisible(false);
     EXPECT_FALSE(view.Visible());
+}
+
+// A heading spanning four columns over rows of one cell: the rows' text gets the table's width, as the page's
+// own browser shows it, instead of a quarter of it beside three empty columns.
+TEST(HtmlView, ColumnsNoCellHoldsTakeNoRoom)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("TempHTML.html");
+    WriteFile(page, "<HTML><BODY><TABLE BORDER=4 WIDTH=700><TR><TD COLSPAN=4>Race Setup</TD></TR>"
+                    "<TR><TD>Cars: 12</TD></TR></TABLE></BODY></HTML>");
+    HtmlView view;
+    view.resize(900, 400);
+    ASSERT_TRUE(view.Navigate(page));
+    QTextDocument* doc = view.document();
+    doc->setTextWidth(880);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(f)))
+            break;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columns(), 4);
+    auto* layout = doc->documentLayout();
+    const double tableWidth = layout->frameBoundingRect(table).width();
+    const double rowWidth = layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block()).width();
+    EXPECT_GT(rowWidth, 0.9 * tableWidth);
 }

@@ -1,5 +1,7 @@
 #include "support/ProgramFolder.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,8 +23,10 @@ void CopyTree(const QString& from, const QString& to)
             continue;  // the programs themselves
         const QString dst = QDir(to).filePath(rel);
         QDir().mkpath(QFileInfo(dst).path());
-        QFile::remove(dst);
-        QFile::copy(src, dst);
+        // Not QFile::copy: it forces every one of the folder's files to disk, which slows each test by seconds.
+        std::error_code ignored;
+        std::filesystem::copy_file(src.toStdString(), dst.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
     }
 }
 

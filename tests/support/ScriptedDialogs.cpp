@@ -1,7 +1,11 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <memory>
+
+#include "support/TourCamera.h"
 
 namespace testsupport {
 
@@ -57,6 +61,16 @@ bool ScriptedDialogs::AllUsed() const
 int ScriptedDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     messages.push_back({prompt, buttons, title});
+    if (TourActive()) {
+        QMessageBox box(QApplication::activeWindow());
+        platform::SetUpMessageBox(box, prompt, buttons, title);
+        // Named by its opening words, paths left out, so each message is photographed once.
+        QStringList words;
+        for (const QString& w : prompt.split(' ', Qt::SkipEmptyParts))
+            if (!w.contains('/') && words.size() < 5)
+                words << w;
+        ShowForTour(box, "message " + words.join(' '));
+    }
     if (m_msgAnswers.empty()) {
         ADD_FAILURE() << "unexpected message box: " << prompt.toStdString();
         // The harmless way out: Cancel where offered, otherwise No, otherwise OK.
@@ -93,13 +107,22 @@ int ScriptedDialogs::RunModal(QDialog& dialog)
     auto action = std::move(it->second.front());
     it->second.pop_front();
     dialog.setResult(QDialog::Rejected);
+    ShowForTour(dialog, name);
     action(dialog);
+    if (dialog.isVisible())
+        dialog.hide();
     return dialog.result();
 }
 
 std::optional<QString> ScriptedDialogs::FileDialog(const platform::FileDialogRequest& request)
 {
     fileRequests.push_back(request);
+    if (TourActive()) {
+        QFileDialog box(QApplication::activeWindow());
+        box.setOption(QFileDialog::DontUseNativeDialog);
+        platform::SetUpFileDialog(box, request);
+        ShowForTour(box, "file " + request.title);
+    }
     if (m_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
         return std::nullopt;

@@ -1,4 +1,4 @@
-// The one main of every test executable: Qt widgets on the offscreen platform, per-user settings kept
+// The one main of every test executable: Qt widgets on the offscreen platform (a real screen on the tour), per-user settings kept
 // away from the real ones, and a scripted dialog service so an unexpected message box fails the test.
 #include <gtest/gtest.h>
 
@@ -6,13 +6,17 @@
 #include <QStandardPaths>
 
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tour runs the tests on a real (virtual) screen to photograph them.
+    if (!testsupport::TourActive())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName("VelmoraTests");
+    testsupport::StartTourCamera();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new testsupport::DialogScriptListener);
     return RUN_ALL_TESTS();

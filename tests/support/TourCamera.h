@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The tour's camera. With VT_TOUR_DIR set (and a real display), every window and dialog the tests open is
+// photographed once into that folder, and whatever does not fit the screen or cuts its text is written to
+// "fit-report.txt" there. Without it, nothing here does anything.
+namespace testsupport {
+
+bool TourActive();
+// Installs the window watcher; the test main calls it once the application exists.
+void StartTourCamera();
+// Photographs the screen now under `name`, letting pending painting finish first.
+void TourShot(const QString& name);
+// Shows a window that the tests answer without showing (a scripted dialog, a message box) long enough to
+// photograph it, the first time a window of that name comes by.
+void ShowForTour(QWidget& dialog, const QString& name);
+
+}  // namespace testsupport
