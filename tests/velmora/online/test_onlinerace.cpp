@@ -1,11 +1,13 @@
-// A whole online race in two processes over 127.0.0.1: the host's person drives car 1, the joined person
-// (a second process of this test program) car 2, and the computer car 3 is moved on the host.
+// A whole online race in two processes over 127.0.0.1, with a word of chat each way while it runs: the host's
+// person drives car 1, the joined person (a second process of this test program) car 2, and the computer car 3
+// is moved on the host.
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -22,6 +24,7 @@
 #include "velmora/online/frmOnlineTestCC.h"
 #include "velmora/online/frmOnlineWindow.h"
 #include "velmora/raceview/frmTrack.h"
+#include "velmora/raceview/frmTrackLoad.h"
 
 namespace {
 
@@ -115,6 +118,35 @@ protected:
         return false;
     }
 
+    // The network window as the main window opens it, its port set in Port Settings. Host and Connect first
+    // show once a connection has been given up: Disconnect gives up the none there is.
+    frmChatMain& OpenChatOnPort(int port)
+    {
+        main->mnuMainOpenChat->trigger();
+        frmChatMain& chat = platform::Form<frmChatMain>();
+        testsupport::Script().ScriptModal("frmChatPorts", [port](QDialog& d) {
+            auto* box = d.findChild<QLineEdit*>();
+            box->clear();
+            QTest::keyClicks(box, QString::number(port));
+            QTest::mouseClick(d.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(chat.cmdPorts, Qt::LeftButton);
+        EXPECT_EQ(g_ChatPort, port);
+        QTest::mouseClick(chat.cmdDisconnect, Qt::LeftButton);
+        EXPECT_TRUE(chat.cmdHost->isVisible() && chat.cmdConnect->isVisible());
+        return chat;
+    }
+
+    // A line typed into the chat and sent, by the button or by Enter.
+    static void Say(frmChatMain& chat, const QString& text, bool byEnter)
+    {
+        QTest::keyClicks(chat.txtMessage, text);
+        if (byEnter)
+            QTest::keyClick(chat.txtMessage, Qt::Key_Return);
+        else
+            QTest::mouseClick(chat.cmdSend, Qt::LeftButton);
+    }
+
     static void CloseStandingsWhenShown()
     {
         testsupport::Script().ScriptModal("frmFinalStandings", [](QDialog& d) {
@@ -136,14 +168,20 @@ TEST_F(OnlineRace, JoinedPlayer)
     g_DriverName[1] = "Child";
     g_CarIsComputer[1] = false;
     CloseStandingsWhenShown();
-    frmChatMain& chat = platform::Form<frmChatMain>();
+    frmChatMain& chat = OpenChatOnPort(port);
+    // The address the window joins has no box of its own on the screen.
     chat.txtIP->setText("127.0.0.1");
-    g_ChatPort = port;
-    chat.cmdConnect_Click();
-    int steps = 0;
+    QTest::mouseClick(chat.cmdConnect, Qt::LeftButton);
+    int steps = 0, speeds = 0;
     const bool over = WaitFor(
         [&] {
-            if (PlayOnce([] { printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' '))); }))
+            const auto atSpeed = [&] {
+                printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' ')));
+                // A word back in the middle of the race, while the cars' data share the line.
+                if (++speeds == 3)
+                    Say(chat, "Thanks, you too", true);
+            };
+            if (PlayOnce(atSpeed))
                 ++steps;
             return g_RaceOver;
         },
@@ -154,6 +192,9 @@ TEST_F(OnlineRace, JoinedPlayer)
     EXPECT_EQ(g_OnlineLocalCar, 2);
     // The computer car was never driven here: it reached the flag in the host's snapshots only.
     EXPECT_TRUE(g_CarIsComputer[3]);
+    EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck")) << chat.DialogText().toStdString();
+    EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too"));
+    EXPECT_EQ(chat.txtMessage->text(), "");
     // Let the host see this side through to the end before the connection goes.
     WaitFor([] { return false; }, 300);
 }
@@ -167,12 +208,14 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     g_WeatherOn = false;
     g_QualifyingMethod = "Start Speed";
     platform::Randomize(4242);
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    g_ChatPort = probe.serverPort();
-    probe.close();
-    frmChatMain& chat = platform::Form<frmChatMain>();
-    chat.cmdHost_Click();
+    int port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    frmChatMain& chat = OpenChatOnPort(port);
+    QTest::mouseClick(chat.cmdHost, Qt::LeftButton);
     ASSERT_TRUE(g_OnlineHost);
 
     QProcess child;
@@ -188,8 +231,17 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         << chat.StatusText().toStdString() << child.readAll().toStdString();
     g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     g_CarIsComputer[3] = true;
-    g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
-    main->mnuTrackLoadTrack_Click();
+    testsupport::Script().ScriptModal("frmTrackLoad", [](QDialog& d) {
+        auto& chooser = static_cast<frmTrackLoad&>(d);
+        chooser.Form_Activate();  // as it opens
+        const auto found = chooser.File1->findItems("Ashcombe Park.trk", Qt::MatchFixedString);
+        ASSERT_EQ(found.size(), 1);
+        chooser.File1->scrollToItem(found.first());
+        const QPoint at = chooser.File1->visualItemRect(found.first()).center();
+        QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
+    });
+    main->mnuTrackLoadTrackNew->trigger();
     ASSERT_TRUE(IsTrackWindowLoaded());
     CloseStandingsWhenShown();
     testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
@@ -205,6 +257,8 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
             const bool acted = PlayOnce([&] {
                 states << RaceState().replace('\n', ' ');
                 clientPending = !g_CarSpeedReceived[2];
+                if (states.size() == 2)
+                    Say(chat, "Good luck", false);
             });
             if (acted && clientPending) {
                 // The host's own speed is in, the client's is not: the movement phase waits for it.
@@ -217,6 +271,9 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         180000);
     ASSERT_TRUE(over);
     ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
+    // The chat went both ways while the race ran.
+    EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
+    EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too")) << chat.DialogText().toStdString();
     const QString out = QString::fromLocal8Bit(child.readAll());
     QStringList childStates;
     int childMoves = 0;
