@@ -2,6 +2,7 @@
 // person drives car 1, the joined person (a second process of this test program) car 2, and the computer car 3
 // is moved on the host.
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -25,6 +26,8 @@
 #include "velmora/online/frmOnlineWindow.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/raceview/frmTrackLoad.h"
+#include "velmora/setup/frmCarSetup.h"
+#include "velmora/setup/frmRaceSetup.h"
 
 namespace {
 
@@ -41,6 +44,40 @@ QString RaceState()
     return cars.join(' ') + " | " + QString::number(g_Highlights.size()) + " " + g_Highlights.join("\n").section('\n', -1);
 }
 
+// The set-up dialogs hosting and joining show, as the program has them (tests elsewhere answer them at once).
+const std::function<bool()> kPlayersHostSetup = frmChatMain::HostSetup();
+const std::function<bool()> kPlayersJoinSetup = frmChatMain::JoinSetup();
+
+// Picks the track in the chooser as a person clicks it, and loads it.
+void ChooseTrack(QDialog& d, const QString& file)
+{
+    auto& chooser = static_cast<frmTrackLoad&>(d);
+    chooser.Form_Activate();  // as it opens
+    const auto found = chooser.File1->findItems(file, Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1) << file.toStdString();
+    chooser.File1->scrollToItem(found.first());
+    const QPoint at = chooser.File1->visualItemRect(found.first()).center();
+    QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
+}
+
+void Pick(QComboBox* box, const QString& text)
+{
+    const int at = box->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    box->setCurrentIndex(at);
+}
+
+// The car set-up as it opens, confirmed.
+void ConfirmCarSetup()
+{
+    testsupport::Script().ScriptModal("frmCarSetup", [](QDialog& d) {
+        auto& setup = static_cast<frmCarSetup&>(d);
+        EXPECT_LE(setup.UsedDesignPoints->text().toInt(), setup.MaxDesignPoints->text().toInt());
+        QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
+    });
+}
+
 class OnlineRace : public testing::Test {
 protected:
     testsupport::TempProgramFolder folder{true};
@@ -51,6 +88,9 @@ protected:
         vdata::ResetGlobals();
         QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
         lines[44] = "#TRUE#\r";
+        // The shipped cars cost more than the default 6 design points, and in online play the car set-up cannot
+        // change them: the players have raised the default points in the settings.
+        lines[13] = "12\r";
         folder.Write("VLM.ini", lines.join('\n'));
         main = StartMainWindow();
         ASSERT_NE(main, nullptr);
@@ -171,6 +211,8 @@ TEST_F(OnlineRace, JoinedPlayer)
     frmChatMain& chat = OpenChatOnPort(port);
     // The address the window joins has no box of its own on the screen.
     chat.txtIP->setText("127.0.0.1");
+    frmChatMain::JoinSetup() = kPlayersJoinSetup;
+    ConfirmCarSetup();
     QTest::mouseClick(chat.cmdConnect, Qt::LeftButton);
     int steps = 0, speeds = 0;
     const bool over = WaitFor(
@@ -202,11 +244,7 @@ TEST_F(OnlineRace, JoinedPlayer)
 TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
 {
     g_DriverName[1] = "Hostess";
-    g_CarCount = 3;
-    g_RaceLaps = 1;
     g_CarMoveDelay = 0;
-    g_WeatherOn = false;
-    g_QualifyingMethod = "Start Speed";
     platform::Randomize(4242);
     int port = 0;
     {
@@ -215,8 +253,29 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         port = probe.serverPort();
     }
     frmChatMain& chat = OpenChatOnPort(port);
+    // Hosting sets the race up: a new race of three cars over one lap, its track, then the host's car.
+    frmChatMain::HostSetup() = kPlayersHostSetup;
+    testsupport::Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    testsupport::Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
+        auto& setup = static_cast<frmRaceSetup&>(d);
+        Pick(setup.cmbCarsRacing, "3");
+        Pick(setup.cmbTotalLaps, "1");
+        Pick(setup.cmbQualifying, "Start Speed");
+        if (setup.chkWeatherEnabled->isChecked())
+            QTest::mouseClick(setup.chkWeatherEnabled, Qt::LeftButton);
+        testsupport::Script().ScriptModal("frmTrackLoad", [](QDialog& c) { ChooseTrack(c, "Ashcombe Park.trk"); });
+        QTest::mouseClick(setup.cmdRSLoadTrack, Qt::LeftButton);
+        QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
+    });
+    ConfirmCarSetup();
     QTest::mouseClick(chat.cmdHost, Qt::LeftButton);
     ASSERT_TRUE(g_OnlineHost);
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    EXPECT_EQ(g_CarCount, 3);
+    EXPECT_EQ(g_RaceLaps, 1);
+    EXPECT_FALSE(g_WeatherOn);
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -231,18 +290,6 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         << chat.StatusText().toStdString() << child.readAll().toStdString();
     g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     g_CarIsComputer[3] = true;
-    testsupport::Script().ScriptModal("frmTrackLoad", [](QDialog& d) {
-        auto& chooser = static_cast<frmTrackLoad&>(d);
-        chooser.Form_Activate();  // as it opens
-        const auto found = chooser.File1->findItems("Ashcombe Park.trk", Qt::MatchFixedString);
-        ASSERT_EQ(found.size(), 1);
-        chooser.File1->scrollToItem(found.first());
-        const QPoint at = chooser.File1->visualItemRect(found.first()).center();
-        QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
-    });
-    main->mnuTrackLoadTrackNew->trigger();
-    ASSERT_TRUE(IsTrackWindowLoaded());
     CloseStandingsWhenShown();
     testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
         d.findChild<QPushButton*>("Command1")->click();
