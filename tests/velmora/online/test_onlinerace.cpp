@@ -215,6 +215,7 @@ TEST_F(OnlineRace, JoinedPlayer)
     ConfirmCarSetup();
     QTest::mouseClick(chat.cmdConnect, Qt::LeftButton);
     int steps = 0, speeds = 0;
+    bool heardInTheRace = false;
     const bool over = WaitFor(
         [&] {
             const auto atSpeed = [&] {
@@ -225,6 +226,7 @@ TEST_F(OnlineRace, JoinedPlayer)
             };
             if (PlayOnce(atSpeed))
                 ++steps;
+            heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("HOST: Hostess: Good luck"));
             return g_RaceOver;
         },
         180000);
@@ -234,7 +236,7 @@ TEST_F(OnlineRace, JoinedPlayer)
     EXPECT_EQ(g_OnlineLocalCar, 2);
     // The computer car was never driven here: it reached the flag in the host's snapshots only.
     EXPECT_TRUE(g_CarIsComputer[3]);
-    EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck")) << chat.DialogText().toStdString();
+    EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
     EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too"));
     EXPECT_EQ(chat.txtMessage->text(), "");
     // Let the host see this side through to the end before the connection goes.
@@ -298,6 +300,7 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
 
     QStringList states;
     int waitedForTheClient = 0;
+    bool heardInTheRace = false;
     const bool over = WaitFor(
         [&] {
             bool clientPending = false;
@@ -313,6 +316,7 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
                 EXPECT_FALSE(g_MovementPhase);
                 EXPECT_EQ(chat.AwaitedCar(), 0);
             }
+            heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("Child: Thanks, you too"));
             return g_RaceOver;
         },
         180000);
@@ -320,7 +324,7 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
     // The chat went both ways while the race ran.
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
-    EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too")) << chat.DialogText().toStdString();
+    EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
     const QString out = QString::fromLocal8Bit(child.readAll());
     QStringList childStates;
     int childMoves = 0;
