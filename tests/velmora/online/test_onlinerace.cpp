@@ -159,7 +159,7 @@ protected:
     }
 
     // The network window as the main window opens it, its port set in Port Settings. Host and Connect first
-    // show once a connection has been given up: Disconnect gives up the none there is.
+    // show once a connection has been given up, so the player presses Disconnect before them.
     frmChatMain& OpenChatOnPort(int port)
     {
         main->mnuMainOpenChat->trigger();
