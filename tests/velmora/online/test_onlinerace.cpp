@@ -1,11 +1,14 @@
-// A whole online race in two processes over 127.0.0.1: the host's person drives car 1, the joined person
-// (a second process of this test program) car 2, and the computer car 3 is moved on the host.
+// A whole online race in two processes over 127.0.0.1, with a word of chat each way while it runs: the host's
+// person drives car 1, the joined person (a second process of this test program) car 2, and the computer car 3
+// is moved on the host.
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -22,6 +25,9 @@
 #include "velmora/online/frmOnlineTestCC.h"
 #include "velmora/online/frmOnlineWindow.h"
 #include "velmora/raceview/frmTrack.h"
+#include "velmora/raceview/frmTrackLoad.h"
+#include "velmora/setup/frmCarSetup.h"
+#include "velmora/setup/frmRaceSetup.h"
 
 namespace {
 
@@ -38,6 +44,40 @@ QString RaceState()
     return cars.join(' ') + " | " + QString::number(g_Highlights.size()) + " " + g_Highlights.join("\n").section('\n', -1);
 }
 
+// The set-up dialogs hosting and joining show, as the program has them (tests elsewhere answer them at once).
+const std::function<bool()> kPlayersHostSetup = frmChatMain::HostSetup();
+const std::function<bool()> kPlayersJoinSetup = frmChatMain::JoinSetup();
+
+// Picks the track in the chooser as a person clicks it, and loads it.
+void ChooseTrack(QDialog& d, const QString& file)
+{
+    auto& chooser = static_cast<frmTrackLoad&>(d);
+    chooser.Form_Activate();  // as it opens
+    const auto found = chooser.File1->findItems(file, Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1) << file.toStdString();
+    chooser.File1->scrollToItem(found.first());
+    const QPoint at = chooser.File1->visualItemRect(found.first()).center();
+    QTest::mouseClick(chooser.File1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
+}
+
+void Pick(QComboBox* box, const QString& text)
+{
+    const int at = box->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    box->setCurrentIndex(at);
+}
+
+// The car set-up as it opens, confirmed.
+void ConfirmCarSetup()
+{
+    testsupport::Script().ScriptModal("frmCarSetup", [](QDialog& d) {
+        auto& setup = static_cast<frmCarSetup&>(d);
+        EXPECT_LE(setup.UsedDesignPoints->text().toInt(), setup.MaxDesignPoints->text().toInt());
+        QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
+    });
+}
+
 class OnlineRace : public testing::Test {
 protected:
     testsupport::TempProgramFolder folder{true};
@@ -48,6 +88,9 @@ protected:
         vdata::ResetGlobals();
         QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
         lines[44] = "#TRUE#\r";
+        // The shipped cars cost more than the default 6 design points, and in online play the car set-up cannot
+        // change them: the players have raised the default points in the settings.
+        lines[13] = "12\r";
         folder.Write("VLM.ini", lines.join('\n'));
         main = StartMainWindow();
         ASSERT_NE(main, nullptr);
@@ -115,6 +158,35 @@ protected:
         return false;
     }
 
+    // The network window as the main window opens it, its port set in Port Settings. Host and Connect first
+    // show once a connection has been given up, so the player presses Disconnect before them.
+    frmChatMain& OpenChatOnPort(int port)
+    {
+        main->mnuMainOpenChat->trigger();
+        frmChatMain& chat = platform::Form<frmChatMain>();
+        testsupport::Script().ScriptModal("frmChatPorts", [port](QDialog& d) {
+            auto* box = d.findChild<QLineEdit*>();
+            box->clear();
+            QTest::keyClicks(box, QString::number(port));
+            QTest::mouseClick(d.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(chat.cmdPorts, Qt::LeftButton);
+        EXPECT_EQ(g_ChatPort, port);
+        QTest::mouseClick(chat.cmdDisconnect, Qt::LeftButton);
+        EXPECT_TRUE(chat.cmdHost->isVisible() && chat.cmdConnect->isVisible());
+        return chat;
+    }
+
+    // A line typed into the chat and sent, by the button or by Enter.
+    static void Say(frmChatMain& chat, const QString& text, bool byEnter)
+    {
+        QTest::keyClicks(chat.txtMessage, text);
+        if (byEnter)
+            QTest::keyClick(chat.txtMessage, Qt::Key_Return);
+        else
+            QTest::mouseClick(chat.cmdSend, Qt::LeftButton);
+    }
+
     static void CloseStandingsWhenShown()
     {
         testsupport::Script().ScriptModal("frmFinalStandings", [](QDialog& d) {
@@ -136,15 +208,25 @@ TEST_F(OnlineRace, JoinedPlayer)
     g_DriverName[1] = "Child";
     g_CarIsComputer[1] = false;
     CloseStandingsWhenShown();
-    frmChatMain& chat = platform::Form<frmChatMain>();
+    frmChatMain& chat = OpenChatOnPort(port);
+    // The address the window joins has no box of its own on the screen.
     chat.txtIP->setText("127.0.0.1");
-    g_ChatPort = port;
-    chat.cmdConnect_Click();
-    int steps = 0;
+    frmChatMain::JoinSetup() = kPlayersJoinSetup;
+    ConfirmCarSetup();
+    QTest::mouseClick(chat.cmdConnect, Qt::LeftButton);
+    int steps = 0, speeds = 0;
+    bool heardInTheRace = false;
     const bool over = WaitFor(
         [&] {
-            if (PlayOnce([] { printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' '))); }))
+            const auto atSpeed = [&] {
+                printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' ')));
+                // A word back in the middle of the race, while the cars' data share the line.
+                if (++speeds == 3)
+                    Say(chat, "Thanks, you too", true);
+            };
+            if (PlayOnce(atSpeed))
                 ++steps;
+            heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("HOST: Hostess: Good luck"));
             return g_RaceOver;
         },
         180000);
@@ -154,6 +236,9 @@ TEST_F(OnlineRace, JoinedPlayer)
     EXPECT_EQ(g_OnlineLocalCar, 2);
     // The computer car was never driven here: it reached the flag in the host's snapshots only.
     EXPECT_TRUE(g_CarIsComputer[3]);
+    EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
+    EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too"));
+    EXPECT_EQ(chat.txtMessage->text(), "");
     // Let the host see this side through to the end before the connection goes.
     WaitFor([] { return false; }, 300);
 }
@@ -161,19 +246,38 @@ TEST_F(OnlineRace, JoinedPlayer)
 TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
 {
     g_DriverName[1] = "Hostess";
-    g_CarCount = 3;
-    g_RaceLaps = 1;
     g_CarMoveDelay = 0;
-    g_WeatherOn = false;
-    g_QualifyingMethod = "Start Speed";
     platform::Randomize(4242);
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    g_ChatPort = probe.serverPort();
-    probe.close();
-    frmChatMain& chat = platform::Form<frmChatMain>();
-    chat.cmdHost_Click();
+    int port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    frmChatMain& chat = OpenChatOnPort(port);
+    // Hosting sets the race up: a new race of three cars over one lap, its track, then the host's car.
+    frmChatMain::HostSetup() = kPlayersHostSetup;
+    testsupport::Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    testsupport::Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
+        auto& setup = static_cast<frmRaceSetup&>(d);
+        Pick(setup.cmbCarsRacing, "3");
+        Pick(setup.cmbTotalLaps, "1");
+        Pick(setup.cmbQualifying, "Start Speed");
+        if (setup.chkWeatherEnabled->isChecked())
+            QTest::mouseClick(setup.chkWeatherEnabled, Qt::LeftButton);
+        testsupport::Script().ScriptModal("frmTrackLoad", [](QDialog& c) { ChooseTrack(c, "Ashcombe Park.trk"); });
+        QTest::mouseClick(setup.cmdRSLoadTrack, Qt::LeftButton);
+        QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
+    });
+    ConfirmCarSetup();
+    QTest::mouseClick(chat.cmdHost, Qt::LeftButton);
     ASSERT_TRUE(g_OnlineHost);
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    EXPECT_EQ(g_CarCount, 3);
+    EXPECT_EQ(g_RaceLaps, 1);
+    EXPECT_FALSE(g_WeatherOn);
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -188,9 +292,6 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         << chat.StatusText().toStdString() << child.readAll().toStdString();
     g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     g_CarIsComputer[3] = true;
-    g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
-    main->mnuTrackLoadTrack_Click();
-    ASSERT_TRUE(IsTrackWindowLoaded());
     CloseStandingsWhenShown();
     testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
         d.findChild<QPushButton*>("Command1")->click();
@@ -199,12 +300,15 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
 
     QStringList states;
     int waitedForTheClient = 0;
+    bool heardInTheRace = false;
     const bool over = WaitFor(
         [&] {
             bool clientPending = false;
             const bool acted = PlayOnce([&] {
                 states << RaceState().replace('\n', ' ');
                 clientPending = !g_CarSpeedReceived[2];
+                if (states.size() == 2)
+                    Say(chat, "Good luck", false);
             });
             if (acted && clientPending) {
                 // The host's own speed is in, the client's is not: the movement phase waits for it.
@@ -212,11 +316,15 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
                 EXPECT_FALSE(g_MovementPhase);
                 EXPECT_EQ(chat.AwaitedCar(), 0);
             }
+            heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("Child: Thanks, you too"));
             return g_RaceOver;
         },
         180000);
     ASSERT_TRUE(over);
     ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
+    // The chat went both ways while the race ran.
+    EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
+    EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
     const QString out = QString::fromLocal8Bit(child.readAll());
     QStringList childStates;
     int childMoves = 0;
