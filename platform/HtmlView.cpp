@@ -34,11 +34,12 @@ void CollapseColumnsNoCellHolds(QTextFrame* frame)
                 }
             const auto count = std::count(held.begin(), held.end(), true);
             if (count > 0 && count < columns) {
+                // The spanning heading's width was shared out over all its columns; the held ones take the
+                // table's width between them instead.
                 QTextTableFormat format = table->format();
-                QList<QTextLength> widths = format.columnWidthConstraints();
-                widths.resize(columns);
+                QList<QTextLength> widths(columns);
                 for (int c = 0; c < columns; ++c)
-                    if (!held[static_cast<size_t>(c)] && widths[c].type() == QTextLength::VariableLength)
+                    if (!held[static_cast<size_t>(c)])
                         widths[c] = QTextLength(QTextLength::FixedLength, 0);
                 format.setColumnWidthConstraints(widths);
                 table->setFormat(format);

@@ -41,7 +41,7 @@ eula=$(window "End User License Agreement")
 sleep 1
 shot 00-velmora-agreement
 eval "$(xdotool getwindowgeometry --shell "$eula")"
-click_in "$eula" 24 $((HEIGHT - 50))       # "I AGREE to the terms"
+click_in "$eula" 20 $((HEIGHT - 43))   # "I AGREE to the terms"
 shot 01-velmora-agreement-agreed
 click_in "$eula" $((WIDTH - 70)) $((HEIGHT - 25))   # Accept
 window "Velmora" >/dev/null

@@ -75,7 +75,7 @@ TEST(HtmlView, ColumnsNoCellHoldsTakeNoRoom)
 {
     QTemporaryDir dir;
     const QString page = dir.filePath("TempHTML.html");
-    WriteFile(page, "<HTML><BODY><TABLE BORDER=4 WIDTH=700><TR><TD COLSPAN=4>Race Setup</TD></TR>"
+    WriteFile(page, "<HTML><BODY><TABLE BORDER=4 WIDTH=700><TR><TD WIDTH=700 COLSPAN=4>Race Setup</TD></TR>"
                     "<TR><TD>Cars: 12</TD></TR></TABLE></BODY></HTML>");
     HtmlView view;
     view.resize(900, 400);
