@@ -142,6 +142,7 @@ TEST_F(ResumedRace, LoadsTheSavedRaceUndoesATurnAndRunsToTheFlag)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString atSave = QString::fromUtf8(saved.readAll());
     EXPECT_EQ(RaceState(), atSave);
+    EXPECT_TRUE(g_SpeedPhase);
     EXPECT_FALSE(main->mnuRaceUndo->isEnabled());  // nothing of this race to go back to yet
 
     // Two movement phases on, Undo takes the race back to where the first of them ended.
@@ -157,6 +158,9 @@ TEST_F(ResumedRace, LoadsTheSavedRaceUndoesATurnAndRunsToTheFlag)
     ASSERT_TRUE(IsTrackWindowLoaded());
     EXPECT_EQ(RaceState(), states[1]);
     EXPECT_FALSE(main->mnuRaceUndo->isEnabled());
+    // Both people drive their own cars again, whoever had handed a turn to the computer.
+    EXPECT_FALSE(g_CarIsComputer[1]);
+    EXPECT_FALSE(g_CarIsComputer[2]);
 
     // To the flag; the box score is saved as a page and as rich text from its own window.
     const QString reports = QString(g_AppFolder) + "Reports/";
@@ -176,4 +180,10 @@ TEST_F(ResumedRace, LoadsTheSavedRaceUndoesATurnAndRunsToTheFlag)
     Drive();
     EXPECT_FALSE(IsTrackWindowLoaded());
     EXPECT_GT(finished, 0);
+    // Back to preparing the next race.
+    EXPECT_TRUE(main->mnuRaceSetup->isEnabled());
+    EXPECT_FALSE(main->mnuRaceStartRace->isEnabled());
+    EXPECT_FALSE(main->mnuRaceUndo->isEnabled());
+    EXPECT_FALSE(g_CarIsComputer[1]);
+    EXPECT_FALSE(g_CarIsComputer[2]);
 }
