@@ -115,6 +115,7 @@ TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
     // The standings of the finished season, one of its races, and the season report saved as a page.
     const QString reportFile = folder.File("Reports/Winter Cup.html");
     QStringList drivers;
+    QString archiveTitle;
     Script().ScriptModal("frmSeasonDisplay", [&](QDialog& d) {
         auto& w = static_cast<frmSeasonDisplay&>(d);
         EXPECT_EQ(w.lblSeasonName->text(), "Season: Winter Cup (3 of 3 races complete)");
@@ -122,12 +123,22 @@ TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
         for (int row = 1; row < w.fgDriverStandings->Rows(); ++row)
             if (!w.fgDriverStandings->TextMatrix(row, 0).isEmpty())
                 drivers << w.fgDriverStandings->TextMatrix(row, 0);
+        // A click on the last race's column offers its results, which open in the archive's box score.
+        emit w.fgDriverStandings->cellClicked(1, 5);
+        ASSERT_TRUE(w.Command2->isVisibleTo(&w));
+        Script().ScriptModal("frmArchiveBoxscore", [&](QDialog& a) {
+            archiveTitle = a.windowTitle();
+            ClickButton(a, "OK");
+        });
+        w.Command2->click();
+        EXPECT_EQ(g_ArchiveResultFile, folder.File("Season/CupRace3.res"));
         Script().AnswerFileDialog(reportFile);
         w.mnuFileSaveBoxScore->trigger();
         w.Command4->click();
     });
     ASSERT_TRUE(main->mnuSeasonStandings->isEnabled());
     main->mnuSeasonStandings->trigger();
+    EXPECT_FALSE(archiveTitle.isEmpty());
     QFile report(reportFile);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(report.readAll());

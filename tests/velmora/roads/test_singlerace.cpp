@@ -95,6 +95,7 @@ TEST_F(Road, SingleRaceSavedResumedElsewhereUndoneAndItsBoxScoreSaved)
     // Into the second lap, then Save Race while a person's speed is awaited.
     Drive([] { return g_SpeedPhase && g_CarLap[g_RunningOrder[1]] >= 2; });
     ASSERT_TRUE(IsTrackWindowLoaded());
+    ASSERT_TRUE(people.contains(g_CurrentCar));
     const QString rip = folder.File("Races In Progress/Road.rip");
     Script().AnswerFileDialog(rip);
     ASSERT_TRUE(main->mnuRaceSave->isEnabled());
@@ -122,8 +123,10 @@ TEST_F(Road, SingleRaceSavedResumedElsewhereUndoneAndItsBoxScoreSaved)
     EXPECT_TRUE(html.contains("Final Standings"));
     EXPECT_TRUE(rtf.startsWith("{\\rtf"));
     EXPECT_TRUE(rtf.trimmed().endsWith("}"));
-    for (int car : people)
-        EXPECT_TRUE(html.contains(g_DriverName[car].toUtf8()) && rtf.contains(g_DriverName[car].toUtf8())) << car;
+    for (int car = 1; car <= 12; ++car) {
+        EXPECT_TRUE(html.contains(g_DriverName[car].toUtf8())) << car;
+        EXPECT_TRUE(rtf.contains(g_DriverName[car].toUtf8())) << car;
+    }
 }
 
 // The second process of the road above; skipped when run on its own.
