@@ -92,5 +92,8 @@ TEST_F(Road, PracticeFromSetUpToItsReport)
         EXPECT_EQ(laps.filter("\t*").size(), laps.isEmpty() ? 0 : 1);
     }
     EXPECT_GE(*std::max_element(lapsDone.begin(), lapsDone.end()), 3);
+    // Still practising: another session can be set up and begun.
     EXPECT_EQ(g_RaceMode, "Practice");
+    EXPECT_TRUE(main->mnuRaceSetup->isEnabled());
+    EXPECT_FALSE(main->mnuRaceEndRace->isEnabled());
 }
