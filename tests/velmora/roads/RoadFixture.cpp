@@ -36,7 +36,7 @@ void RoadSteps::CloseProgram()
     main = nullptr;
 }
 
-void RoadSteps::ChooseTrack(const QString& trackFile)
+void RoadSteps::ChooseTrackWhenAsked(const QString& trackFile)
 {
     Script().ScriptModal("frmTrackLoad", [trackFile](QDialog& d) {
         auto& chooser = static_cast<frmTrackLoad&>(d);

@@ -10,7 +10,6 @@
 
 class QDialog;
 class frmMain;
-class frmRaceSetup;
 class frmTrack;
 
 // What a player does on the way through the game, by the windows' own controls. The steps do not own a
@@ -23,8 +22,9 @@ protected:
     // Closes the program; the next StartProgram begins with nothing in memory, as a new process would.
     void CloseProgram();
 
-    // The track chooser of the race or season set-up: this shipped track by its own OK button.
-    static void ChooseTrack(const QString& trackFile);
+    // The next track chooser (opened from a set-up dialog) picks this shipped track by its own OK button.
+    static void ChooseTrackWhenAsked(const QString& trackFile);
+    // The shown button with this caption; failing the test when there is none.
     static void ClickButton(QDialog& dialog, const QString& caption);
     // The final standings (and a practice's report) closed by OK when they come.
     static void CloseReportWhenShown(const QString& dialogName);

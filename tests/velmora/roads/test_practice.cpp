@@ -44,7 +44,7 @@ TEST_F(Road, PracticeFromSetUpToItsReport)
         auto& r = static_cast<frmRaceSetup&>(d);
         EXPECT_EQ(r.windowTitle(), "Practice Setup");
         EXPECT_FALSE(r.cmdOK->isEnabled());  // no track yet
-        ChooseTrack("Ashcombe Park.trk");
+        ChooseTrackWhenAsked("Ashcombe Park.trk");
         r.cmdRSLoadTrack->click();
         r.cmbCarsRacing->setCurrentText("4");
         ASSERT_TRUE(r.cmdOK->isEnabled());

@@ -49,7 +49,7 @@ TEST_F(Road, SingleRaceSavedResumedElsewhereUndoneAndItsBoxScoreSaved)
     Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
         auto& r = static_cast<frmRaceSetup&>(d);
         EXPECT_EQ(r.windowTitle(), "Race Setup");
-        ChooseTrack("Ashcombe Park.trk");
+        ChooseTrackWhenAsked("Ashcombe Park.trk");
         r.cmdRSLoadTrack->click();
         r.cmbTotalLaps->setCurrentText("3");
         r.cmbCarsRacing->setCurrentText("12");
