@@ -446,6 +446,9 @@ void frmMain::mnuRaceEndRace_Click()
         for (QAction* a : {mnuSeasonNextRace, mnuSeasonStandings, mnuSeasonSettings, mnuSeasonExit,
                            mnuSeasonExitCurrent})
             a->setEnabled(true);
+        // The season's last race is over: there is no next one to offer.
+        if (g_SeasonRaceNo > g_SeasonRaces)
+            mnuSeasonNextRace->setEnabled(false);
         PicMainBackground->setVisible(false);
         mnuGameSettings->setEnabled(false);
         g_ShowSeasonDisplay = true;
