@@ -17,8 +17,8 @@ namespace {
 
 // Pages written for the classic browser give a heading a wider span than any of its rows fills. That browser
 // leaves the columns no cell of their own holds without room; Qt's gives them an equal share, so the text
-// sits in a narrow first column beside empty ones. Those columns get no width here.
-void CollapseColumnsNoCellHolds(QTextFrame* frame)
+// sits in a narrow first column beside empty ones. Those columns are taken out here.
+void DropColumnsNoCellHolds(QTextFrame* frame)
 {
     for (QTextFrame* child : frame->childFrames()) {
         if (auto* table = qobject_cast<QTextTable*>(child)) {
@@ -34,18 +34,17 @@ void CollapseColumnsNoCellHolds(QTextFrame* frame)
                 }
             const auto count = std::count(held.begin(), held.end(), true);
             if (count > 0 && count < columns) {
-                // The spanning heading's width was shared out over all its columns; the held ones take the
-                // table's width between them instead.
-                QTextTableFormat format = table->format();
-                QList<QTextLength> widths(columns);
-                for (int c = 0; c < columns; ++c)
+                // The spanning heading's width was shared out over all its columns; the columns left take the
+                // table's width between them.
+                for (int c = columns - 1; c >= 0; --c)
                     if (!held[static_cast<size_t>(c)])
-                        widths[c] = QTextLength(QTextLength::FixedLength, 0);
-                format.setColumnWidthConstraints(widths);
+                        table->removeColumns(c, 1);
+                QTextTableFormat format = table->format();
+                format.clearColumnWidthConstraints();
                 table->setFormat(format);
             }
         }
-        CollapseColumnsNoCellHolds(child);
+        DropColumnsNoCellHolds(child);
     }
 }
 
@@ -73,7 +72,7 @@ bool HtmlView::Navigate(const QString& path, int /*flags*/)
         html = QString::fromLatin1(data);
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + "/"));
     setHtml(html);
-    CollapseColumnsNoCellHolds(document()->rootFrame());
+    DropColumnsNoCellHolds(document()->rootFrame());
     return true;
 }
 

@@ -70,8 +70,8 @@ TEST(HtmlView, NavigateRereadsThePageAndItsPictures)
 }
 
 // A heading spanning four columns over rows of one cell: the rows' text gets the table's width, as the page's
-// own browser shows it, instead of a quarter of it beside three empty columns.
-TEST(HtmlView, ColumnsNoCellHoldsTakeNoRoom)
+// own browser shows it, instead of a quarter of it beside three empty ones.
+TEST(HtmlView, ColumnsNoCellHoldsAreDropped)
 {
     QTemporaryDir dir;
     const QString page = dir.filePath("TempHTML.html");
@@ -87,7 +87,7 @@ TEST(HtmlView, ColumnsNoCellHoldsTakeNoRoom)
         if ((table = qobject_cast<QTextTable*>(f)))
             break;
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->columns(), 4);
+    EXPECT_EQ(table->columns(), 1);
     auto* layout = doc->documentLayout();
     const double tableWidth = layout->frameBoundingRect(table).width();
     const double rowWidth = layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block()).width();

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
 #include <QSet>
 #include <QTest>
 #include <QTextStream>
@@ -61,6 +62,15 @@ bool TextCut(const QWidget* w, const QString& text, int room)
     return w->fontMetrics().horizontalAdvance(QString(text).remove('&')) > room;
 }
 
+// A control in a scrolled picture may lie beyond the screen: the player scrolls to it.
+bool Scrolled(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (p->inherits("QAbstractScrollArea"))
+            return true;
+    return false;
+}
+
 void CheckFit(const QWidget* window, const QString& name)
 {
     const QScreen* screen = window->screen();
@@ -82,10 +92,13 @@ void CheckFit(const QWidget* window, const QString& name)
         if (!b->isVisibleTo(window))
             continue;
         const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
-        if (!room.contains(r.center()))
-            Report(QString("%1: button \"%2\" lies off the screen").arg(name, b->text()));
+        if (!room.contains(r.center()) && !Scrolled(b, window))
+            Report(QString("%1: button \"%2\" lies off the screen at %3,%4")
+                       .arg(name, b->text().isEmpty() ? b->objectName() : b->text())
+                       .arg(r.x())
+                       .arg(r.y()));
         // Check boxes and option buttons draw their mark first; push buttons centre their text.
-        const int mark = qobject_cast<const QAbstractButton*>(b) && !b->inherits("QPushButton") ? 20 : 8;
+        const int mark = b->inherits("QPushButton") ? 8 : 20;
         if (b->icon().isNull() && TextCut(b, b->text(), b->width() - mark))
             Report(QString("%1: the text of \"%2\" is cut (%3 px wide)").arg(name, b->text()).arg(b->width()));
     }
@@ -192,6 +205,20 @@ void TourShot(const QString& name)
     if (active)
         CheckFit(active, name);
     Save(name, active);
+}
+
+void TourShotTabs(QTabWidget& tabs, const QString& name)
+{
+    if (!TourActive())
+        return;
+    const int current = tabs.currentIndex();
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (!tabs.isTabVisible(i) || !tabs.isTabEnabled(i))
+            continue;
+        tabs.setCurrentIndex(i);
+        TourShot(name + " " + tabs.tabText(i));
+    }
+    tabs.setCurrentIndex(current);
 }
 
 // A modal dialog answered by a script is shown for a moment first, so the tour sees it as the player would.

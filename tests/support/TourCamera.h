@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QTabWidget;
 class QWidget;
 
 // The tour's camera. With VT_TOUR_DIR set (and a real display), every window and dialog the tests open is
@@ -14,6 +15,8 @@ bool TourActive();
 void StartTourCamera();
 // Photographs the screen now under `name`, letting pending painting finish first.
 void TourShot(const QString& name);
+// Photographs every page of a tab set in turn, then shows the page that was current again.
+void TourShotTabs(QTabWidget& tabs, const QString& name);
 // Shows a window that the tests answer without showing (a scripted dialog, a message box) long enough to
 // photograph it, the first time a window of that name comes by.
 void ShowForTour(QWidget& dialog, const QString& name);

@@ -15,6 +15,7 @@
 
 #include "platform/Forms.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmMain.h"
 
@@ -82,6 +83,7 @@ TEST_F(TrescaRoad, ADesignedOvalIsSavedAndRacedToTheFlagInTheGame)
     EXPECT_EQ(g_CursorX1, g_FirstEntryX);
     EXPECT_EQ(g_CursorY1, g_FirstEntryY);
     Describe("Harrier Oval", "Harrowby", "Cornwall", "HARRIE");
+    testsupport::TourShot("designed oval");
 
     testsupport::Script().AnswerFileDialog(g_AppFolder + "Tracks/Harrier Oval");
     w->mnuSaveTRK->trigger();

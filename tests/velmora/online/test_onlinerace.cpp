@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
@@ -316,7 +317,10 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
                 EXPECT_FALSE(g_MovementPhase);
                 EXPECT_EQ(chat.AwaitedCar(), 0);
             }
-            heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("Child: Thanks, you too"));
+            const bool heard = !g_RaceOver && chat.DialogText().contains("Child: Thanks, you too");
+            if (heard && !heardInTheRace)
+                testsupport::TourShot("online race with chat");
+            heardInTheRace = heardInTheRace || heard;
             return g_RaceOver;
         },
         180000);

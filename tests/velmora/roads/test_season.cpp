@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/frmTrack.h"
@@ -71,6 +72,7 @@ TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
         s.cmbTotalLaps->setCurrentText("2");
         for (int race = 0; race < 3; ++race)
             s.Command1->click();
+        testsupport::TourShotTabs(*s.SSTab1, "season setup");
         Script().AnswerFileDialog(seasonFile);
         s.Command3->click();
         s.cmdOK->click();
@@ -120,6 +122,7 @@ TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
         auto& w = static_cast<frmSeasonDisplay&>(d);
         EXPECT_EQ(w.lblSeasonName->text(), "Season: Winter Cup (3 of 3 races complete)");
         EXPECT_FALSE(w.Command3->isVisibleTo(&w));  // no next race
+        testsupport::TourShotTabs(*w.SSTab1, "season display");
         for (int row = 1; row < w.fgDriverStandings->Rows(); ++row)
             if (!w.fgDriverStandings->TextMatrix(row, 0).isEmpty())
                 drivers << w.fgDriverStandings->TextMatrix(row, 0);
@@ -127,6 +130,7 @@ TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
         emit w.fgDriverStandings->cellClicked(1, 5);
         ASSERT_TRUE(w.Command2->isVisibleTo(&w));
         Script().ScriptModal("frmArchiveBoxscore", [&](QDialog& a) {
+            testsupport::TourShot("archived box score");
             archiveTitle = a.windowTitle();
             ClickButton(a, "OK");
         });

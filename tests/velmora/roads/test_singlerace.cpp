@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/RichTextBox.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/frmQualifyingStartSpeed.h"
@@ -95,6 +96,7 @@ TEST_F(Road, SingleRaceSavedResumedElsewhereUndoneAndItsBoxScoreSaved)
     // Into the second lap, then Save Race while a person's speed is awaited.
     Drive([] { return g_SpeedPhase && g_CarLap[g_RunningOrder[1]] >= 2; });
     ASSERT_TRUE(IsTrackWindowLoaded());
+    testsupport::TourShotTabs(*Track().SSTab2, "race lap 2");
     ASSERT_TRUE(people.contains(g_CurrentCar));
     const QString rip = folder.File("Races In Progress/Road.rip");
     Script().AnswerFileDialog(rip);
@@ -172,9 +174,11 @@ TEST_F(ResumedRace, LoadsTheSavedRaceUndoesATurnAndRunsToTheFlag)
         auto& w = static_cast<frmBoxScore&>(d);
         finished = g_FinishedCars;
         ASSERT_TRUE(w.mnuFormatHTML->isChecked());
+        testsupport::TourShot("box score page");
         Script().AnswerFileDialog(reports + "Road.html");
         w.mnuFileSaveBoxScore->trigger();
         w.mnuFormatRTF->trigger();
+        testsupport::TourShot("box score rich text");
         Script().AnswerFileDialog(reports + "Road.rtf");
         w.mnuFileSaveBoxScore->trigger();
         EXPECT_EQ(Script().fileRequests.back().filter, "Rich Text File (*.rtf)|*.rtf");
