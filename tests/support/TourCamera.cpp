@@ -147,9 +147,10 @@ void Settle()
 void FlushPending()
 {
     const QList<Pending> pending = std::exchange(g_pending, {});
+    if (!pending.isEmpty())
+        Settle();
     for (const Pending& p : pending) {
         if (p.window && p.window->isVisible()) {
-            QCoreApplication::processEvents();
             CheckFit(p.window, p.name);
             Save(p.name, p.window);
         }

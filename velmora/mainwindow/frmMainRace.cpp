@@ -1,6 +1,7 @@
 // The main window's race commands: setting a race up, putting it back to its start, starting and ending it,
 // and the race window they open and close.
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,8 @@
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/mainwindow/StandIns.h"
+#include <QCoreApplication>
+
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
 #include "velmora/racefiles/modUndoFile.h"
@@ -127,6 +130,9 @@ void ShowTrackWindow()
         // The size the race window asked for, within the main window's child area.
         const int edge = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
         const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        // The start screen may have been hidden a moment ago: its room goes to the child area only once the
+        // main window is laid out again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QSize room = main.mdiArea->viewport()->size();
         sub->setGeometry(0, 0, std::min(track.width() + 2 * edge, room.width()),
                          std::min(track.height() + title + edge, room.height()));

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/frmTrack.h"
@@ -72,6 +73,7 @@ TEST(TrescaTrack, RacesToTheFlag)
     EXPECT_EQ(g_TrackName, "Harrier Oval");
 
     frmTrack& track = platform::Form<frmTrack>();
+    testsupport::TourShot("race window on the designed track");
     Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
         d.findChild<QPushButton*>("Command1")->click();
     });
