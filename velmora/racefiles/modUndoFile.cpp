@@ -54,8 +54,10 @@ void SaveUndoFile()
         return;
     s_FileBPreviousPhase = rotated && s_FileAOfThisRace;
     s_FileAOfThisRace = false;
+    // Written every phase and read back only by this run, after a whole write: no temporary copy, no wait for
+    // the disk.
     try {
-        SeqWriter out(g_UndoFileA);
+        SeqWriter out(g_UndoFileA, SeqWriter::Mode::Scratch);
         WriteUndoFile(out);
         out.Close();
         s_FileAOfThisRace = true;

@@ -20,6 +20,7 @@ class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class HighlightList;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -174,7 +175,7 @@ public:
     QTabWidget* SSTab2;
     QWidget* picDashboard;
     platform::FlexGrid *fgLeaderBoard, *fgRatings, *fgLH, *fgPitLane;
-    QListWidget* lstHighlights;
+    HighlightList* lstHighlights;
     QLabel *Label2, *Label4, *lblFastestLap, *lblStartAllotment;
     platform::HtmlView* DashWebBrowser1;
     QWidget* DashWebBrowser2;

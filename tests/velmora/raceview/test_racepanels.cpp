@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/HighlightList.h"
 #include "velmora/raceview/LapHistory.h"
 #include "velmora/raceview/SetupPanels.h"
 #include "velmora/raceview/frmHover.h"
@@ -556,3 +559,36 @@ TEST_F(RacePanels, CheckingTheWeatherFromThePitWaitsForAClick)
 }
 
 }  // namespace
+
+TEST(HighlightLines, TakeTheRoomAPlainListGivesThem)
+{
+    // Lines measured once must still be laid out as a list that measures them every time: none cut short,
+    // the long ones reachable by scrolling, and measured again when the font changes.
+    const QStringList lines = {"(Lap 1/Move 1) Race Start", "x",
+                               "(Lap 12/Move 3) Spin - Collision Table, Engine Damage, Brake Damage - " +
+                                   QString(60, 'W')};
+    QListWidget plain;
+    HighlightList measured;
+    for (QListWidget* list : {&plain, static_cast<QListWidget*>(&measured)}) {
+        list->resize(300, 120);
+        list->show();
+    }
+    plain.addItems(lines);
+    measured.AppendLines(lines.mid(0, 1));
+    measured.AppendLine(lines[1]);
+    measured.AppendLines(lines.mid(2));
+    const auto sameLayout = [&] {
+        plain.doItemsLayout();
+        measured.doItemsLayout();
+        for (int row = 0; row < lines.size(); ++row)
+            EXPECT_EQ(measured.visualItemRect(measured.item(row)), plain.visualItemRect(plain.item(row))) << row;
+        EXPECT_EQ(measured.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+    };
+    sameLayout();
+    QFont big = plain.font();
+    big.setPointSize(big.pointSize() + 6);
+    plain.setFont(big);
+    measured.setFont(big);
+    sameLayout();
+    EXPECT_GT(measured.visualItemRect(measured.item(0)).height(), 0);
+}
