@@ -899,6 +899,8 @@ void frmTrack::RaceSequence()
 {
     if (RaceTurnLoopRunning() || m_Unloaded)
         return;
+    // A computer race runs many phases in one go; their undo files are written once it stops.
+    const UndoFilesHeld holdUndo;
     if (g_RaceMode == "Practice") {
         CurrentLap2->hide();
         CurrentLap->hide();
