@@ -224,6 +224,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pages of SSTab2 whose contents are built when they are looked at.
+    static constexpr int kTabSetup = 2, kTabLapHistory = 4, kTabPitLane = 5, kTabSettings = 6;
     void ConnectPanels();
     void InstallPopupHandlers();
     void RefreshStandingsTable();

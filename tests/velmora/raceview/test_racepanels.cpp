@@ -348,6 +348,29 @@ TEST_F(RacePanels, SetupGridShowsFinishersFirstAndMarksDamage)
     }
 }
 
+TEST_F(RacePanels, HiddenSetupAndPitPagesShowTheRaceAsItIsWhenChosen)
+{
+    // The race refreshes these pages on every change of the running order; a page out of sight may wait, but
+    // must never show an older race once it is chosen again.
+    g_CarCount = 2;
+    g_RunningOrder[1] = 1, g_RunningOrder[2] = 2;
+    SelectTab(2);
+    g_DriverName[1] = "Seen Live";
+    track->RefreshCarSetup();
+    EXPECT_EQ(track->fgRatings->TextMatrix(1, 0), "Seen Live");
+    SelectTab(0);
+    g_DriverName[1] = "Changed Unseen";
+    g_PitTable[1][0] = 2, g_PitTable[1][1] = 3, g_PitTable[1][2] = 9;
+    track->RefreshCarSetup();
+    track->RefreshPitLane();
+    SelectTab(2);
+    EXPECT_EQ(track->fgRatings->TextMatrix(1, 0), "Changed Unseen");
+    SelectTab(5);
+    ASSERT_EQ(track->fgPitLane->Rows(), 2);
+    EXPECT_EQ(track->fgPitLane->TextMatrix(1, 0), g_DriverName[2]);
+    EXPECT_EQ(track->fgPitLane->TextMatrix(1, 1), "3");
+}
+
 TEST_F(RacePanels, PitLaneServicesAndRules)
 {
     g_CarEngineDamage[4] = g_CarBrakeDamage[4] = true;
