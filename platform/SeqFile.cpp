@@ -74,8 +74,9 @@ SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path)
             throw FileError(QFileInfo(path).dir().exists() ? kErrPathFileAccess : kErrPathNotFound, path,
                             m_save->errorString());
     } else {
+        m_scratch = mode == Mode::Scratch;
         m_append = std::make_unique<QFile>(path);
-        if (!m_append->open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!m_append->open(QIODevice::WriteOnly | (m_scratch ? QIODevice::Truncate : QIODevice::Append)))
             throw FileError(QFileInfo(path).dir().exists() ? kErrPathFileAccess : kErrPathNotFound, path,
                             m_append->errorString());
     }
@@ -85,6 +86,8 @@ SeqWriter::~SeqWriter()
 {
     if (!m_closed && m_save)
         m_save->cancelWriting();
+    if (!m_closed && m_scratch)
+        m_append->remove();
 }
 
 QString SeqWriter::Quote(const QString& text)
@@ -128,9 +131,14 @@ void SeqWriter::Close()
         if (!CommitSafely(*m_save, &why))
             throw FileError(kErrPathFileAccess, m_path, why);
     } else {
+        const bool written = m_append->flush() && m_append->error() == QFileDevice::NoError;
+        const QString why = m_append->errorString();
         m_append->close();
-        if (m_append->error() != QFileDevice::NoError)
-            throw FileError(kErrPathFileAccess, m_path, m_append->errorString());
+        if (!written || m_append->error() != QFileDevice::NoError) {
+            if (m_scratch)
+                m_append->remove();
+            throw FileError(kErrPathFileAccess, m_path, written ? m_append->errorString() : why);
+        }
     }
 }
 

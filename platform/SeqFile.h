@@ -34,9 +34,12 @@ private:
 
 class SeqWriter {
 public:
-    enum class Mode { Output, Append };
+    enum class Mode { Output, Append, Scratch };
     // Output writes to a temporary file that replaces the target only when Close succeeds;
-    // Append adds to the end of the file (creating it when missing).
+    // Append adds to the end of the file (creating it when missing);
+    // Scratch writes the file in place and does not wait for the disk: for a file rewritten every race turn
+    // that only this run of the program reads back. A Scratch file not closed, or whose Close failed, is
+    // removed rather than left cut short.
     explicit SeqWriter(const QString& path, Mode mode = Mode::Output);
     ~SeqWriter();  // without Close, an Output file is discarded and the old file stays
     SeqWriter(const SeqWriter&) = delete;
@@ -62,6 +65,7 @@ private:
     QString m_path;
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_append;
+    bool m_scratch = false;
     bool m_closed = false;
 };
 

@@ -97,6 +97,19 @@ TEST_F(FullDisk, EverySafeSaveFailsAndKeepsTheOldFile)
     EXPECT_EQ(Bytes(Path("p.ini")), QByteArray("[S]\r\nK=old\r\n"));
 
     // No temporary file is left behind to fill the disk further.
+    // A file written in place is removed when it cannot be written whole.
+    threw = false;
+    try {
+        SeqWriter w(Path("UFA.rip"), SeqWriter::Mode::Scratch);
+        for (int i = 0; i < 300; ++i)
+            w.WriteItems(QString("-- Line %1 --").arg(i), i);
+        w.Close();
+    } catch (const FileError& e) {
+        threw = true;
+        EXPECT_EQ(e.Number(), kErrPathFileAccess);
+    }
+    EXPECT_TRUE(threw);
+
     QStringList left = QDir(m_root).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, QStringList({"VLM.ini", "filler", "p.ini", "track.gif"}));

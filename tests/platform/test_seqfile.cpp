@@ -139,6 +139,25 @@ TEST(SeqFile, UnclosedOutputLeavesTheOldFile)
     EXPECT_EQ(ReadAll(path), "\"old\"\r\n1,2\r\n");
 }
 
+TEST(SeqFile, ScratchOutputReplacesInPlaceAndLeavesNoCutFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scratch.rip");
+    WriteRaw(path, "\"a much longer old text\"\r\n");
+    {
+        SeqWriter w(path, SeqWriter::Mode::Scratch);
+        w.WriteItems(QString("new"), 7);
+        w.Close();
+    }
+    EXPECT_EQ(ReadAll(path), "\"new\",7\r\n");
+    {
+        SeqWriter w(path, SeqWriter::Mode::Scratch);
+        w.WriteItems(QString("half"));
+        // no Close: the write was abandoned, and half a file must not pass for a whole one
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(SeqFile, Latin1FileIsReadWhenNotUtf8)
 {
     QTemporaryDir dir;

@@ -117,9 +117,9 @@ RaceImage CaptureForWriting()
     return s;
 }
 
-void WriteHighlights(SeqWriter& out)
+void WriteHighlights(SeqWriter& out, const QStringList& highlights = g_Highlights)
 {
-    for (const QString& line : g_Highlights)
+    for (const QString& line : highlights)
         out.Print(SeqWriter::Quote(line));
 }
 
@@ -220,12 +220,20 @@ bool LoadRaceConfig(const QString& path, const TrackLoader& loadTrack)
 
 // ---- race in progress ----
 
+RaceStateImage CaptureRaceState() { return {CaptureForWriting(), g_Highlights}; }
+
 void WriteRaceStateFile(SeqWriter& out, RaceStateFile kind)
 {
-    RaceImage s = CaptureForWriting();
+    RaceStateImage state = CaptureRaceState();
+    WriteRaceStateFile(out, kind, state);
+}
+
+void WriteRaceStateFile(SeqWriter& out, RaceStateFile kind, RaceStateImage& state)
+{
+    RaceImage& s = state.race;
     RecordWriter io(out);
     RaceStateLines(io, s, kind);
-    WriteHighlights(out);
+    WriteHighlights(out, state.highlights);
     if (kind == Body::InProgress) {
         io.Line(Label{"ResultTable"});
         io.ResultTables(s.g_ResultRow);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+#include "velmora/racefiles/RaceImage.h"
 
 namespace platform {
 class SeqReader;
 class SeqWriter;
 }  // namespace platform
-struct RaceImage;
 
 // The race files: race configurations (".rac" and "RaceConfig.slq"), races in progress (".rip"), the saved turn
 // file of online play and the lettered turn file. Every reader reads a whole file into a staging copy and checks
@@ -57,6 +59,13 @@ void RcvTIP(platform::SeqWriter& out);
 enum class RaceStateFile { InProgress, Undo, Turn };
 // Writes the whole file from the race as it stands (g_CarsOut recounted first).
 void WriteRaceStateFile(platform::SeqWriter& out, RaceStateFile kind);
+// The race as such a file holds it, taken now to be written later (g_CarsOut recounted first).
+struct RaceStateImage {
+    RaceImage race;
+    QStringList highlights;
+};
+RaceStateImage CaptureRaceState();
+void WriteRaceStateFile(platform::SeqWriter& out, RaceStateFile kind, RaceStateImage& state);
 // Reads the whole file into a staging copy of the race and checks it; throws platform::FileError.
 RaceImage ReadRaceStateFile(platform::SeqReader& in, RaceStateFile kind);
 

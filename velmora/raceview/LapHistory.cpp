@@ -23,8 +23,6 @@ int LeaderLap()
     return IsCar(leader) ? g_CarLap[leader] : 0;
 }
 
-constexpr int kTabSetup = 2, kTabLapHistory = 4, kTabPitLane = 5, kTabSettings = 6;
-
 }  // namespace
 
 std::optional<QString> FastestLapCaption()

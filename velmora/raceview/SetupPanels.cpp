@@ -1,6 +1,7 @@
 #include "velmora/raceview/SetupPanels.h"
 
 #include <QLabel>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "platform/FlexGrid.h"
@@ -83,6 +84,9 @@ void ShowTrackPitLane()
 
 void frmTrack::RefreshCarSetup()
 {
+    // Rebuilt for every change of the running order, but only seen on its own page, which is rebuilt when chosen.
+    if (SSTab2->currentIndex() != kTabSetup)
+        return;
     platform::FlexGrid* g = fgRatings;
     g->SetRedraw(false);
     StartGrid(g, "Driver|Start|Acc|Dec|Top|WrLap|DRM|Tires|Lap Profile|Race Profile|S/A/D/T/Ch/C");
@@ -121,6 +125,8 @@ void frmTrack::RefreshCarSetup()
 
 void frmTrack::RefreshPitLane()
 {
+    if (SSTab2->currentIndex() != kTabPitLane)
+        return;
     lblStartAllotment->setText(PitRulesLine());
     platform::FlexGrid* g = fgPitLane;
     g->SetRedraw(false);

@@ -36,6 +36,7 @@
 #include "velmora/engine/TurnAdvance.h"
 #include "velmora/engine/modAIRoutines.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/HighlightList.h"
 #include "velmora/raceview/RaceViewArt.h"
 #include "velmora/racefiles/modUndoFile.h"
 #include "velmora/reports/BoxScoreWindow.h"
@@ -328,7 +329,7 @@ void frmTrack::BuildControlPanel()
     fgRatings = gridTab("fgRatings", "Setup");
     auto* highlights = new QWidget;
     Label2 = MakeLabel(highlights, "Label2", "Race Highlights", {4, 2, 200, 18});
-    lstHighlights = new QListWidget(highlights);
+    lstHighlights = new HighlightList(highlights);
     lstHighlights->setObjectName("lstHighlights");
     lstHighlights->move(4, 22);
     SSTab2->addTab(highlights, "Highlights");
@@ -888,7 +889,7 @@ void frmTrack::RaceControl()
 {
     // A resumed race brings its highlights with it.
     lstHighlights->clear();
-    lstHighlights->addItems(g_Highlights);
+    lstHighlights->AppendLines(g_Highlights);
     lstHighlights->scrollToBottom();
     m_FirstCall = true;
     RaceSequence();
@@ -898,6 +899,8 @@ void frmTrack::RaceSequence()
 {
     if (RaceTurnLoopRunning() || m_Unloaded)
         return;
+    // A computer race runs many phases in one go; their undo files are written once it stops.
+    const UndoFilesHeld holdUndo;
     if (g_RaceMode == "Practice") {
         CurrentLap2->hide();
         CurrentLap->hide();
@@ -2002,7 +2005,7 @@ void frmTrack::ShowLeaderCircle(int16_t lane, int16_t space)
 void frmTrack::AddHighlightLine(const QString& line)
 {
     g_Highlights << line;
-    lstHighlights->addItem(line);
+    lstHighlights->AppendLine(line);
     if (DeferDrawing())
         m_HighlightsScrollPending = true;
     else

@@ -20,6 +20,7 @@ class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class HighlightList;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -174,7 +175,7 @@ public:
     QTabWidget* SSTab2;
     QWidget* picDashboard;
     platform::FlexGrid *fgLeaderBoard, *fgRatings, *fgLH, *fgPitLane;
-    QListWidget* lstHighlights;
+    HighlightList* lstHighlights;
     QLabel *Label2, *Label4, *lblFastestLap, *lblStartAllotment;
     platform::HtmlView* DashWebBrowser1;
     QWidget* DashWebBrowser2;
@@ -223,6 +224,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pages of SSTab2 whose contents are built when they are looked at.
+    static constexpr int kTabSetup = 2, kTabLapHistory = 4, kTabPitLane = 5, kTabSettings = 6;
     void ConnectPanels();
     void InstallPopupHandlers();
     void RefreshStandingsTable();

@@ -123,3 +123,67 @@ TEST_F(RaceFilesTest, MissingUndoFileIsReportedAndChangesNothing)
     EXPECT_EQ(g_CarLane, lanes);
     EXPECT_FALSE(g_LoadingRace);
 }
+
+TEST_F(RaceFilesTest, HeldPhasesLeaveTheFilesWritingEveryPhaseWould)
+{
+    StartRace(10, 5, 3);
+    SaveUndoFile();
+    std::vector<QByteArray> phases;
+    const auto expectPhase = [&] {
+        platform::SeqWriter out(File("expected.rip"));
+        WriteUndoFile(out);
+        out.Close();
+        phases.push_back(Read(File("expected.rip")));
+    };
+    {
+        const UndoFilesHeld hold;
+        const QByteArray before = Read(File("UFA.rip"));
+        for (int phase = 0; phase < 4; ++phase) {
+            g_Highlights << QString("phase %1").arg(phase);
+            CycleAndSaveUndo();
+            expectPhase();
+        }
+        EXPECT_EQ(Read(File("UFA.rip")), before);  // nothing written yet
+        EXPECT_TRUE(UndoAvailable());
+        {
+            const UndoFilesHeld nested;
+            CycleAndSaveUndo();
+            expectPhase();
+        }
+        EXPECT_EQ(Read(File("UFA.rip")), before);  // only the outermost hold writes
+    }
+    EXPECT_EQ(Read(File("UFA.rip")), phases[4]);
+    EXPECT_EQ(Read(File("UFB.rip")), phases[3]);
+    EXPECT_TRUE(UndoAvailable());
+
+    // The undo command does not wait for the hold: it goes back to the phase before the last one held.
+    {
+        const UndoFilesHeld hold;
+        CycleAndSaveUndo();
+        expectPhase();
+        g_Highlights.clear();
+        ASSERT_TRUE(RestoreUndoFile(LoadTrack));
+    }
+    expectPhase();
+    EXPECT_EQ(phases.back(), phases[4]);
+    EXPECT_EQ(Read(File("UFA.rip")), phases[5]);
+    EXPECT_EQ(Read(File("UFB.rip")), phases[4]);
+}
+
+TEST_F(RaceFilesTest, UnreadableUndoFileTurnsTheUndoCommandOff)
+{
+    StartRace(10, 5, 3);
+    SaveUndoFile();
+    CycleAndSaveUndo();
+    ASSERT_TRUE(UndoAvailable());
+    // "UFA.rip" cannot be opened: "UFB.rip" stays two phases back, and going back to it would skip one.
+    QFile::remove(File("UFA.rip"));
+    ASSERT_TRUE(QDir().mkpath(File("UFA.rip")));
+    CycleAndSaveUndo();
+    EXPECT_FALSE(UndoAvailable());
+    ASSERT_TRUE(QDir().rmdir(File("UFA.rip")));
+    CycleAndSaveUndo();
+    EXPECT_FALSE(UndoAvailable());
+    CycleAndSaveUndo();
+    EXPECT_TRUE(UndoAvailable());
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/HighlightList.h"
 #include "velmora/raceview/LapHistory.h"
 #include "velmora/raceview/SetupPanels.h"
 #include "velmora/raceview/frmHover.h"
@@ -345,6 +348,29 @@ TEST_F(RacePanels, SetupGridShowsFinishersFirstAndMarksDamage)
     }
 }
 
+TEST_F(RacePanels, HiddenSetupAndPitPagesShowTheRaceAsItIsWhenChosen)
+{
+    // The race refreshes these pages on every change of the running order; a page out of sight may wait, but
+    // must never show an older race once it is chosen again.
+    g_CarCount = 2;
+    g_RunningOrder[1] = 1, g_RunningOrder[2] = 2;
+    SelectTab(2);
+    g_DriverName[1] = "Seen Live";
+    track->RefreshCarSetup();
+    EXPECT_EQ(track->fgRatings->TextMatrix(1, 0), "Seen Live");
+    SelectTab(0);
+    g_DriverName[1] = "Changed Unseen";
+    g_PitTable[1][0] = 2, g_PitTable[1][1] = 3, g_PitTable[1][2] = 9;
+    track->RefreshCarSetup();
+    track->RefreshPitLane();
+    SelectTab(2);
+    EXPECT_EQ(track->fgRatings->TextMatrix(1, 0), "Changed Unseen");
+    SelectTab(5);
+    ASSERT_EQ(track->fgPitLane->Rows(), 2);
+    EXPECT_EQ(track->fgPitLane->TextMatrix(1, 0), g_DriverName[2]);
+    EXPECT_EQ(track->fgPitLane->TextMatrix(1, 1), "3");
+}
+
 TEST_F(RacePanels, PitLaneServicesAndRules)
 {
     g_CarEngineDamage[4] = g_CarBrakeDamage[4] = true;
@@ -556,3 +582,36 @@ TEST_F(RacePanels, CheckingTheWeatherFromThePitWaitsForAClick)
 }
 
 }  // namespace
+
+TEST(HighlightLines, TakeTheRoomAPlainListGivesThem)
+{
+    // Lines measured once must still be laid out as a list that measures them every time: none cut short,
+    // the long ones reachable by scrolling, and measured again when the font changes.
+    const QStringList lines = {"(Lap 1/Move 1) Race Start", "x",
+                               "(Lap 12/Move 3) Spin - Collision Table, Engine Damage, Brake Damage - " +
+                                   QString(60, 'W')};
+    QListWidget plain;
+    HighlightList measured;
+    for (QListWidget* list : {&plain, static_cast<QListWidget*>(&measured)}) {
+        list->resize(300, 120);
+        list->show();
+    }
+    plain.addItems(lines);
+    measured.AppendLines(lines.mid(0, 1));
+    measured.AppendLine(lines[1]);
+    measured.AppendLines(lines.mid(2));
+    const auto sameLayout = [&] {
+        plain.doItemsLayout();
+        measured.doItemsLayout();
+        for (int row = 0; row < lines.size(); ++row)
+            EXPECT_EQ(measured.visualItemRect(measured.item(row)), plain.visualItemRect(plain.item(row))) << row;
+        EXPECT_EQ(measured.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+    };
+    sameLayout();
+    QFont big = plain.font();
+    big.setPointSize(big.pointSize() + 6);
+    plain.setFont(big);
+    measured.setFont(big);
+    sameLayout();
+    EXPECT_GT(measured.visualItemRect(measured.item(0)).height(), 0);
+}
