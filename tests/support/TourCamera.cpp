@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QSet>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -103,7 +104,8 @@ void CheckFit(const QWidget* window, const QString& name)
             Report(QString("%1: the text of \"%2\" is cut (%3 px wide)").arg(name, b->text()).arg(b->width()));
     }
     for (const QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(window) || l->wordWrap() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText)
+        if (!l->isVisibleTo(window) || l->wordWrap() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText ||
+            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
             continue;
         if (TextCut(l, l->text(), l->contentsRect().width()))
             Report(QString("%1: the label \"%2\" is cut (%3 px wide)").arg(name, l->text()).arg(l->width()));
@@ -190,13 +192,20 @@ void StartTourCamera()
     qApp->installEventFilter(new Watcher);
 }
 
-void TourShot(const QString& name)
+void TourShot(const QString& name, QWidget* window)
 {
     if (!TourActive())
         return;
     FlushPending();
+    const bool pose = window && !window->isVisible();
+    if (pose) {
+        g_posing = true;
+        window->show();
+        window->raise();
+    }
     Settle();
-    QWidget* active = QApplication::activeWindow();
+    g_posing = false;
+    QWidget* active = window ? window : QApplication::activeWindow();
     if (!active) {
         const QWidgetList tops = QApplication::topLevelWidgets();
         for (QWidget* w : tops)
@@ -206,6 +215,8 @@ void TourShot(const QString& name)
     if (active)
         CheckFit(active, name);
     Save(name, active);
+    if (pose)
+        window->hide();
 }
 
 void TourShotTabs(QTabWidget& tabs, const QString& name)
@@ -217,7 +228,7 @@ void TourShotTabs(QTabWidget& tabs, const QString& name)
         if (!tabs.isTabVisible(i) || !tabs.isTabEnabled(i))
             continue;
         tabs.setCurrentIndex(i);
-        TourShot(name + " " + tabs.tabText(i));
+        TourShot(name + " " + tabs.tabText(i), tabs.window());
     }
     tabs.setCurrentIndex(current);
 }

@@ -13,8 +13,9 @@ namespace testsupport {
 bool TourActive();
 // Installs the window watcher; the test main calls it once the application exists.
 void StartTourCamera();
-// Photographs the screen now under `name`, letting pending painting finish first.
-void TourShot(const QString& name);
+// Photographs the screen now under `name`, letting pending painting finish first. A `window` the tests
+// answer without showing is shown for the photograph.
+void TourShot(const QString& name, QWidget* window = nullptr);
 // Photographs every page of a tab set in turn, then shows the page that was current again.
 void TourShotTabs(QTabWidget& tabs, const QString& name);
 // Shows a window that the tests answer without showing (a scripted dialog, a message box) long enough to

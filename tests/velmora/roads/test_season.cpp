@@ -130,7 +130,7 @@ TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
         emit w.fgDriverStandings->cellClicked(1, 5);
         ASSERT_TRUE(w.Command2->isVisibleTo(&w));
         Script().ScriptModal("frmArchiveBoxscore", [&](QDialog& a) {
-            testsupport::TourShot("archived box score");
+            testsupport::TourShot("archived box score", &a);
             archiveTitle = a.windowTitle();
             ClickButton(a, "OK");
         });

@@ -174,11 +174,11 @@ TEST_F(ResumedRace, LoadsTheSavedRaceUndoesATurnAndRunsToTheFlag)
         auto& w = static_cast<frmBoxScore&>(d);
         finished = g_FinishedCars;
         ASSERT_TRUE(w.mnuFormatHTML->isChecked());
-        testsupport::TourShot("box score page");
+        testsupport::TourShot("box score page", &w);
         Script().AnswerFileDialog(reports + "Road.html");
         w.mnuFileSaveBoxScore->trigger();
         w.mnuFormatRTF->trigger();
-        testsupport::TourShot("box score rich text");
+        testsupport::TourShot("box score rich text", &w);
         Script().AnswerFileDialog(reports + "Road.rtf");
         w.mnuFileSaveBoxScore->trigger();
         EXPECT_EQ(Script().fileRequests.back().filter, "Rich Text File (*.rtf)|*.rtf");
