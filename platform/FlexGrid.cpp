@@ -347,7 +347,8 @@ void FlexGrid::Changed()
     const int rows = Rows(), cols = Cols();
     setRowCount(rows);
     setColumnCount(cols);
-    const QBrush fixedBack = palette().button();
+    // Heading cells are drawn in the button colours, whatever colour the grid's own text takes on a dark panel.
+    const QBrush fixedBack = palette().button(), fixedFore = palette().buttonText();
     for (int c = 0; c < cols; ++c) {
         const int width = ColWidth(c);
         setColumnHidden(c, width == 0);
@@ -370,7 +371,7 @@ void FlexGrid::Changed()
                 it->setText(shown);
             const bool fixed = r < FixedRows() || c < FixedCols();
             it->setBackground(cell.back.isValid() ? QBrush(cell.back) : fixed ? fixedBack : QBrush());
-            it->setForeground(cell.fore.isValid() ? QBrush(cell.fore) : QBrush());
+            it->setForeground(cell.fore.isValid() ? QBrush(cell.fore) : fixed ? fixedFore : QBrush());
             const int align = cell.alignment >= 0 ? cell.alignment : ColAlignment(c);
             it->setTextAlignment(ToQt(align, cell.text));
         }

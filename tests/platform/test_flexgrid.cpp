@@ -128,6 +128,9 @@ TEST(FlexGrid, ControlShowsModelAndReportsClicks)
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.ShownItem(2, 1)->text(), "Ann\n101.50");
     EXPECT_EQ(grid.ShownItem(2, 1)->background().color(), QColor(192, 192, 192));
+    // Headings keep the button colours even where the grid's text is white for a dark panel.
+    EXPECT_EQ(grid.ShownItem(0, 1)->foreground().color(), grid.palette().buttonText().color());
+    EXPECT_EQ(grid.ShownItem(0, 1)->background().color(), grid.palette().button().color());
     EXPECT_EQ(grid.ShownItem(2, 0)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
     EXPECT_EQ(grid.columnWidth(1), 80);
     EXPECT_TRUE(grid.isColumnHidden(2));
