@@ -318,9 +318,10 @@ QWidget* frmSeasonDisplay::BuildResultTablesTab()
         for (int i = 0; i < f.rows; ++i) {
             const size_t k = static_cast<size_t>(f.first + i);
             lblLow[k] = new QLabel;
-            lblHigh[k] = new QLabel;
+            // Only one of the two upper bounds goes into the layout; the window owns the other.
+            lblHigh[k] = new QLabel(this);
             lblResult[k] = new QLabel;
-            cmbHigh[k] = new QComboBox;
+            cmbHigh[k] = new QComboBox(this);
             cmbHigh[k]->setEditable(true);
             cmbHigh[k]->setMaximumWidth(56);
             rows->addWidget(lblLow[k], i + 1, 0);
