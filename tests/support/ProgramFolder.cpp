@@ -48,6 +48,14 @@ TempProgramFolder::~TempProgramFolder()
 
 QString TempProgramFolder::Path() const { return m_dir.path() + "/"; }
 
+void TempProgramFolder::SetSettingsLine(int index, const QByteArray& value) const
+{
+    QList<QByteArray> lines = Read("VLM.ini").split('\n');
+    if (index < lines.size())
+        lines[index] = value + "\r";
+    Write("VLM.ini", lines.join('\n'));
+}
+
 QString TempProgramFolder::Write(const QString& relative, const QByteArray& content) const
 {
     const QString path = File(relative);

@@ -17,6 +17,10 @@ public:
     // Writes a text file below the folder (creating sub-folders), as given, and returns its path.
     QString Write(const QString& relative, const QByteArray& content) const;
     QByteArray Read(const QString& relative) const;
+    // Puts `value` on line `index` (0-based) of the settings file "VLM.ini".
+    void SetSettingsLine(int index, const QByteArray& value) const;
+    // The agreement accepted at an earlier start, so the program starts without asking.
+    void AcceptAgreement() const { SetSettingsLine(44, "#TRUE#"); }
 
 private:
     QTemporaryDir m_dir;

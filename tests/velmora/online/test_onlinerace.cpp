@@ -87,12 +87,10 @@ protected:
     void SetUp() override
     {
         vdata::ResetGlobals();
-        QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
-        lines[44] = "#TRUE#\r";
-        // The shipped cars cost more than the default 6 design points, and in online play the car set-up cannot
-        // change them: the players have raised the default points in the settings.
-        lines[13] = "12\r";
-        folder.Write("VLM.ini", lines.join('\n'));
+        folder.AcceptAgreement();
+        // Ashcombe Park's recommended car set-up costs 9 design points, more than the default 6, and in online play
+        // the car set-up cannot change it: the players have raised the default points in the settings.
+        folder.SetSettingsLine(13, "12");
         main = StartMainWindow();
         ASSERT_NE(main, nullptr);
         main->mnuModeSingleRace_Click();

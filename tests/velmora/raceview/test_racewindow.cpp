@@ -54,9 +54,7 @@ protected:
     void SetUp() override
     {
         vdata::ResetGlobals();
-        QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
-        lines[44] = "#TRUE#\r";
-        folder.Write("VLM.ini", lines.join('\n'));
+        folder.AcceptAgreement();
         main = StartMainWindow();
         ASSERT_NE(main, nullptr);
     }

@@ -34,9 +34,7 @@ TEST(TrescaTrack, RacesToTheFlag)
 
     vdata::ResetGlobals();
     testsupport::TempProgramFolder folder(true);
-    QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
-    lines[44] = "#TRUE#\r";
-    folder.Write("VLM.ini", lines.join('\n'));
+    folder.AcceptAgreement();
     // The player copies the track and its picture into the game's tracks.
     ASSERT_TRUE(QFile::copy(designed, folder.File("Tracks/" + trk.fileName())));
     ASSERT_TRUE(QFile::copy(picture, folder.File("Tracks/" + QFileInfo(picture).fileName())));

@@ -107,13 +107,6 @@ void Road::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Road::AgreementAcceptedBefore()
-{
-    QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
-    lines[44] = "#TRUE#\r";
-    folder.Write("VLM.ini", lines.join('\n'));
-}
-
 std::map<std::string, std::string> Road::FolderImage() const
 {
     std::map<std::string, std::string> image;

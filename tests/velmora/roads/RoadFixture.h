@@ -49,8 +49,6 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    // The agreement accepted at an earlier start.
-    void AgreementAcceptedBefore();
     // Every file below the program folder with its size and time of writing.
     std::map<std::string, std::string> FolderImage() const;
 };

@@ -38,7 +38,7 @@ QStringList LapsListedFor(const QString& report, const QString& driver)
 
 TEST_F(Road, PracticeFromSetUpToItsReport)
 {
-    AgreementAcceptedBefore();
+    folder.AcceptAgreement();
     ASSERT_NE(StartProgram(), nullptr);
     Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
         auto& r = static_cast<frmRaceSetup&>(d);

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SeasonRoad, ThreeRacesOneOfThemPausedThenTheStandingsAndReport)
 {
-    AgreementAcceptedBefore();
+    folder.AcceptAgreement();
     ASSERT_NE(StartProgram(), nullptr);
     const QString seasonFile = folder.File("Season/Cup.sea");
     Script().ScriptModal("frmSeasonModeSelect", [](QDialog& d) { ClickButton(d, "Create New Season"); });

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Road, SingleRaceSavedResumedElsewhereUndoneAndItsBoxScoreSaved)
 {
-    AgreementAcceptedBefore();
+    folder.AcceptAgreement();
     ASSERT_NE(StartProgram(), nullptr);
     Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) { ClickButton(d, "New Race"); });
     Script().ScriptModal("frmRaceSetup", [](QDialog& d) {

@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         vdata::ResetGlobals();
-        QList<QByteArray> lines = folder.Read("VLM.ini").split('\n');
-        lines[44] = "#TRUE#\r";
-        folder.Write("VLM.ini", lines.join('\n'));
+        folder.AcceptAgreement();
         main = StartMainWindow();
         ASSERT_NE(main, nullptr);
         g_CarMoveDelay = 0;
