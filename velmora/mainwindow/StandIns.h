@@ -3,12 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-// Services of other parts of the game that the main window calls before those parts exist. Each one is
-// the least that keeps the main window honest: a command that reaches one tells the player plainly that
-// it is not available yet.
-
-// The message every stand-in shows: "<what> is not available yet."
-void NotAvailableYet(const QString& what);
+// Services of other parts of the game that the main window calls; each is built by the part that owns it.
 
 // Race view and race control (raceview). The race window itself is opened and closed by the race commands:
 bool IsTrackWindowVisible();            // frmTrack.Visible (never loads it)

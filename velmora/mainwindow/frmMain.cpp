@@ -311,13 +311,6 @@ void frmMain::BuildMenus()
     on(mnuOnlineMode, &frmMain::mnuOnlineMode_Click);
     on(mnuOnlineTestSelectCC, &frmMain::mnuOnlineTestSelectCC_Click);
     on(mnuLoadTIP, &frmMain::mnuLoadTIP_Click);
-    // Commands whose parts of the game are still to come.
-    const std::pair<QAction*, const char*> pending[] = {
-        {mnuRaceQualifying, "Qualifying"}};
-    for (const auto& [action, what] : pending) {
-        const QString text = what;
-        connect(action, &QAction::triggered, this, [text] { NotAvailableYet(text); });
-    }
 }
 
 void frmMain::BuildStartScreen()
