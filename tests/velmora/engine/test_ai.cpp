@@ -8,6 +8,7 @@
 #include "velmora/engine/LegalMoves.h"
 #include "velmora/engine/modAIRoutines.h"
 #include "velmora/engine/modAISpeedPlan.h"
+#include "velmora/engine/TrackModel.h"
 
 using namespace enginetest;
 
@@ -199,6 +200,40 @@ TEST_F(AITest, ScanCornersAheadFindsTheCornerOnTheLine)
     ScanCornersAhead(l1, d1, l2, d2, 1, 100, distinct);
     EXPECT_EQ(l1, 160);  // the outer lane's limit
     EXPECT_EQ(d1, 80);   // five spaces on: four to the space before it
+}
+
+// Inside a lookup scope the scans answer from what they found before: they must follow the cells when the tyre
+// switch changes the limits in the scope, and when a track is changed between scopes.
+TEST_F(AITest, RememberedLookAheadFollowsTheCells)
+{
+    for (int s = 15; s <= 17; ++s)
+        for (int l = 1; l <= 3; ++l)
+            SetCell(l, s, static_cast<int16_t>(100 + 20 * l), false, static_cast<int16_t>(l));
+    const auto firstLimit = [] {
+        int16_t l1 = 0, d1 = 0, l2 = 0, d2 = 0;
+        bool distinct = false;
+        ScanCornersAhead(l1, d1, l2, d2, 1, 100, distinct);
+        return l1;
+    };
+    g_WeatherOn = true;
+    g_TrackCondition = "Wet";
+    g_CarRainTyres[1] = true;
+    g_CarRainTyres[2] = false;
+    {
+        const ApexLookupScope scope;
+        ApplyTrackCondition(1);
+        EXPECT_EQ(firstLimit(), 160);
+        ApplyTrackCondition(2);
+        EXPECT_EQ(firstLimit(), 140);  // dry tyres in the wet
+        ApplyTrackCondition(1);
+        EXPECT_EQ(firstLimit(), 160);
+    }
+    g_WeatherOn = false;
+    for (int s = 15; s <= 17; ++s)
+        for (int l = 1; l <= 3; ++l)
+            SetCell(l, s, 999, false, static_cast<int16_t>(l));
+    const ApexLookupScope scope;
+    EXPECT_EQ(firstLimit(), 999);
 }
 
 TEST_F(AITest, ApexPathBlockedCountsOnlyTheEntriesUpToTheFirstEmptyOne)

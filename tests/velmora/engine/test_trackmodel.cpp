@@ -212,6 +212,10 @@ TEST_F(TrackModelTest, FilesBeyondTheTablesOrDamagedAreRefusedAndTheLoadedTrackS
         {"ends inside the space lines", -1, "60"},
         {"a corner limit of -999", 5, "0,300,0,-999,#FALSE#,1,0"},
         {"a corner limit of -100", 9, "0,300,0,-100,#FALSE#,1,0"},
+        // A car that stops on such a cell can only choose 0 MPH there: the race never ends.
+        {"a corner limit of 10", 9, "0,300,0,10,#FALSE#,1,0"},
+        {"a corner limit of 2", 14, "0,300,0,2,#FALSE#,1,2"},
+        {"a real cell with a limit of 0", 5, "0,300,0,0,#FALSE#,1,0"},
     };
     for (const Case& c : cases) {
         vdata::ResetGlobals();
