@@ -341,6 +341,36 @@ TEST_F(AITest, CornerCapAndRisksLowerTheSpeed)
     EXPECT_EQ(v, 100);  // in a corner: no faster than the next space's limit, but its previous speed
 }
 
+// Car 1 at 160 MPH (deceleration 40) with cars filling the road 10 spaces on: at its next move it must be able
+// to stop behind them, or it would brake into the deceleration table or give up its speed to collision
+// avoidance. Cars that will have moved on by then leave it its speed.
+TEST_F(AITest, ACarBrakesInTimeForCarsFillingTheRoadAhead)
+{
+    struct Case {
+        const char* what;
+        int wallSpeed;  // the speed of the three cars side by side at space 20; -1: no wall
+        int expected;
+    } cases[] = {
+        {"no cars ahead", -1, 160},
+        {"standing cars ahead: the slowest speed within its deceleration", 0, 120},
+        {"cars ahead that move on", 200, 160},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_CarPrevSpeed[1] = 160;
+        if (c.wallSpeed >= 0) {
+            for (int16_t car = 4; car <= 6; ++car) {
+                PlaceCar(car, car - 3, 20, 1);
+                g_CarSpeed[car] = static_cast<int16_t>(c.wallSpeed);
+                g_CarDecel[car] = 40;
+            }
+        }
+        int v = 160;
+        CorrectAISpeed(1, v, 10, 2, 0);
+        EXPECT_EQ(v, c.expected) << c.what;
+    }
+}
+
 // Car 1 (lap 1, space 10) is about to be lapped by car 2 coming up in lane 2; spaces 13 and 14 offer one free
 // lane only, so under the blue flag car 1 would stop at space 12 to let car 2 through.
 TEST_F(AITest, ALappedCarGivesWayOnlyUnderTheBlueFlagRuleAndNeverStandsStill)
