@@ -6,7 +6,7 @@
 
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 // A fresh 40-car race on a default track of the program folder, every car computer-driven, the pit lane open,
 // no movement delay, the same dice every time.
