@@ -7,7 +7,7 @@
 
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 // What a race writes as it goes (the undo files, the race page) goes to a folder of the benchmarks' own: in the
 // program folder the game would find it at its next start.

@@ -15,7 +15,7 @@
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/reports/ReportPage.h"
 #include "velmora/reports/modReportFormat.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 // The race the report benchmarks build their pages from: 40 computer cars on Vennstadt Ring, with the report
 // folder in `appFolder` (ends with "/"); `cycles` < 0 runs it to the flag.

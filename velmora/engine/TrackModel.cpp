@@ -8,7 +8,6 @@
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/CellMemo.h"
-#include "velmora/engine/StandIns.h"
 #include "velmora/common/modFileError.h"
 
 using platform::FileError;
@@ -28,6 +27,8 @@ int16_t CarCellLaneIndex(int16_t car)
 using namespace track;
 
 namespace {
+
+OptimumSetupHook g_optimumSetupHook = nullptr;
 
 constexpr int kMaxPairs = 15;
 // The highest corner limit that rounds to a speed of no space at all.
@@ -290,9 +291,9 @@ void CommitTrack(const TrackFileData& d, const QString& path)
 
     g_TrackSetupFile = SetupFileOf(d);
 
-    if (g_LoadOptimumSetup) {
+    if (g_LoadOptimumSetup && g_optimumSetupHook) {
         QString trackFile = path;
-        LoadOptimumSetup(trackFile, 0, 0);
+        g_optimumSetupHook(trackFile, 0, 0);
     }
     NumberCorners();
     g_TrackWearFactorValue = d.wearFactor > 0.0 ? d.wearFactor : 1.0;
@@ -334,6 +335,8 @@ void LoadTrackModelFrom(SeqReader& in, const QString& path)
     ParseTrackFile(in, *data);
     CommitTrack(*data, path);
 }
+
+void SetOptimumSetupHook(OptimumSetupHook hook) { g_optimumSetupHook = hook; }
 
 bool LoadTrackModel(const QString& path)
 {

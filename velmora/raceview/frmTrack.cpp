@@ -38,6 +38,7 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/HighlightList.h"
 #include "velmora/raceview/RaceViewArt.h"
+#include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/racefiles/modUndoFile.h"
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/RaceInfoPage.h"
@@ -2019,6 +2020,10 @@ void frmTrack::ShowRaceDialog(RaceDialog dialog) { ShowRaceDialogWindow(dialog);
 void frmTrack::ShowFinalStandings() { ShowFinalStandingsWindow(g_Highlights); }
 
 void frmTrack::SetDashboardEnabled(bool enabled) { picDashboard->setEnabled(enabled); }
+
+void frmTrack::SaveTurnFile() { SaveTIP(); }
+
+void frmTrack::NextQualifyingSlot() { IncrementQualifyingCount(); }
 
 void frmTrack::SetBlueFlagVisible(bool visible) { ImgBlueFlag->setVisible(visible); }
 

@@ -11,7 +11,7 @@
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/modAISpeedPlan.h"
 

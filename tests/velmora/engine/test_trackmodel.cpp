@@ -115,6 +115,22 @@ TEST_F(TrackModelTest, LoadsDescriptionSpacesApexLinesPodiumAndPit)
     EXPECT_EQ(g_TrackPictureFile, Fixture("Oval.gif"));
 }
 
+TEST_F(TrackModelTest, TheRecommendedSetupHookRunsOnlyWhileTheOptionIsOn)
+{
+    static QStringList calls;  // the hook is a plain function: nothing to capture into
+    calls.clear();
+    SetOptimumSetupHook([](QString& track, int16_t noRandomize, int16_t includeHumans) {
+        calls << QString("%1 %2 %3").arg(track).arg(noRandomize).arg(includeHumans);
+    });
+    ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+    EXPECT_TRUE(calls.isEmpty());
+    g_LoadOptimumSetup = true;
+    ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+    SetOptimumSetupHook(nullptr);
+    ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));  // none installed: the load alone
+    EXPECT_EQ(calls, QStringList{Fixture("Oval.trk") + " 0 0"});
+}
+
 TEST_F(TrackModelTest, FileEndingAtThePodiumLineHasNoPitLaneNoSetupFileAndWearFactorOne)
 {
     ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));

@@ -21,7 +21,7 @@
 #include "velmora/reports/PracticeReport.h"
 #include "velmora/reports/RaceInfoPage.h"
 #include "velmora/reports/RaceSnapshot.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "velmora/reports/RaceSnapshot.h"
 #include "velmora/reports/SnapshotStandings.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
 

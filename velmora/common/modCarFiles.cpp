@@ -1,4 +1,4 @@
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 #include <algorithm>
 
