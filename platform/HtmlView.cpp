@@ -47,6 +47,11 @@ QWebEngineProfile* ReportProfile()
         s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         // Report pages are written as UTF-8 and name no character set of their own.
         s->setDefaultTextEncoding("utf-8");
+        // Text a page sets in no font of its own is shown in a web browser's usual faces, not the desktop's.
+        s->setFontFamily(QWebEngineSettings::StandardFont, "Times New Roman");
+        s->setFontFamily(QWebEngineSettings::SerifFont, "Times New Roman");
+        s->setFontFamily(QWebEngineSettings::SansSerifFont, "Arial");
+        s->setFontFamily(QWebEngineSettings::FixedFont, "Courier New");
         return p;
     }();
     return profile;
@@ -88,6 +93,8 @@ void HtmlView::StartEngine()
     m_engine->setPage(page);
     m_engine->setContextMenuPolicy(Qt::NoContextMenu);
     layout()->addWidget(m_engine);
+    // The engine lays its first page out at the view's size, not at a new widget's default one.
+    layout()->activate();
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         // A page replaced before it finished reports its end too; only the last one asked for counts.
         if (info.url() != m_url || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)

@@ -120,6 +120,24 @@ PageLook OpenInChromium(const QString& page, const QString& shotPath, int width,
     return look;
 }
 
+bool WaitPainted(platform::HtmlView& view)
+{
+    if (!view.WaitLoaded())
+        return false;
+    // The engine paints a moment after the page has loaded.
+    for (int i = 0; i < 200; ++i) {
+        const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Inside the edges, where the scroll bars of a view not yet at its size would stand.
+        const QRgb first = shot.pixel(shot.width() / 2, shot.height() / 2);
+        for (int y = 20; y < shot.height() - 20; y += 7)
+            for (int x = 20; x < shot.width() - 20; x += 7)
+                if (shot.pixel(x, y) != first)
+                    return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return false;
+}
+
 PageLook OpenInPageView(platform::HtmlView& view, const QString& page, int width, int height)
 {
     PageLook look;
@@ -128,18 +146,8 @@ PageLook OpenInPageView(platform::HtmlView& view, const QString& page, int width
     if (!view.Navigate(page) || !view.WaitLoaded())
         return look;
     look.texts = ParseTextBoxes(view.Evaluate(kTextBoxes).toString());
-    // The engine paints a moment after the page has loaded; wait until the picture has something on it.
-    for (int i = 0; i < 100; ++i) {
-        look.shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        bool blank = true;
-        const QRgb first = look.shot.pixel(0, 0);
-        for (int y = 0; y < look.shot.height() && blank; y += 7)
-            for (int x = 0; x < look.shot.width() && blank; x += 7)
-                blank = look.shot.pixel(x, y) == first;
-        if (!blank)
-            break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    WaitPainted(view);
+    look.shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     look.shown = !look.texts.empty();
     return look;
 }

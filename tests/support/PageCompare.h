@@ -33,6 +33,9 @@ QString ChromiumExecutable();
 // too (read from a copy of the page beside it that reports them). Console messages land in the log.
 PageLook OpenInChromium(const QString& page, const QString& shotPath, int width, int height, bool layout = true);
 
+// Waits until the view has loaded its page and painted it (more than one colour on it); false if it did not.
+bool WaitPainted(platform::HtmlView& view);
+
 // The same page in the program's page view at the same size (shown on the current platform).
 PageLook OpenInPageView(platform::HtmlView& view, const QString& page, int width, int height);
 

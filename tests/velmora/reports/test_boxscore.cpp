@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
+#include "support/PageCompare.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
@@ -396,7 +397,7 @@ TEST_F(ReportsTest, BoxScoreWindowOfA40CarRace)
     EXPECT_LE(window.frameGeometry().height(), 768);
     const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
     QDir().mkpath(shots);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::WaitPainted(*window.WebBrowser1));
     EXPECT_TRUE(window.grab().save(shots + "box_score_window_html.png"));
     window.mnuFormatRTF->trigger();
     QCoreApplication::processEvents();
