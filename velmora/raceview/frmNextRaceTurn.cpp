@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
@@ -58,17 +60,22 @@ frmNextRaceTurn::frmNextRaceTurn()
 
 void frmNextRaceTurn::Form_Load()
 {
-    if (frmMain* m = Main()) {
-        // Near the main window's lower right corner, out of the way of the track.
-        const QPoint corner = m->mapToGlobal(QPoint(m->width() - platform::TwipsToPixels(3300),
-                                                    m->height() - platform::TwipsToPixels(2500)));
-        move(corner);
-    }
     Command1->setEnabled(g_RaceMode != "Season" && g_RaceMode != "Practice");
     const bool practice = g_RaceMode == "Practice";
     Command3->setEnabled(!practice);
     cmdEndRace->setText(practice ? "End Practice" : "End Race");
     adjustSize();
+    if (frmMain* m = Main()) {
+        // Near the main window's lower right corner, out of the way of the track, and whole on the screen.
+        QPoint at = m->mapToGlobal(QPoint(m->width() - platform::TwipsToPixels(3300),
+                                          m->height() - platform::TwipsToPixels(2500)));
+        if (const QScreen* screen = m->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width() - 16)));
+            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height() - 40)));
+        }
+        move(at);
+    }
     PaintDialogGradient(this);
     if (g_SkipToLap != 0) {
         RollButton_Click();

@@ -635,7 +635,7 @@ TEST_F(RaceWindow, CarsOnThePitEntryAndExitStandAboveTheMarkers)
     const struct {
         int16_t car;
         int16_t lane, space;
-    } onMarkers[] = {{1, g_PitEntryLane, g_PitEntrySpace}, {3, g_PitExitLane, g_PitExitSpace}};
+    } onMarkers[] = {{2, g_PitEntryLane, g_PitEntrySpace}, {3, g_PitExitLane, g_PitExitSpace}};
     for (const auto& m : onMarkers) {
         g_SpaceCar[g_CarLane[m.car]][g_CarSpace[m.car]] = 0;
         g_CarLane[m.car] = m.lane;
@@ -742,7 +742,8 @@ TEST_F(RaceWindow, FortyCarsStartOnTheRoadOfEveryShippedTrack)
             EXPECT_FALSE(g_SpaceNull[lane][space]) << name.toStdString() << ": car " << car;
             const QPoint cell(platform::TwipsToPixels(g_SpaceX[lane][space]),
                               platform::TwipsToPixels(g_SpaceY[lane][space]));
-            EXPECT_TRUE(track->Car[car]->isVisible()) << name.toStdString() << ": car " << car;
+            // The car whose speed is awaited blinks.
+            EXPECT_TRUE(car == g_CurrentCar || track->Car[car]->isVisible()) << name.toStdString() << ": car " << car;
             EXPECT_LE((track->Car[car]->geometry().center() - cell).manhattanLength(), 2)
                 << name.toStdString() << ": car " << car;
         }
