@@ -339,7 +339,7 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
     const struct {
         QString name;
         QByteArray text;
-        QString named;  // the file the message names, when it is not the design
+        QString named = {};  // the file the message names, when it is not the design
     } bad[] = {
         // A missing piece is named itself: the design file is sound.
         {"m.tdf", head + "30000,15000,3,1,0\r\n\"SF.tpi\"\r\n\"GONE.tpi\"\r\n\"A.tpi\"\r\n", "GONE.tpi"},
@@ -355,7 +355,7 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
     };
     for (const auto& b : bad) {
         const QString path = write(b.name, b.text);
-        testsupport::Script().AnswerMsgBox(platform::vbOK, b.named.isEmpty() ? path : "' " + b.named);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, b.named.isEmpty() ? path : "/" + b.named);
         EXPECT_FALSE(LoadDesignFile(*design, path)) << qPrintable(b.name);
         EXPECT_EQ(design->m_PieceCount, 2) << qPrintable(b.name);
         EXPECT_EQ(design->m_TrackName, "Kept") << qPrintable(b.name);
