@@ -27,7 +27,6 @@ public:
     void StoreRaceSetup();
     void ShowTrackInfo();
     void UpdatePitOptionsForLaps(bool weatherOn);
-    void ShowPitStopsFrame();
 
     void cmbTotalLaps_Click();
     void cmbCarSetupPoints_Click();
