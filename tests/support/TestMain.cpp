@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("VelmoraTests");
     testsupport::StartTourCamera();
+    if (testsupport::TourActive() && testsupport::ApplyShippedLook)
+        testsupport::ApplyShippedLook();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new testsupport::DialogScriptListener);
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "support/TourCamera.h"
 
+#include "support/Contrast.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -103,6 +105,8 @@ void CheckFit(const QWidget* window, const QString& name)
         if (b->icon().isNull() && TextCut(b, b->text(), b->width() - mark))
             Report(QString("%1: the text of \"%2\" is cut (%3 px wide)").arg(name, b->text()).arg(b->width()));
     }
+    for (const QString& hard : ContrastFailures(*const_cast<QWidget*>(window)))
+        Report(QString("%1: %2 is hard to read on its background").arg(name, hard));
     for (const QLabel* l : window->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(window) || l->wordWrap() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText ||
             (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))

@@ -21,5 +21,8 @@ void TourShotTabs(QTabWidget& tabs, const QString& name);
 // Shows a window that the tests answer without showing (a scripted dialog, a message box) long enough to
 // photograph it, the first time a window of that name comes by.
 void ShowForTour(QWidget& dialog, const QString& name);
+// Lays the program's own look over every window; defined only by the test programs of a program that has one
+// (the test main calls it when the tour runs).
+void ApplyShippedLook() __attribute__((weak));
 
 }  // namespace testsupport

@@ -111,10 +111,10 @@ public:
     QString m_TrackCountry = QStringLiteral("Track Country");
     QString m_TrackShortName = QStringLiteral("ShrtNm");
     double m_DefStart = 40;
-    double m_DefAcc = 60;
-    double m_DefDec = 60;
+    double m_DefAcc = 40;
+    double m_DefDec = 40;
     double m_DefTop = 180;
-    int16_t m_DefWear = 7;
+    int16_t m_DefWear = 6;
     int16_t m_SpanSF = 0;  // chkSpanSF
 
     // The podium (imgPodium), the information panel's handle (imgTrackInfo2) and the panel itself

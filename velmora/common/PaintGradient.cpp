@@ -121,6 +121,7 @@ void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16
     pal.setBrush(QPalette::Window, QBrush(img));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
+    theme::RefreshTones(window);
     window->update();
 }
 

@@ -1,50 +1,51 @@
 #include "velmora/common/Theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QStyle>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabWidget>
 #include <QWidget>
+#include <cmath>
 
 namespace theme {
 
 namespace {
 
-// Indicators are drawn by the sheet, not the platform style: the platform's light grey tick on a white box
-// vanishes on a bright gradient. An empty box or button is white with a dark edge; a chosen button carries a
-// dark dot and a chosen box is filled dark (framed white on a dark gradient), so the two differ at a glance on
-// any background.
+// What a widget's words are drawn on decides their colour, through the property "vtTone": "light" words on a
+// dark gradient or a dark panel, "dark" words on a light surface (a tab page, a list) inside a dark gradient
+// window. Words in a window that wears no dark gradient carry no tone and keep the platform's colours; so do
+// words a window colours itself. The tone is decided per widget, never by a rule that reaches into whatever
+// window a gradient window happens to open.
 constexpr char kSheet[] = R"(
-*[vtGradient="true"] QLabel,
-*[vtGradient="true"] QCheckBox,
-*[vtGradient="true"] QRadioButton { color: white; }
-*[vtGradient="true"] QGroupBox {
-    color: white; font-weight: bold;
-    border: 1px solid rgba(255, 255, 255, 110); border-radius: 5px;
-    margin-top: 9px; padding-top: 4px;
+QLabel[vtTone="light"], QCheckBox[vtTone="light"], QRadioButton[vtTone="light"] { color: white; }
+QLabel[vtTone="light"]:disabled, QCheckBox[vtTone="light"]:disabled,
+QRadioButton[vtTone="light"]:disabled { color: rgb(170, 180, 195); }
+QLabel[vtTone="dark"], QCheckBox[vtTone="dark"], QRadioButton[vtTone="dark"] { color: black; }
+QLabel[vtTone="dark"]:disabled, QCheckBox[vtTone="dark"]:disabled,
+QRadioButton[vtTone="dark"]:disabled { color: rgb(128, 128, 128); }
+QGroupBox[vtTone="light"], QGroupBox[vtTone="dark"] {
+    font-weight: bold; border-radius: 5px; margin-top: 9px; padding-top: 4px;
 }
+QGroupBox[vtTone="light"] { color: white; border: 1px solid rgba(255, 255, 255, 110); }
+QGroupBox[vtTone="dark"] { color: black; border: 1px solid rgb(120, 125, 135); }
+QGroupBox[vtTone="light"]:disabled { color: rgb(170, 180, 195); }
+QGroupBox[vtTone="dark"]:disabled { color: rgb(128, 128, 128); }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
-*[vtGradient="true"] QScrollArea,
-*[vtGradient="true"] QScrollArea > QWidget#qt_scrollarea_viewport,
-*[vtGradient="true"] QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }
-*[vtGradient="true"] QGroupBox QLabel,
-*[vtGradient="true"] QGroupBox QCheckBox,
-*[vtGradient="true"] QGroupBox QRadioButton { font-weight: normal; }
-QCheckBox::indicator, QRadioButton::indicator {
-    width: 13px; height: 13px;
-    border: 2px solid rgb(30, 40, 60); background: white;
-}
-QCheckBox::indicator { border-radius: 2px; }
-QRadioButton::indicator { border-radius: 8px; }
-QCheckBox::indicator:checked {
-    background: rgb(20, 30, 50);
-    border: 2px solid rgb(20, 30, 50);
-}
-QRadioButton::indicator:checked {
-    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
-        stop:0 rgb(20, 30, 50), stop:0.45 rgb(20, 30, 50), stop:0.6 white, stop:1 white);
-}
-*[vtGradient="true"] QCheckBox::indicator:checked { border-color: white; }
-QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: rgb(140, 140, 140); }
-QCheckBox::indicator:checked:disabled { background: rgb(140, 140, 140); }
+QScrollArea[vtTone="light"],
+QScrollArea[vtTone="light"] > QWidget#qt_scrollarea_viewport,
+QScrollArea[vtTone="light"] > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }
+QGroupBox[vtTone] QLabel, QGroupBox[vtTone] QCheckBox, QGroupBox[vtTone] QRadioButton { font-weight: normal; }
 QTableView {
     background: white; color: black; gridline-color: rgb(150, 150, 150);
     selection-background-color: rgb(30, 80, 170); selection-color: white;
@@ -56,9 +57,9 @@ QHeaderView::section {
 }
 QLabel[vtRole="title"] { font-size: 20px; font-weight: bold; }
 QLabel[vtRole="link"] { text-decoration: underline; }
-*[vtGradient="true"] QLabel[vtRole="link"] { color: rgb(255, 230, 140); }
+QLabel[vtRole="link"][vtTone="light"] { color: rgb(255, 230, 140); }
 QLabel[vtRole="fine"] { font-size: 10px; }
-*[vtGradient="true"] QLabel[vtRole="fine"] { color: rgb(230, 235, 245); }
+QLabel[vtRole="fine"][vtTone="light"] { color: rgb(230, 235, 245); }
 QPushButton[vtRole="mode"] {
     border: 1px solid rgba(255, 255, 255, 40); border-radius: 12px; background: transparent;
 }
@@ -66,17 +67,211 @@ QPushButton[vtRole="mode"]:hover { border: 2px solid rgb(244, 196, 48); }
 QPushButton[vtRole="mode"]:pressed { background: rgba(0, 0, 0, 60); }
 )";
 
-// A property selector is matched when a widget is polished; a mark set later needs a fresh polish.
+double Luminance(QColor c)
+{
+    const auto lin = [](double s) { return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool IsDark(QColor c) { return Luminance(c) < 0.18; }
+
+// The tick, the dot and the box of check boxes and option buttons are drawn here: a white box or ring with a
+// dark edge reads on every background the windows use, and the mark inside it tells the states apart. A
+// disabled one is greyed but keeps its mark.
+class VelmoraStyle : public QProxyStyle {
+public:
+    VelmoraStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool enabled = option->state & State_Enabled;
+        const bool hover = enabled && (option->state & State_MouseOver);
+        const QColor edge = !enabled ? QColor(150, 150, 150) : hover ? QColor(40, 100, 200) : QColor(30, 40, 60);
+        const QColor fill = enabled ? QColor(Qt::white) : QColor(228, 228, 228);
+        const QColor mark = enabled ? QColor(20, 30, 50) : QColor(120, 120, 120);
+        const int side = std::min(option->rect.width(), option->rect.height());
+        const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0 + 0.75,
+                         option->rect.y() + (option->rect.height() - side) / 2.0 + 0.75, side - 1.5, side - 1.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(edge, 1.5));
+        painter->setBrush(fill);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(box);
+            if (option->state & State_On) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(mark);
+                const double r = box.width() * 0.27;
+                painter->drawEllipse(box.center(), r, r);
+            }
+        } else {
+            painter->drawRoundedRect(box, 2, 2);
+            const double w = box.width(), h = box.height();
+            painter->setPen(QPen(mark, std::max(2.0, w / 6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+            if (option->state & State_NoChange) {
+                painter->drawLine(QPointF(box.left() + w * 0.25, box.center().y()),
+                                  QPointF(box.right() - w * 0.25, box.center().y()));
+            } else if (option->state & State_On) {
+                QPainterPath tick;
+                tick.moveTo(box.left() + w * 0.22, box.top() + h * 0.52);
+                tick.lineTo(box.left() + w * 0.42, box.top() + h * 0.74);
+                tick.lineTo(box.left() + w * 0.80, box.top() + h * 0.26);
+                painter->drawPath(tick);
+            }
+        }
+        painter->restore();
+    }
+};
+
+enum class Tone { None, Light, Dark };
+
+// The tone of words on a surface of this colour.
+Tone ToneOn(QColor surface) { return IsDark(surface) ? Tone::Light : Tone::Dark; }
+
+// Words straight on a gradient: light where the picture under them is dark, dark where it is light (a
+// gradient from navy to sky blue carries both). Sampled from the picture the window wears; until it wears one,
+// light, and decided again once the picture is laid and the widget placed.
+Tone ToneOnGradient(const QWidget* w, const QWidget* owner)
+{
+    const QImage picture = owner->palette().brush(QPalette::Window).textureImage();
+    if (picture.isNull())
+        return Tone::Light;
+    // Only the strip the words take counts: a group box's title along its top edge, a caption from its start.
+    const QFontMetrics fm = w->fontMetrics();
+    QString text;
+    int lead = 0;
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        text = g->title(), lead = 12;
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text(), lead = 22;
+    else if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    const int width = std::clamp(lead + fm.horizontalAdvance(text) + 4, 4, std::max(4, w->width()));
+    const int height = std::clamp(fm.height() + 4, 4, std::max(4, w->height()));
+    const QPoint at = w->mapTo(owner, QPoint(0, qobject_cast<const QGroupBox*>(w) ? 0 : (w->height() - height) / 2));
+    double sum = 0;
+    int n = 0;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 3; ++j, ++n) {
+            const int x = std::max(0, at.x() + (2 * i + 1) * width / 24) % picture.width();
+            const int y = std::max(0, at.y() + (2 * j + 1) * height / 6) % picture.height();
+            sum += Luminance(QColor(picture.pixel(x, y)));
+        }
+    // Where white and black words read equally well (both 4.58:1): white below, black above.
+    return sum / n < 0.179 ? Tone::Light : Tone::Dark;
+}
+
+// Walks out from the widget to the first gradient-marked widget of its own window. The first surface met on
+// the way (a tab page, a list, a panel filled with a plain colour) is what the words sit on; with none, they
+// sit on the gradient itself. A bright gradient keeps the platform's dark words.
+Tone ToneOf(const QWidget* w)
+{
+    if (w->property("vtOwnInk").toBool())
+        return Tone::None;
+    Tone surface = Tone::None;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QVariant mark = p->property("vtGradient");
+        if (mark.isValid()) {
+            if (!mark.toBool())
+                return Tone::None;
+            return surface != Tone::None ? surface : ToneOnGradient(w, p);
+        }
+        if (p->isWindow())
+            return Tone::None;
+        if (surface != Tone::None)
+            continue;
+        if (p->inherits("QTabWidget")) {
+            surface = ToneOn(p->palette().color(QPalette::Button));
+        } else if (auto* view = qobject_cast<const QAbstractItemView*>(p)) {
+            surface = ToneOn(view->palette().color(QPalette::Base));
+        } else if (p->autoFillBackground() && p->testAttribute(Qt::WA_SetPalette) &&
+                   p->palette().brush(QPalette::Window).textureImage().isNull()) {
+            // Only a panel given a colour of its own: a scroll area's viewport fills with the colour it inherits,
+            // which is the window's plain colour until the gradient picture is laid on it.
+            surface = ToneOn(p->palette().color(QPalette::Window));
+        }
+    }
+    return Tone::None;
+}
+
+bool TakesTone(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const QScrollArea*>(w);
+}
+
+// Sets the widget's tone; true when it changed. A widget whose window gave it a text colour of its own before
+// the theme first saw it keeps that colour.
+bool SetTone(QWidget* w)
+{
+    if (!TakesTone(w))
+        return false;
+    if (!w->property("vtSeen").toBool()) {
+        w->setProperty("vtSeen", true);
+        if (w->testAttribute(Qt::WA_SetPalette) && w->palette().isBrushSet(QPalette::Active, QPalette::WindowText))
+            w->setProperty("vtOwnInk", true);
+    }
+    static const char* const names[] = {"", "light", "dark"};
+    const Tone tone = ToneOf(w);
+    const QVariant now = w->property("vtTone");
+    const QString wanted = QString::fromLatin1(names[static_cast<int>(tone)]);
+    if (now.toString() == wanted && now.isValid() == (tone != Tone::None))
+        return false;
+    w->setProperty("vtTone", tone == Tone::None ? QVariant() : QVariant(wanted));
+    return true;
+}
+
 void Repolish(QWidget* w)
 {
-    QStyle* style = w->style();
-    style->unpolish(w);
-    style->polish(w);
-    for (QWidget* child : w->findChildren<QWidget*>()) {
-        child->style()->unpolish(child);
-        child->style()->polish(child);
-    }
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
 }
+
+// Decides the tone of each widget as it is polished, and again when it moves to another parent.
+class ToneWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish && o->isWidgetType()) {
+            SetTone(static_cast<QWidget*>(o));
+        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType() &&
+                   o->property("vtTone").isValid()) {
+            // Moved along a gradient: the picture under it may have turned from dark to light.
+            auto* w = static_cast<QWidget*>(o);
+            if (SetTone(w))
+                Repolish(w);
+        } else if (e->type() == QEvent::ParentChange && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->testAttribute(Qt::WA_WState_Polished)) {
+                bool changed = SetTone(w);
+                const QList<QWidget*> children = w->findChildren<QWidget*>();
+                for (QWidget* child : children)
+                    changed = SetTone(child) || changed;
+                if (changed) {
+                    Repolish(w);
+                    for (QWidget* child : children)
+                        Repolish(child);
+                }
+            }
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -84,8 +279,21 @@ const char* StyleSheet() { return kSheet; }
 
 void Apply()
 {
-    if (qApp)
-        qApp->setStyleSheet(QString::fromLatin1(kSheet));
+    if (!qApp)
+        return;
+    if (!qApp->property("vtThemed").toBool()) {
+        qApp->setProperty("vtThemed", true);
+        auto* style = new VelmoraStyle;
+        QApplication::setStyle(style);
+        // Disabled words grey enough that a disabled button plainly differs from one that can be pressed.
+        QPalette pal = style->standardPalette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
+        pal.setColor(QPalette::Disabled, QPalette::Button, QColor(228, 228, 228));
+        QApplication::setPalette(pal);
+        qApp->installEventFilter(new ToneWatcher(qApp));
+    }
+    qApp->setStyleSheet(QString::fromLatin1(kSheet));
 }
 
 void MarkGradientWindow(QWidget* window, bool dark)
@@ -101,7 +309,19 @@ void MarkGradientWindow(QWidget* window, bool dark)
     // Polished now, once and for all: the first show would polish it again and put back a palette
     // without the gradient picture laid on it afterwards.
     window->ensurePolished();
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        SetTone(child);
     Repolish(window);
+    for (QWidget* child : children)
+        Repolish(child);
+}
+
+void RefreshTones(QWidget* window)
+{
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (SetTone(child))
+            Repolish(child);
 }
 
 void SetRole(QWidget* w, TextRole role)
@@ -109,6 +329,31 @@ void SetRole(QWidget* w, TextRole role)
     static const char* const names[] = {"title", "link", "fine", "mode"};
     w->setProperty("vtRole", QString::fromLatin1(names[static_cast<int>(role)]));
     Repolish(w);
+}
+
+void KeepInk(QWidget* w)
+{
+    w->setProperty("vtSeen", true);
+    w->setProperty("vtOwnInk", true);
+    if (SetTone(w))
+        Repolish(w);
+}
+
+QColor Readable(QColor ink, QColor background)
+{
+    constexpr double kWanted = 4.6;  // a little above the guideline's 4.5, so rounding never drops below it
+    if (Contrast(ink, background) >= kWanted)
+        return ink;
+    const bool darken = !IsDark(background);
+    float h = 0, s = 0, l = 0, a = 0;
+    ink.getHslF(&h, &s, &l, &a);
+    for (int step = 0; step < 100; ++step) {
+        l = std::clamp(l + (darken ? -0.01f : 0.01f), 0.0f, 1.0f);
+        const QColor c = QColor::fromHslF(h, s, l, a);
+        if (Contrast(c, background) >= kWanted || l <= 0.0f || l >= 1.0f)
+            return c;
+    }
+    return darken ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 }  // namespace theme

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QColor>
+
 class QWidget;
 
 // The one look of Velmora's windows: captions, group boxes, check boxes, option buttons and grids, laid
 // once over the whole application so no window carries a style of its own.
 namespace theme {
 
-// Installs the application style sheet; call once at start-up, after the QApplication exists.
+// Installs the application style, palette and style sheet; call once at start-up, after the QApplication
+// exists. Calling it again does no harm.
 void Apply();
 
 // The application style sheet Apply installs.
@@ -14,10 +17,23 @@ const char* StyleSheet();
 
 // Marks a window that wears a gradient background: on a dark one its captions are drawn light, on a bright one
 // (the yellow of the rule dialogs) they stay dark. PaintGradient calls it; it is harmless to call twice.
+// Words that sit on a light surface inside a dark window (a tab page, a list) stay dark, and the windows it
+// opens (message boxes, file dialogs) keep the platform's own look.
 void MarkGradientWindow(QWidget* window, bool dark = true);
+
+// Decides the colour of the words in the window again, once its gradient picture is laid.
+void RefreshTones(QWidget* window);
 
 // The few text kinds that differ from an ordinary caption.
 enum class TextRole { Title, Link, Fine, ModeButton };
 void SetRole(QWidget* w, TextRole role);
+
+// A widget whose words its window colours itself (an outcome colour on a patch of its own): the theme leaves
+// its colours alone.
+void KeepInk(QWidget* w);
+
+// `ink` made dark or light enough to be read on `background`, keeping its hue: a green that means
+// "reachable" stays green, a red that means "over the limit" stays red.
+QColor Readable(QColor ink, QColor background);
 
 }  // namespace theme

@@ -117,7 +117,7 @@ void frmTrack::RefreshCarSetup()
         }
     }
     SetColumns(g, {{1200, kLeft}, {700, kCentre}, {700, kCentre}, {700, kCentre}, {700, kCentre}, {700, kCentre},
-                   {700, kCentre}, {1000, kCentre}, {1000, kCentre}, {1000, kCentre}, {1200, kCentre}});
+                   {700, kCentre}, {1000, kCentre}, {1000, kCentre}, {1000, kCentre}, {1900, kCentre}});
     if (g->Rows() > 2)
         g->RemoveItem(1);
     g->SetRedraw(true);

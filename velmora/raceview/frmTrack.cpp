@@ -27,6 +27,7 @@
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/BlueFlag.h"
 #include "velmora/engine/CarSteps.h"
@@ -1226,7 +1227,8 @@ void frmTrack::SetTabAvailable(int tab, bool available)
 
 void frmTrack::SetSpeedLabel(int index, QColor text, bool enabled)
 {
-    Paint(NewSpeed[index], kDarkGrey, text);
+    // The rule colours stay (green reachable, red over the limit), lightened enough to read on the dark grey.
+    Paint(NewSpeed[index], kDarkGrey, enabled ? theme::Readable(text, kDarkGrey) : text);
     NewSpeed[index]->setEnabled(enabled);
 }
 

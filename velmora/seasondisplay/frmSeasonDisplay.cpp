@@ -27,6 +27,7 @@
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/seasondisplay/SeasonReport.h"
+#include "velmora/common/Theme.h"
 #include "velmora/tables/Highlights.h"
 
 namespace {
@@ -503,9 +504,14 @@ void frmSeasonDisplay::ShowResultTablesTab()
             const bool weather = f.first == 16;
             const QColor colour = weather ? (n == 0 ? QColor(192, 0, 0) : n == 1 ? QColor(128, 128, 0) : QColor(0, 128, 0))
                                           : firstRow ? QColor(0, 128, 0) : QColor(192, 0, 0);
-            // The outcome colours are dark: they sit on white to stay readable on the dark gradient.
-            lblResult[s]->setStyleSheet(
-                QString("color: %1; background: white; padding: 1px 4px;").arg(colour.name()));
+            // The outcome colours sit on a white patch of their own, darkened where white needs it.
+            theme::KeepInk(lblResult[s]);
+            QPalette p = lblResult[s]->palette();
+            p.setColor(QPalette::Window, kWhite);
+            p.setColor(QPalette::WindowText, theme::Readable(colour, kWhite));
+            lblResult[s]->setPalette(p);
+            lblResult[s]->setAutoFillBackground(true);
+            lblResult[s]->setContentsMargins(4, 1, 4, 1);
             lblLow[s]->setText(QString::number(low(k)));
             const bool last = n == f.rows - 1;
             if (last) {

@@ -303,9 +303,6 @@ void frmRaceSetup::InitRaceSetupForm()
     if (practice) {
         chkPitLaneOpen2->setVisible(false);
         Tick(chkPitLaneOpen2, false);
-        picFrame10->setVisible(false);
-    } else {
-        picFrame10->setVisible(true);
     }
     if (!g_SelectedTrackFile.isEmpty() && g_SelectedTrackFile != " ")
         ShowTrackInfo();
@@ -338,6 +335,7 @@ void frmRaceSetup::cmbTotalLaps_Click()
         cmbMinPitStops->setCurrentText("1");
         cmbMinPitStops_Click();
     }
+    ShowPitStopsFrame();
     ShowMiles();
 }
 
@@ -367,6 +365,13 @@ void frmRaceSetup::chkPitLaneOpen2_Click()
     Frame11->setVisible(false);
     g_StartAllotment = LapsShown();
     g_PitReplenishment = 0;
+}
+
+void frmRaceSetup::ShowPitStopsFrame()
+{
+    // A titled frame with nothing in it only puzzles: it goes with its contents (and always in practice).
+    const bool shown = chkPitLaneOpen2->isVisibleTo(picFrame10) || Frame11->isVisibleTo(picFrame10);
+    picFrame10->setVisible(g_RaceMode != "Practice" && shown);
 }
 
 void frmRaceSetup::chkPitLaneRepairOnly_Click()
@@ -404,6 +409,7 @@ void frmRaceSetup::UpdatePitOptionsForLaps(bool weatherOn)
         chkPitLaneOpen2->setVisible(false);
         Frame11->setVisible(false);
     }
+    ShowPitStopsFrame();
 }
 
 void frmRaceSetup::chkManDRE_Click() { g_ManualDiceEntry = chkManDRE->isChecked(); }

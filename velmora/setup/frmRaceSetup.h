@@ -27,6 +27,7 @@ public:
     void StoreRaceSetup();
     void ShowTrackInfo();
     void UpdatePitOptionsForLaps(bool weatherOn);
+    void ShowPitStopsFrame();
 
     void cmbTotalLaps_Click();
     void cmbCarSetupPoints_Click();

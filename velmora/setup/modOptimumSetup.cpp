@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/Random.h"
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/modCarFiles.h"
+#include "velmora/setup/modDesignPoints.h"
 
 using platform::FileError;
 using platform::SeqReader;
@@ -120,6 +122,49 @@ void VaryCar(int n)
         s->value = static_cast<int16_t>(s->value + s->step);
 }
 
+// Lowers the car's dearest setting one step at a time until the car costs no more than the points in force;
+// false when it already fitted. The die-roll modifier is left alone: the recommendation never sets one.
+bool FitToPoints(int n)
+{
+    constexpr PricedItem kItems[] = {PricedItem::StartSpeed, PricedItem::Accel, PricedItem::Decel,
+                                     PricedItem::TopSpeed, PricedItem::WearPerLap};
+    bool lowered = false;
+    while (CarDesignPoints(n) > g_SetupPoints) {
+        const PricedItem* dearest = nullptr;
+        for (const PricedItem& item : kItems)
+            if (ItemPosition(item, CarItemValue(n, item)) > 0 &&
+                (!dearest || ItemCost(item, CarItemValue(n, item)) > ItemCost(*dearest, CarItemValue(n, *dearest))))
+                dearest = &item;
+        if (!dearest)
+            break;
+        SetCarItemValue(n, *dearest, ItemValues(*dearest)[ItemPosition(*dearest, CarItemValue(n, *dearest)) - 1]);
+        lowered = true;
+    }
+    return lowered;
+}
+
+// A recommendation dearer than the design points in force would leave cars the car set-up cannot accept: each
+// car is brought within the points, and the player is told once.
+void FitCarsToPoints(SetupTargets targets)
+{
+    if (g_SetupPoints <= 0)
+        return;  // no points set yet (a fresh state): nothing to fit to
+    int dearest = 0;
+    bool lowered = false;
+    for (int n = 1; n <= vdata::kMaxCars; ++n) {
+        if (!MayWrite(n, targets))
+            continue;
+        dearest = std::max(dearest, CarDesignPoints(n));
+        lowered = FitToPoints(n) || lowered;
+    }
+    if (lowered)
+        platform::MsgBox(QString("The recommended setup for this track costs %1 design points, but only %2 are "
+                                 "allowed.  The cars have been set up as close to it as %2 points allow.")
+                             .arg(dearest)
+                             .arg(g_SetupPoints),
+                         platform::vbInformation, "Recommended Setup");
+}
+
 }  // namespace
 
 void ApplyTrackSetups(const QString& trackFile, const QString& trackCarFile, bool noRandomize, bool includeHumans,
@@ -128,11 +173,12 @@ void ApplyTrackSetups(const QString& trackFile, const QString& trackCarFile, boo
     const bool fromCarFile = !trackCarFile.isEmpty() && ReadTrackCarFile(trackCarFile, targets);
     if (!fromCarFile && !ReadTrackRecommendation(trackFile, targets))
         return;
-    if (noRandomize || !g_RandomizeOptimumSetup)
-        return;
-    for (int n = 1; n <= vdata::kMaxCars; ++n)
-        if (g_CarIsComputer[n] || includeHumans)
-            VaryCar(n);
+    if (!noRandomize && g_RandomizeOptimumSetup) {
+        for (int n = 1; n <= vdata::kMaxCars; ++n)
+            if (g_CarIsComputer[n] || includeHumans)
+                VaryCar(n);
+    }
+    FitCarsToPoints(targets);
 }
 
 // The track loader's call: the car file named by the track just loaded.

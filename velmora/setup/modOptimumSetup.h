@@ -12,7 +12,8 @@ enum class SetupTargets { AllCars, ComputerCarsOnly };
 // Takes the set-ups from `trackCarFile` when it is not "" and can be read (its points, count and whole car
 // lines), otherwise line 2 of `trackFile` for every car; then, unless `noRandomize` or the rule is off, varies
 // each computer car (and each human car with `includeHumans`) one step down and one step up. With
-// ComputerCarsOnly a human car is never written and the number of cars stays. Nothing is shown.
+// ComputerCarsOnly a human car is never written and the number of cars stays. A car the set-up would make dearer
+// than the design points in force is lowered until it fits, and the player is told so once.
 void ApplyTrackSetups(const QString& trackFile, const QString& trackCarFile, bool noRandomize, bool includeHumans,
                       SetupTargets targets);
 // The track loader's call: ApplyTrackSetups with the car file the track just loaded names, for every car.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -448,4 +449,19 @@ TEST_F(TrackFileTest, CommandsUseTheirDialogsAndEndQuietlyWhenCancelled)
     EXPECT_TRUE(cmdLoadTDF_Click(*design));
     EXPECT_EQ(testsupport::Script().fileRequests.back().title, "Select Design File To Load");
     EXPECT_EQ(design->m_StatusPanel[1], "  Last Design File Loaded: " + Tracks() + "Ash.tdf  ");
+}
+
+// A new track recommends a set-up the game's default six design points buy: each setting costs its place in
+// its list, the wear per lap one less, so a player who loads it is not left with a car the set-up refuses.
+TEST(NewTrack, RecommendsASetupTheDefaultDesignPointsBuy)
+{
+    const TrackDesign d;
+    const auto place = [](const auto& list, double value) {
+        return static_cast<int>(std::find(list.begin(), list.end(), static_cast<int>(value)) - list.begin());
+    };
+    const int cost = place(kStartChoices, d.m_DefStart) + place(kAccChoices, d.m_DefAcc) +
+                     place(kDecChoices, d.m_DefDec) + place(kTopChoices, d.m_DefTop) +
+                     place(kWearChoices, d.m_DefWear) - 1;
+    EXPECT_LE(cost, 6);
+    EXPECT_GE(cost, 5) << "and spends them";
 }

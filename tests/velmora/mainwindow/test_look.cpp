@@ -97,8 +97,8 @@ TEST_F(Look, TheSettingsDialogFitsTheScreenAndItsChoicesStandOut)
     ASSERT_FALSE(d.chkManDRE->isChecked());
     const double on = IndicatorBrightness(d.chkLOS);
     const double off = IndicatorBrightness(d.chkManDRE);
-    EXPECT_LT(on, 90) << "a ticked box is dark";
     EXPECT_GT(off, 170) << "an empty box is light";
+    EXPECT_LT(on, off - 50) << "a ticked box carries a dark tick";
     // A chosen option button has a dark dot in a light ring: far darker than an empty one.
     EXPECT_GT(IndicatorBrightness(d.optPointStructure[1]) - IndicatorBrightness(d.optPointStructure[0]), 60);
     EXPECT_GT(IndicatorBrightness(d.optPointStructure[1]), 170);

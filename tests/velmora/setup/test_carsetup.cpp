@@ -13,6 +13,7 @@
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
 #include "velmora/setup/modDesignPoints.h"
+#include "velmora/setup/modOptimumSetup.h"
 
 using testsupport::Script;
 
@@ -371,6 +372,38 @@ TEST_F(CarSetup, TrackSetupsComeFromTheChosenTracksOwnCarFile)
         EXPECT_EQ(f.cmbCurrentCar->count(), 2);
         f.cmdOK->click();
     });
+}
+
+// A recommendation dearer than the points in force is brought within them, and the player told once; the
+// shipped tracks' recommendations fit the default points as they stand.
+TEST_F(CarSetup, ARecommendedSetupIsKeptWithinTheDesignPoints)
+{
+    QFile fixture(QString(VT_FIXTURES_DIR) + "/tracks/Oval.trk");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray oval = fixture.readAll();
+    oval.replace("100,40,40,200,3", "40,60,60,180,7");  // 9 points
+    const QString dear = s_folder->Write("Dear.trk", oval);
+    g_SetupPoints = 6;
+    Script().AnswerMsgBox(platform::vbOK, "costs 9 design points, but only 6 are allowed");
+    ApplyTrackSetups(dear, QString(), true, true, SetupTargets::AllCars);
+    for (int n : {1, 2, 40})
+        EXPECT_EQ(CarDesignPoints(n), 6) << n;
+    EXPECT_EQ(g_CarStartSpeed[1], 40);
+    EXPECT_EQ(g_CarTopSpeed[1], 180) << "the dearest settings give way first";
+    EXPECT_EQ(g_CarWearPerLap[1], 6);
+
+    g_SetupPoints = 9;
+    ApplyTrackSetups(dear, QString(), true, true, SetupTargets::AllCars);  // fits: no message
+    EXPECT_EQ(g_CarAccel[1], 60);
+    EXPECT_EQ(CarDesignPoints(1), 9);
+
+    g_SetupPoints = 6;
+    const QStringList shipped = QDir(g_TracksFolder).entryList({"*.trk"}, QDir::Files);
+    ASSERT_GE(shipped.size(), 2);
+    for (const QString& track : shipped) {
+        ApplyTrackSetups(File("Tracks/" + track), QString(), true, true, SetupTargets::AllCars);
+        EXPECT_LE(CarDesignPoints(1), 6) << track.toStdString();
+    }
 }
 
 TEST_F(CarSetup, ACarFileLoadTouchesTheRaceSetupOnlyWhileItIsOpen)

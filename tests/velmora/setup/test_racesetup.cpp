@@ -103,6 +103,7 @@ TEST_F(RaceSetup, PitRulesFollowTheRaceLengthAndTheWeather)
         EXPECT_FALSE(r.chkPitLaneOpen2->isVisibleTo(&r));
         EXPECT_FALSE(r.chkPitLaneOpen2->isChecked());
         EXPECT_FALSE(r.Frame11->isVisibleTo(&r));
+        EXPECT_FALSE(r.picFrame10->isVisibleTo(&r)) << "no empty titled box stays behind";
         r.StoreRaceSetup();
         EXPECT_FALSE(g_PitLaneOpen);
         EXPECT_EQ(g_StartAllotment, 9);
@@ -111,6 +112,7 @@ TEST_F(RaceSetup, PitRulesFollowTheRaceLengthAndTheWeather)
         r.chkWeatherEnabled->click();
         EXPECT_TRUE(g_WeatherOn);
         EXPECT_TRUE(r.chkPitLaneOpen2->isVisibleTo(&r));
+        EXPECT_TRUE(r.picFrame10->isVisibleTo(&r));
         r.chkPitLaneOpen2->click();  // cannot be cleared while weather is on
         EXPECT_TRUE(r.chkPitLaneOpen2->isChecked());
         r.chkPitLaneRepairOnly->click();
@@ -132,6 +134,7 @@ TEST_F(RaceSetup, PitRulesFollowTheRaceLengthAndTheWeather)
         for (const Case& c : {Case{"30", "1", 15, 15}, Case{"30", "3", 8, 8}, Case{"25", "1", 13, 12},
                               Case{"20", "2", 7, 7}, Case{"10", "5", 2, 2}, Case{"12", "0", 12, 12}}) {
             r.cmbTotalLaps->setCurrentText(c.laps);
+            EXPECT_TRUE(r.picFrame10->isVisibleTo(&r)) << c.laps;
             EXPECT_EQ(r.cmbMinPitStops->currentText(), "1");  // a new length starts from one stop
             if (r.chkPitLaneRepairOnly->isChecked())
                 r.chkPitLaneRepairOnly->click();

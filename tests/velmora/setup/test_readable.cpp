@@ -1,0 +1,165 @@
+// Every word of the set-up and season windows can be read on what it is drawn on, in the look the game ships:
+// the gradient, the light tab pages, the message boxes and file dialogs those windows open. With the tour
+// running, the windows are photographed as they are checked.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+
+#include "SetupTestSupport.h"
+#include "platform/Dialogs.h"
+#include "support/Contrast.h"
+#include "support/TourCamera.h"
+#include "velmora/common/PaintGradient.h"
+#include "velmora/common/Theme.h"
+#include "velmora/seasondisplay/frmSeasonDisplay.h"
+#include "velmora/setup/frmCarSetup.h"
+#include "velmora/setup/frmRaceSetup.h"
+#include "velmora/setup/frmSeasonSetup.h"
+#include "velmora/setup/modSeasonFile.h"
+#include "velmora/tables/ResultTableFile.h"
+
+namespace {
+
+struct Readable : SetupTest {
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        theme::Apply();
+    }
+    // Other tests see the platform look, except on the tour, which shows the shipped one throughout.
+    void TearDown() override
+    {
+        if (!testsupport::TourActive())
+            qApp->setStyleSheet(QString());
+    }
+
+    // Checks the window as it is now and photographs it for the tour.
+    static void Check(QWidget& window, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        testsupport::TourShot(name, &window);
+        const QStringList failures = testsupport::ContrastFailures(window);
+        EXPECT_TRUE(failures.isEmpty()) << name.toStdString() << ":\n" << failures.join('\n').toStdString();
+    }
+
+    static void CheckTabs(QWidget& window, QTabWidget& tabs, const QString& name)
+    {
+        for (int i = 0; i < tabs.count(); ++i) {
+            tabs.setCurrentIndex(i);
+            Check(window, name + " " + tabs.tabText(i));
+        }
+        tabs.setCurrentIndex(0);
+    }
+};
+
+// How much of an indicator's inside is drawn dark: a tick or a dot, or nothing in an empty box.
+double MarkShare(QAbstractButton& b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(&b);
+    const bool radio = qobject_cast<QRadioButton*>(&b) != nullptr;
+    const QRect r = b.style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                              &opt, &b);
+    const QImage img = b.grab().toImage();
+    int dark = 0, n = 0;
+    for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+        for (int x = r.left() + 3; x <= r.right() - 3; ++x, ++n)
+            dark += qGray(img.pixel(x, y)) < 200;
+    return n ? double(dark) / n : 0;
+}
+
+}  // namespace
+
+TEST_F(Readable, TheSeasonSetupReadsOnEveryTabAndItsFileDialogInThePlatformsLook)
+{
+    Run<frmSeasonSetup>("frmSeasonSetup", &ShowSeasonSetup, [](frmSeasonSetup& d) {
+        CheckTabs(d, *d.SSTab1, "season setup");
+        // A file dialog opened from the gradient window keeps the platform's own readable look.
+        QFileDialog files(&d);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        platform::SetUpFileDialog(files, {false, "Open Season", "Season Files (*.sea)|*.sea", 1, "sea",
+                                          g_AppFolder, QString(), true});
+        files.show();
+        Check(files, "file dialog over the season setup");
+        files.hide();
+        d.Command4->click();
+    });
+}
+
+TEST_F(Readable, TheCarAndRaceSetupsAndAMessageBoxOverThemRead)
+{
+    Run<frmCarSetup>("frmCarSetup", &ShowCarSetup, [](frmCarSetup& f) {
+        Check(f, "car setup");
+        f.Command4->click();
+    });
+    g_SelectedTrackFile = QDir(g_TracksFolder).entryInfoList({"*.trk"}, QDir::Files, QDir::Name).value(0).filePath();
+    Run<frmRaceSetup>("frmRaceSetup", &ShowRaceSetup, [](frmRaceSetup& r) {
+        Check(r, "race setup");
+        QMessageBox box(&r);
+        platform::SetUpMessageBox(box, "Maximum Design Points Exceeded", platform::vbOKOnly, "Car Setup Error");
+        box.show();
+        Check(box, "message box over the race setup");
+        box.hide();
+        r.cmdCancel->click();
+    });
+}
+
+TEST_F(Readable, TheSeasonDisplayReadsOnEveryTab)
+{
+    SeasonFileImage s;
+    s.name = "Winter Cup";
+    s.races = 1;
+    s.drivers = 20;
+    s.setupPoints = 6;
+    s.TakeCarsFromGlobals();
+    s.schedule.push_back({File("Tracks/Ashcombe Park.trk"), "20", "ASHC", true, 20, 15, 1.25, false, 2});
+    s.places.push_back({});
+    s.bonus.push_back({});
+    g_FilePath = File("Default.rst");
+    LoadResultTableFile();
+    s.tables = g_ResultRow;
+    g_SeasonFolder = File("Season/");
+    ASSERT_TRUE(QDir().mkpath(g_SeasonFolder));
+    g_SeasonFile = File("Season/Cup.sea");
+    ASSERT_TRUE(WriteSeasonFile(g_SeasonFile, s, SeasonWriteStyle::NewSeason));
+    ASSERT_TRUE(ReadSeasonFile());
+
+    frmSeasonDisplay w;
+    w.Form_Load();
+    w.show();
+    CheckTabs(w, *w.SSTab1, "season display");
+}
+
+// A chosen check box carries a tick and a chosen option button a dot, on the dark and the bright gradient
+// alike; an empty one shows none, and a disabled one still shows its state.
+TEST_F(Readable, ChosenBoxesAndButtonsShowTheirMarkOnEveryBackground)
+{
+    for (const bool dark : {true, false}) {
+        QWidget window;
+        window.resize(200, 120);
+        PaintGradient(&window, 1, dark ? 0 : 255, dark ? 0 : 255, dark ? 60 : 160, dark ? 40 : 255, dark ? 40 : 255,
+                      dark ? 120 : 200);
+        QCheckBox on("On", &window), off("Off", &window), greyOn("Disabled", &window);
+        QRadioButton chosen("Chosen", &window), other("Other", &window);
+        on.setChecked(true);
+        greyOn.setChecked(true);
+        greyOn.setEnabled(false);
+        chosen.setChecked(true);
+        off.move(0, 25), greyOn.move(0, 50), chosen.move(100, 0), other.move(100, 25);
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_GT(MarkShare(on), 0.15) << dark;
+        EXPECT_EQ(MarkShare(off), 0) << dark;
+        EXPECT_GT(MarkShare(chosen), 0.15) << dark;
+        EXPECT_EQ(MarkShare(other), 0) << dark;
+        EXPECT_GT(MarkShare(greyOn), 0) << "a disabled box still shows its tick, " << dark;
+        const QStringList failures = testsupport::ContrastFailures(window);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    }
+}
