@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -347,10 +348,13 @@ void frmCarSetup::BuildDriverProfile(QWidget* parent, QGridLayout* grid)
     }
 
     auto* row = new QHBoxLayout;
-    row->addWidget(Frame10);
-    row->addWidget(Frame13);
-    row->addWidget(Frame8);
-    row->addWidget(Frame9);
+    for (QGroupBox* frame : {Frame10, Frame13, Frame8, Frame9}) {
+        // Captions are drawn bold, wider than the options under them: each frame keeps room for its whole caption.
+        QFont bold = frame->font();
+        bold.setBold(true);
+        frame->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(frame->title()) + 30);
+        row->addWidget(frame);
+    }
     row->addWidget(Frame11, 1);
     grid->addLayout(row, 1, 0, 1, 3);
 }
