@@ -38,9 +38,12 @@ namespace {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-const QColor kGrey(128, 128, 128), kRed(255, 0, 0), kGreen(0, 128, 0), kWhite(255, 255, 255);
+// The selector's green and red keep their meaning but are lightened until they read on its dark grey.
+const QColor kGrey(128, 128, 128), kRed(0xff, 0x8f, 0x8f), kGreen(0x00, 0xcc, 0x00), kWhite(255, 255, 255);
+const QColor kLimitRed(255, 0, 0);
 
-QColor TextOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); }
+// Compared as plain RGB: a colour the theme works out may be held in another colour spec.
+QColor TextOf(const QWidget* w) { return QColor(w->palette().color(QPalette::Active, QPalette::WindowText).rgb()); }
 
 // What a speed label offers: its colour and whether it can be clicked.
 struct Offer {
@@ -267,7 +270,7 @@ TEST_F(RaceWindow, ACarAt200WithDeceleration40)
     EXPECT_EQ(offers[8], (Offer{kGreen, true}));
     EXPECT_EQ(offers[9], (Offer{kRed, true}));
     EXPECT_EQ(offers[10], (Offer{kGrey, false}));
-    EXPECT_EQ(TextOf(track->TopSpd), kRed);
+    EXPECT_EQ(TextOf(track->TopSpd), kLimitRed);
 }
 
 // Slipstream: car 1 behind car 2 on a long straight, car 2 having chosen its speed.
