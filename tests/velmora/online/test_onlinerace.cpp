@@ -32,9 +32,10 @@
 
 namespace {
 
-const QColor kGreen(0, 128, 0), kWhite(255, 255, 255);
+// The selector's reachable green, lightened by the theme until it reads on the selector's dark grey.
+const QColor kGreen(0x00, 0xcc, 0x00), kWhite(255, 255, 255);
 
-QColor TextOf(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); }
+QColor TextOf(const QWidget* w) { return QColor(w->palette().color(QPalette::Active, QPalette::WindowText).rgb()); }
 
 // What both machines must agree on after each cycle: places, laps, wears and the race log.
 QString RaceState()
