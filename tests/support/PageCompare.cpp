@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -124,18 +126,25 @@ bool WaitPainted(platform::HtmlView& view)
 {
     if (!view.WaitLoaded())
         return false;
-    // The engine paints a moment after the page has loaded.
+    // The engine paints a moment after the page has loaded, and on a busy machine it may paint it tile by
+    // tile: the page counts as painted once it shows more than one colour and two looks in a row agree.
+    QImage last;
     for (int i = 0; i < 200; ++i) {
         const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         // Inside the edges, where the scroll bars of a view not yet at its size would stand.
         const QRgb first = shot.pixel(shot.width() / 2, shot.height() / 2);
-        for (int y = 20; y < shot.height() - 20; y += 7)
-            for (int x = 20; x < shot.width() - 20; x += 7)
-                if (shot.pixel(x, y) != first)
-                    return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bool painted = false;
+        for (int y = 20; y < shot.height() - 20 && !painted; y += 7)
+            for (int x = 20; x < shot.width() - 20 && !painted; x += 7)
+                painted = shot.pixel(x, y) != first;
+        if (painted && shot == last)
+            return true;
+        last = painted ? shot : QImage();
+        QEventLoop pause;
+        QTimer::singleShot(50, &pause, &QEventLoop::quit);
+        pause.exec();
     }
-    return false;
+    return !last.isNull();
 }
 
 PageLook OpenInPageView(platform::HtmlView& view, const QString& page, int width, int height)
