@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <memory>
 
 #include "support/TourCamera.h"
@@ -108,7 +109,11 @@ int ScriptedDialogs::RunModal(QDialog& dialog)
     it->second.pop_front();
     dialog.setResult(QDialog::Rejected);
     ShowForTour(dialog, name);
+    // The action may close a window that takes the dialog with it (a failed start unloads the race window).
+    QPointer<QDialog> alive(&dialog);
     action(dialog);
+    if (!alive)
+        return QDialog::Rejected;
     if (dialog.isVisible())
         dialog.hide();
     return dialog.result();

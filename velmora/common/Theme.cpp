@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace theme {
@@ -161,16 +162,19 @@ Tone ToneOnGradient(const QWidget* w, const QWidget* owner)
     const int width = std::clamp(lead + fm.horizontalAdvance(text) + 4, 4, std::max(4, w->width()));
     const int height = std::clamp(fm.height() + 4, 4, std::max(4, w->height()));
     const QPoint at = w->mapTo(owner, QPoint(0, qobject_cast<const QGroupBox*>(w) ? 0 : (w->height() - height) / 2));
-    double sum = 0;
-    int n = 0;
+    double darkest = 1, lightest = 0;
     for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 3; ++j, ++n) {
+        for (int j = 0; j < 3; ++j) {
             const int x = std::max(0, at.x() + (2 * i + 1) * width / 24) % picture.width();
             const int y = std::max(0, at.y() + (2 * j + 1) * height / 6) % picture.height();
-            sum += Luminance(QColor(picture.pixel(x, y)));
+            const double l = Luminance(QColor(picture.pixel(x, y)));
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
         }
-    // Where white and black words read equally well (both 4.58:1): white below, black above.
-    return sum / n < 0.179 ? Tone::Light : Tone::Dark;
+    // Words that run from the navy end into the light one take the colour that reads best where it reads
+    // worst: white is weakest on the lightest part under them, black on the darkest.
+    const double whiteAtWorst = 1.05 / (lightest + 0.05), blackAtWorst = (darkest + 0.05) / 0.05;
+    return whiteAtWorst >= blackAtWorst ? Tone::Light : Tone::Dark;
 }
 
 // Walks out from the widget to the first gradient-marked widget of its own window. The first surface met on
@@ -251,10 +255,14 @@ public:
             SetTone(static_cast<QWidget*>(o));
         } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType() &&
                    o->property("vtTone").isValid()) {
-            // Moved along a gradient: the picture under it may have turned from dark to light.
+            // Moved along a gradient: the picture under it, and under the words it holds, may have turned from
+            // dark to light.
             auto* w = static_cast<QWidget*>(o);
             if (SetTone(w))
                 Repolish(w);
+            for (QWidget* child : w->findChildren<QWidget*>())
+                if (SetTone(child))
+                    Repolish(child);
         } else if (e->type() == QEvent::ParentChange && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->testAttribute(Qt::WA_WState_Polished)) {

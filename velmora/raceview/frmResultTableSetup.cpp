@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/RulePanels.h"
 #include "velmora/tables/ResultTableFile.h"
@@ -113,7 +114,8 @@ frmResultTableSetup::frmResultTableSetup()
             const int row = t.firstRow + k;
             const QString n = QString::number(k + 1);
             resultText[row] = NamedLabel(panel, QString("lbl%1%2").arg(t.prefix, n), t.texts[k]);
-            SetColour(resultText[row], RowColour(t, k));
+            // The outcome colours keep their meaning, darkened where they would not read on the panel.
+            SetColour(resultText[row], theme::Readable(RowColour(t, k), resultText[row]->palette().color(QPalette::Window)));
             lowLabel[row] = NamedLabel(panel, QString("lbl%1B%2").arg(t.prefix, n));
             lowLabel[row]->setMinimumWidth(22);
             lowLabel[row]->setAlignment(Qt::AlignCenter);

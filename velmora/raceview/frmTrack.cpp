@@ -534,6 +534,8 @@ void frmTrack::BuildDashboard(QWidget* page)
         l->setText(QString::number(20 * i));
         l->setCursor(Qt::PointingHandCursor);
         Paint(l, kDarkGrey, kGrey);
+        // Nothing is offered until a speed phase works out what the car can reach.
+        l->setEnabled(false);
         l->onClick = [this, i] { NewSpeed_Click(i); };
         NewSpeed[i] = l;
     }
@@ -1850,8 +1852,9 @@ void frmTrack::cmdAutoPilot_Click()
     if (RaceTurnLoopRunning() || !IsCar(g_CurrentCar))
         return;
     g_CarIsComputer[g_CurrentCar] = true;
-    for (ClickLabel* l : NewSpeed)
-        SetTextColour(l, kGrey);
+    // The computer chooses now: nothing is offered to the player.
+    for (int i = 0; i <= 12; ++i)
+        SetSpeedLabel(i, kGrey, false);
     RaceSequence();
 }
 

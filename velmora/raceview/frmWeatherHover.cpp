@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Timing.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/RaceViewArt.h"
@@ -104,7 +105,8 @@ frmWeatherHover::frmWeatherHover() : QDialog(platform::IsLoaded<frmMain>() ? &pl
         QFont bold = rows[r][3]->font();
         bold.setBold(true);
         rows[r][3]->setFont(bold);
-        SetTextColour(rows[r][3], movement[r]);
+        // The table's colours keep their meaning, darkened where they would not read on the window's grey.
+        SetTextColour(rows[r][3], theme::Readable(movement[r], palette().color(QPalette::Window)));
     }
     table->setColumnMinimumWidth(3, 90);
     outer->addWidget(Frame2);

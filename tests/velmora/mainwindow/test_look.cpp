@@ -38,9 +38,12 @@ protected:
         vdata::ResetGlobals();
         g_AppFolder = folder.Path();
         g_TracksFolder = folder.File("Tracks/");
+        m_sheetBefore = qApp->styleSheet();
         theme::Apply();
     }
-    void TearDown() override { qApp->setStyleSheet(QString()); }
+    // The look the test program had before (the shipped one on the tour, none otherwise) comes back.
+    void TearDown() override { qApp->setStyleSheet(m_sheetBefore); }
+    QString m_sheetBefore;
 
     // The window as shown, centred on an empty 1366 x 768 screen, saved when pictures are asked for.
     static void Shot(QWidget& w, const char* name)

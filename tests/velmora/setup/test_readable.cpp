@@ -108,6 +108,13 @@ TEST_F(Readable, TheCarAndRaceSetupsAndAMessageBoxOverThemRead)
         box.hide();
         r.cmdCancel->click();
     });
+    // Practice moves the frames it keeps to the left, along the gradient: their words follow.
+    g_RaceMode = "Practice";
+    Run<frmRaceSetup>("frmRaceSetup", &ShowRaceSetup, [](frmRaceSetup& r) {
+        EXPECT_EQ(r.windowTitle(), "Practice Setup");
+        Check(r, "practice setup");
+        r.cmdCancel->click();
+    });
 }
 
 TEST_F(Readable, TheSeasonDisplayReadsOnEveryTab)
