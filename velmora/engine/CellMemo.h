@@ -11,12 +11,13 @@
 namespace track {
 
 namespace detail {
-// Which contents of the cells (limits, null flags, lane indexes, apex marks, the lap length) the memos stand for:
-// 0 while no scope lives, so that the scans then look at the cells every time.
+// Which contents of the cells (limits, null flags, lane indexes, apex marks, the lap length, the lane counts) the
+// memos stand for: 0 while no scope lives, so that the scans then look at the cells every time.
 inline uint32_t cellsStamp = 0;
 }  // namespace detail
 
-// What one scan found from one cell of the lap. The scan must read nothing but the cells and the lap length.
+// What one scan found from one cell of the lap. The scan must read nothing but the cells, the lap length and the
+// lane counts (g_LaneLimit, g_TrackLastLane).
 template <class T>
 class CellMemo {
 public:
