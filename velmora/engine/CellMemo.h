@@ -21,12 +21,15 @@ inline uint32_t cellsStamp = 0;
 template <class T>
 class CellMemo {
 public:
+    // What the scan finds from the cell; the answer stays put until the next Get.
     template <class Scan>
-    T Get(int lane, int space, Scan scan)
+    const T& Get(int lane, int space, Scan scan)
     {
         const uint32_t stamp = detail::cellsStamp;
-        if (stamp == 0 || lane < 0 || lane > vdata::kMaxLanes || space < 1 || space > g_TrackSpaces)
-            return scan();
+        if (stamp == 0 || lane < 0 || lane > vdata::kMaxLanes || space < 1 || space > g_TrackSpaces) {
+            fresh_ = scan();
+            return fresh_;
+        }
         Entry& e = entries_[lane][space];
         if (e.stamp != stamp) {
             e.value = scan();
@@ -41,6 +44,7 @@ private:
         T value{};
     };
     vdata::LaneSpace<Entry> entries_{};
+    T fresh_{};
 };
 
 }  // namespace track

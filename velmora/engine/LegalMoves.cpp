@@ -129,6 +129,7 @@ struct CellSteps {
     bool checkCars = true;
     int16_t straightAt = 0, leftAt = 0, rightAt = 0;  // in the own, the left and the right lane
     bool cornerLimits = false;                        // the car and its next space are both inside a corner
+    char laneShift = ' ', nextLaneShift = ' ';        // the shift letters toward the side lanes of the steps
 };
 
 // Occupancy in a corner: which cells the three steps land on depends on the side the lanes shift to.
@@ -216,19 +217,22 @@ CellSteps StepsOfCell(int lane, int space)
         CornerCells(c, lane, space, s1, s2, l1, l2, r1, r2);
     }
     c.cornerLimits = InCornerLimit(lane, s1) && InCornerLimit(lane, space);
+    ShiftLetters(lane, space, m.leftLane, m.rightLane, c.laneShift, c.nextLaneShift);
     return c;
 }
 
 CellMemo<CellSteps> cellStepsMemo;
 
-// The track's and the occupancy grid's part of the legal moves of g_CurrentCar at its cell.
-Steps StepsFromCell()
+// The track's and the occupancy grid's part of the legal moves of g_CurrentCar at its cell. (Filled in place:
+// a Steps returned by value is put together byte by byte and then read back whole, which stalls the processor
+// at every step of every trial move.)
+void StepsFromCell(Steps& m)
 {
     const int16_t car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];
-    const CellSteps c = cellStepsMemo.Get(lane, space, [&] { return StepsOfCell(lane, space); });
-    Steps m = c.steps;
+    const CellSteps& c = cellStepsMemo.Get(lane, space, [&] { return StepsOfCell(lane, space); });
+    m = c.steps;
     if (m.corner)
         g_NullSpaceAhead = m.nullAhead;
     if (c.checkCars) {
@@ -243,7 +247,6 @@ Steps StepsFromCell()
     // A car on an apex line keeps its lane changes in a corner.
     if (g_NoLaneChangeInCurves && c.cornerLimits && g_CarApexCurve[car] == 0)
         m.left = m.right = false;
-    return m;
 }
 
 }  // namespace
@@ -251,17 +254,26 @@ Steps StepsFromCell()
 bool AnyLegalStep()
 {
     // The blue-flag and lane-preference rules only ever narrow two or three steps down to one.
-    const Steps m = StepsFromCell();
+    Steps m;
+    StepsFromCell(m);
     return m.left || m.right || m.straight;
 }
 
 void SetLaneChangeLetters()
 {
     const int16_t car = g_CurrentCar;
+    const int lane = g_CarLane[car];
+    const int space = g_CarSpace[car];
     char shift = ' ', nextShift = ' ';
-    ShiftLetters(g_CarLane[car], g_CarSpace[car], g_LeftLane, g_RightLane, shift, nextShift);
-    g_LaneShiftLetter = letters::Text(shift);
-    g_NextLaneShiftLetter = letters::Text(nextShift);
+    const CellSteps& c = cellStepsMemo.Get(lane, space, [&] { return StepsOfCell(lane, space); });
+    if (c.steps.leftLane == g_LeftLane && c.steps.rightLane == g_RightLane) {
+        shift = c.laneShift;
+        nextShift = c.nextLaneShift;
+    } else {
+        ShiftLetters(lane, space, g_LeftLane, g_RightLane, shift, nextShift);
+    }
+    letters::Set(g_LaneShiftLetter, shift);
+    letters::Set(g_NextLaneShiftLetter, nextShift);
 }
 
 void ComputeLegalMoves()
@@ -269,15 +281,16 @@ void ComputeLegalMoves()
     const int16_t car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];
-    const Steps m = StepsFromCell();
+    Steps m;
+    StepsFromCell(m);
     g_CanLeft = m.left;
     g_CanRight = m.right;
     g_CanStraight = m.straight;
     g_LeftLane = m.leftLane;
     g_RightLane = m.rightLane;
     if (m.corner) {
-        g_LaneShiftLetter = letters::Text(m.shift);
-        g_NextLaneShiftLetter = letters::Text(m.nextShift);
+        letters::Set(g_LaneShiftLetter, m.shift);
+        letters::Set(g_NextLaneShiftLetter, m.nextShift);
     }
 
     if (g_BlueFlagCurrent != 0 && !g_BlueFlag)

@@ -647,7 +647,7 @@ void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, b
     const bool blue = g_BlueFlagCurrent != 0;
 
     // 1 to 5: the scans ahead and the primary letter.
-    const DirectionCells d = directionMemo.Get(L, S, [&] { return DirectionOfCell(L, S); });
+    const DirectionCells& d = directionMemo.Get(L, S, [&] { return DirectionOfCell(L, S); });
     const int16_t C0 = d.C0;
     const int G0 = d.G0;
     const bool A0 = d.A0;
@@ -819,8 +819,8 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
 {
     char p = ' ', a = ' ';
     ChooseDirection(p, a, blocked, found, shorter);
-    primary = letters::Text(p);
-    alternate = letters::Text(a);
+    letters::Set(primary, p);
+    letters::Set(alternate, a);
 }
 
 void FindBestCornerLane(QString& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
