@@ -44,7 +44,7 @@ void BM_Race40Cars50Laps(benchmark::State& state)
     }
     state.SetLabel(kTracks[state.range(0)]);
 }
-BENCHMARK(BM_Race40Cars50Laps)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Race40Cars50Laps)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -11,21 +11,25 @@
 namespace track {
 
 namespace detail {
-// Which contents of the cells (limits, null flags, lane indexes, apex marks, the lap length) the memos stand for:
-// 0 while no scope lives, so that the scans then look at the cells every time.
+// Which contents of the cells (limits, null flags, lane indexes, apex marks, the lap length, the lane counts) the
+// memos stand for: 0 while no scope lives, so that the scans then look at the cells every time.
 inline uint32_t cellsStamp = 0;
 }  // namespace detail
 
-// What one scan found from one cell of the lap. The scan must read nothing but the cells and the lap length.
+// What one scan found from one cell of the lap. The scan must read nothing but the cells, the lap length and the
+// lane counts (g_LaneLimit, g_TrackLastLane).
 template <class T>
 class CellMemo {
 public:
+    // What the scan finds from the cell; the answer stays put until the next Get.
     template <class Scan>
-    T Get(int lane, int space, Scan scan)
+    const T& Get(int lane, int space, Scan scan)
     {
         const uint32_t stamp = detail::cellsStamp;
-        if (stamp == 0 || lane < 0 || lane > vdata::kMaxLanes || space < 1 || space > g_TrackSpaces)
-            return scan();
+        if (stamp == 0 || lane < 0 || lane > vdata::kMaxLanes || space < 1 || space > g_TrackSpaces) {
+            fresh_ = scan();
+            return fresh_;
+        }
         Entry& e = entries_[lane][space];
         if (e.stamp != stamp) {
             e.value = scan();
@@ -40,6 +44,7 @@ private:
         T value{};
     };
     vdata::LaneSpace<Entry> entries_{};
+    T fresh_{};
 };
 
 }  // namespace track

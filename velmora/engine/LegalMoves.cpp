@@ -2,6 +2,7 @@
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/BlueFlag.h"
+#include "velmora/engine/CellMemo.h"
 #include "velmora/engine/Letters.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/TrackModel.h"
@@ -107,12 +108,39 @@ struct Steps {
     char shift = ' ', nextShift = ' ';
 };
 
-// Occupancy in a corner: which cells the three steps land on depends on the side the lanes shift to.
-void CheckCornerCells(Steps& m, int lane, int space, int s1, int s2, int l1, int l2, int r1, int r2)
+bool InCornerLimit(int lane, int space)
 {
+    const int16_t v = MaxSpeed(lane, space);
+    return v >= 1 && v <= 299;
+}
+
+// The shift letters at the car's space and at the next space of its lane.
+void ShiftLetters(int lane, int space, int leftLane, int rightLane, char& shift, char& nextShift)
+{
+    const int ahead = space + 1 > g_TrackSpaces ? 1 : space + 1;
+    shift = IsCorner(lane, space) ? ShiftLetterAt(lane, space, leftLane, rightLane) : ' ';
+    nextShift = IsCorner(lane, ahead) ? ShiftLetterAt(lane, ahead, leftLane, rightLane) : ' ';
+}
+
+// What the cell alone decides about the three steps: the steps the track leaves, and the cells whose cars take
+// away the others (none in a corner without a shift letter). A car anywhere else changes nothing.
+struct CellSteps {
+    Steps steps;
+    bool checkCars = true;
+    int16_t straightAt = 0, leftAt = 0, rightAt = 0;  // in the own, the left and the right lane
+    bool cornerLimits = false;                        // the car and its next space are both inside a corner
+    char laneShift = ' ', nextLaneShift = ' ';        // the shift letters toward the side lanes of the steps
+};
+
+// Occupancy in a corner: which cells the three steps land on depends on the side the lanes shift to.
+void CornerCells(CellSteps& c, int lane, int space, int s1, int s2, int l1, int l2, int r1, int r2)
+{
+    Steps& m = c.steps;
     const char letter = m.shift;
-    if (letter != 'R' && letter != 'L')
+    if (letter != 'R' && letter != 'L') {
+        c.checkCars = false;
         return;
+    }
     if (letter == 'R' && m.nullAhead)
         m.right = false;
     if (letter == 'L' && m.nullAhead)
@@ -139,35 +167,15 @@ void CheckCornerCells(Steps& m, int lane, int space, int s1, int s2, int l1, int
         rightOnSpace = right && MaxSpeed(lane, space) != MaxSpeed(R, space);
         leftOnSpace = !right && MaxSpeed(lane, space) != MaxSpeed(L, space);
     }
-    if (CarOn(lane, straightAt) != 0)
-        m.straight = false;
-    if (CarOn(L, leftOnSpace ? space : leftAt) != 0)
-        m.left = false;
-    if (CarOn(R, rightOnSpace ? space : rightAt) != 0)
-        m.right = false;
+    c.straightAt = static_cast<int16_t>(straightAt);
+    c.leftAt = static_cast<int16_t>(leftOnSpace ? space : leftAt);
+    c.rightAt = static_cast<int16_t>(rightOnSpace ? space : rightAt);
 }
 
-bool InCornerLimit(int lane, int space)
+CellSteps StepsOfCell(int lane, int space)
 {
-    const int16_t v = MaxSpeed(lane, space);
-    return v >= 1 && v <= 299;
-}
-
-// The shift letters at the car's space and at the next space of its lane.
-void ShiftLetters(int lane, int space, int leftLane, int rightLane, char& shift, char& nextShift)
-{
-    const int ahead = space + 1 > g_TrackSpaces ? 1 : space + 1;
-    shift = IsCorner(lane, space) ? ShiftLetterAt(lane, space, leftLane, rightLane) : ' ';
-    nextShift = IsCorner(lane, ahead) ? ShiftLetterAt(lane, ahead, leftLane, rightLane) : ' ';
-}
-
-// The track's and the occupancy grid's part of the legal moves of g_CurrentCar at its cell.
-Steps StepsFromCell()
-{
-    const int16_t car = g_CurrentCar;
-    const int lane = g_CarLane[car];
-    const int space = g_CarSpace[car];
-    Steps m;
+    CellSteps c;
+    Steps& m = c.steps;
 
     const int s1 = AheadPassingNulls(lane, space, false);
     const int s2 = AheadPassingNulls(lane, s1, false);
@@ -190,10 +198,8 @@ Steps StepsFromCell()
     }
 
     m.corner = IsCorner(lane, space);
-    if (m.corner) {
-        CheckNullSpaceAhead();
-        m.nullAhead = g_NullSpaceAhead;
-    }
+    if (m.corner)
+        m.nullAhead = NullSpaceAheadOf(lane, space);
 
     if (LaneIndex(m.rightLane, r1) < 1)
         m.right = false;
@@ -203,21 +209,44 @@ Steps StepsFromCell()
         m.straight = false;
 
     if (!m.corner) {
-        if (CarOn(lane, s1) != 0)
-            m.straight = false;
-        if (CarOn(m.leftLane, l1) != 0)
-            m.left = false;
-        if (CarOn(m.rightLane, r1) != 0)
-            m.right = false;
+        c.straightAt = static_cast<int16_t>(s1);
+        c.leftAt = static_cast<int16_t>(l1);
+        c.rightAt = static_cast<int16_t>(r1);
     } else {
         ShiftLetters(lane, space, m.leftLane, m.rightLane, m.shift, m.nextShift);
-        CheckCornerCells(m, lane, space, s1, s2, l1, l2, r1, r2);
+        CornerCells(c, lane, space, s1, s2, l1, l2, r1, r2);
+    }
+    c.cornerLimits = InCornerLimit(lane, s1) && InCornerLimit(lane, space);
+    ShiftLetters(lane, space, m.leftLane, m.rightLane, c.laneShift, c.nextLaneShift);
+    return c;
+}
+
+CellMemo<CellSteps> cellStepsMemo;
+
+// The track's and the occupancy grid's part of the legal moves of g_CurrentCar at its cell. (Filled in place:
+// a Steps returned by value is put together byte by byte and then read back whole, which stalls the processor
+// at every step of every trial move.)
+void StepsFromCell(Steps& m)
+{
+    const int16_t car = g_CurrentCar;
+    const int lane = g_CarLane[car];
+    const int space = g_CarSpace[car];
+    const CellSteps& c = cellStepsMemo.Get(lane, space, [&] { return StepsOfCell(lane, space); });
+    m = c.steps;
+    if (m.corner)
+        g_NullSpaceAhead = m.nullAhead;
+    if (c.checkCars) {
+        if (CarOn(lane, c.straightAt) != 0)
+            m.straight = false;
+        if (CarOn(m.leftLane, c.leftAt) != 0)
+            m.left = false;
+        if (CarOn(m.rightLane, c.rightAt) != 0)
+            m.right = false;
     }
 
     // A car on an apex line keeps its lane changes in a corner.
-    if (g_NoLaneChangeInCurves && InCornerLimit(lane, s1) && InCornerLimit(lane, space) && g_CarApexCurve[car] == 0)
+    if (g_NoLaneChangeInCurves && c.cornerLimits && g_CarApexCurve[car] == 0)
         m.left = m.right = false;
-    return m;
 }
 
 }  // namespace
@@ -225,17 +254,26 @@ Steps StepsFromCell()
 bool AnyLegalStep()
 {
     // The blue-flag and lane-preference rules only ever narrow two or three steps down to one.
-    const Steps m = StepsFromCell();
+    Steps m;
+    StepsFromCell(m);
     return m.left || m.right || m.straight;
 }
 
 void SetLaneChangeLetters()
 {
     const int16_t car = g_CurrentCar;
+    const int lane = g_CarLane[car];
+    const int space = g_CarSpace[car];
     char shift = ' ', nextShift = ' ';
-    ShiftLetters(g_CarLane[car], g_CarSpace[car], g_LeftLane, g_RightLane, shift, nextShift);
-    g_LaneShiftLetter = letters::Text(shift);
-    g_NextLaneShiftLetter = letters::Text(nextShift);
+    const CellSteps& c = cellStepsMemo.Get(lane, space, [&] { return StepsOfCell(lane, space); });
+    if (c.steps.leftLane == g_LeftLane && c.steps.rightLane == g_RightLane) {
+        shift = c.laneShift;
+        nextShift = c.nextLaneShift;
+    } else {
+        ShiftLetters(lane, space, g_LeftLane, g_RightLane, shift, nextShift);
+    }
+    letters::Set(g_LaneShiftLetter, shift);
+    letters::Set(g_NextLaneShiftLetter, nextShift);
 }
 
 void ComputeLegalMoves()
@@ -243,15 +281,16 @@ void ComputeLegalMoves()
     const int16_t car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];
-    const Steps m = StepsFromCell();
+    Steps m;
+    StepsFromCell(m);
     g_CanLeft = m.left;
     g_CanRight = m.right;
     g_CanStraight = m.straight;
     g_LeftLane = m.leftLane;
     g_RightLane = m.rightLane;
     if (m.corner) {
-        g_LaneShiftLetter = letters::Text(m.shift);
-        g_NextLaneShiftLetter = letters::Text(m.nextShift);
+        letters::Set(g_LaneShiftLetter, m.shift);
+        letters::Set(g_NextLaneShiftLetter, m.nextShift);
     }
 
     if (g_BlueFlagCurrent != 0 && !g_BlueFlag)

@@ -29,4 +29,11 @@ inline QString Text(char letter)
     }
 }
 
+// Sets a letter text, leaving it alone when it already holds the letter (no assignment on every step).
+inline void Set(QString& text, char letter)
+{
+    if (letter == '\0' || Of(text) != letter)
+        text = Text(letter);
+}
+
 }  // namespace letters

@@ -388,6 +388,7 @@ void ScanApexTable(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
 struct CellsSnapshot {
     uint32_t stamp = 0;
     int spaces = -1;
+    int laneLimit = -1, lastLane = -1;
     vdata::LaneSpace<int16_t> maxSpeed{}, laneIndex{}, apex{};
     vdata::LaneSpace<bool> null{};
 };
@@ -407,7 +408,7 @@ CellStamps& TheCellStamps()
 bool SameCells(const CellsSnapshot& k)
 {
     const int n = g_TrackSpaces;
-    if (k.stamp == 0 || k.spaces != n)
+    if (k.stamp == 0 || k.spaces != n || k.laneLimit != g_LaneLimit || k.lastLane != g_TrackLastLane)
         return false;
     const auto rows = [n](const auto& a, const auto& b) {
         for (int lane = 0; lane <= vdata::kMaxLanes; ++lane) {
@@ -434,6 +435,8 @@ void StampCells()
         if (!SameCells(k)) {
             k.stamp = ++s.lastStamp;
             k.spaces = g_TrackSpaces;
+            k.laneLimit = g_LaneLimit;
+            k.lastLane = g_TrackLastLane;
             k.maxSpeed = g_SpaceMaxSpeed;
             k.null = g_SpaceNull;
             k.laneIndex = g_SpaceLaneIndex;
@@ -575,6 +578,8 @@ void ScanInnerLaneAhead(bool& result)
     const int p = g_CarSpace[car];
     result = innerLaneMemo.Get(lane, p, [&] { return InnerLaneOpenAhead(lane, p); });
 }
+
+bool NullSpaceAheadOf(int lane, int space) { return NullSpaceAhead(lane, space); }
 
 void CheckNullSpaceAhead()
 {

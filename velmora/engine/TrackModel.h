@@ -61,6 +61,8 @@ public:
 };
 // Sets g_NullSpaceAhead for g_CurrentCar: its inner lane closes a little way into the corner ahead.
 void CheckNullSpaceAhead();
+// The same for a car on (lane, space).
+bool NullSpaceAheadOf(int lane, int space);
 void ScanInnerLaneAhead(bool& result);
 // Sets the effective corner limits for the tyres of the car about to act.
 void ApplyTrackCondition(int16_t car);

@@ -508,8 +508,8 @@ void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t sp
 
 namespace {
 
-void FindCornerLane(char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
-                    bool& cornerFound);
+void FindCornerLane(int L, int S, char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound,
+                    int16_t& bestLane, bool& cornerFound);
 
 // The car's own lane within 15 spaces ahead: the first corner limit, the straight spaces before it, and
 // whether an apex space lies on the way.
@@ -537,22 +537,30 @@ OwnLaneAhead ScanOwnLane(int L, int S)
     return found;
 }
 
-CellMemo<OwnLaneAhead> ownLaneMemo;
+// What the track alone decides of the direction choice from a cell: the scans of steps 1 and 2, the primary
+// letter of steps 3 to 5 (and of step 7 ahead of a corner), letter I, and step 7's look at the corner ahead.
+struct DirectionCells {
+    int16_t C0 = 0, G0 = 0, CL1 = 0, CR1 = 0;
+    bool A0 = false, AL = false, AR = false;
+    char primary = 'S', I = 'S';
+    int16_t s1 = 0;
+    // Step 7: the next space is a straight one; what FindCornerLane found there.
+    bool straightNext = false;
+    int16_t scanSpace = 0;
+    bool cornerNear = false;  // a corner ahead, nearer than the lanes between the car and its best lane
+    bool apexFound = false;
+    bool apexInReach = false;
+};
 
-void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, bool shorter)
+DirectionCells DirectionOfCell(int L, int S)
 {
-    const int16_t car = g_CurrentCar;
-    const int L = g_CarLane[car];
-    const int S = g_CarSpace[car];
-    const int V = g_CarSpeed[car];
-    const int W = g_CarWearsLeft[car];
-    const bool blue = g_BlueFlagCurrent != 0;
-
+    DirectionCells d;
     // 1. Own lane.
-    const OwnLaneAhead own = ownLaneMemo.Get(L, S, [&] { return ScanOwnLane(L, S); });
+    const OwnLaneAhead own = ScanOwnLane(L, S);
     const int16_t C0 = own.limit;
-    const int G0 = own.gap;
-    const bool A0 = own.apexSeen;
+    d.C0 = C0;
+    d.G0 = own.gap;
+    d.A0 = own.apexSeen;
     // 2. Neighbour lanes.
     int16_t CL1 = 0, CL2 = 0, CR1 = 0, CR2 = 0;
     bool AL = false, AR = false;
@@ -564,9 +572,13 @@ void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, b
         ScanNeighbourLane(L - 1, S, CR1, AR);
     if (L > 2)
         ScanNeighbourLane(L - 2, S, CR2, AR);
+    d.CL1 = CL1;
+    d.CR1 = CR1;
+    d.AL = AL;
+    d.AR = AR;
 
     // 3. Primary by corner limits: the own lane wins ties, then lanes to the right.
-    primary = 'S';
+    char primary = 'S';
     char I = 'S';
     int B = C0;
     const auto better = [&](int limit, char letter) {
@@ -604,24 +616,58 @@ void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, b
     better(CL2, 'L');
     better(CR1, 'R');
     better(CR2, 'R');
+    d.s1 = static_cast<int16_t>(s1);
+    d.I = I;
+
+    // 7. Straight ahead: the corner and the apex ahead.
+    if (MaxSpeed(L, s1) > 300) {
+        d.straightNext = true;
+        int16_t distance = 0, apexLane = 0, bestLane = 0;
+        bool apexFound = false, cornerFound = false;
+        FindCornerLane(L, S, primary, distance, apexLane, apexFound, bestLane, cornerFound);
+        d.scanSpace = g_ScanSpace;
+        const bool lateral = cornerFound && own.gap > std::abs(L - bestLane);
+        d.cornerNear = cornerFound && !lateral;
+        d.apexFound = apexFound;
+        d.apexInReach = distance > std::abs(L - apexLane) && distance >= apexLane;
+    }
+    d.primary = primary;
+    return d;
+}
+
+CellMemo<DirectionCells> directionMemo;
+
+void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, bool shorter)
+{
+    const int16_t car = g_CurrentCar;
+    const int L = g_CarLane[car];
+    const int S = g_CarSpace[car];
+    const int V = g_CarSpeed[car];
+    const int W = g_CarWearsLeft[car];
+    const bool blue = g_BlueFlagCurrent != 0;
+
+    // 1 to 5: the scans ahead and the primary letter.
+    const DirectionCells& d = directionMemo.Get(L, S, [&] { return DirectionOfCell(L, S); });
+    const int16_t C0 = d.C0;
+    const int G0 = d.G0;
+    const bool A0 = d.A0;
+    const int16_t CL1 = d.CL1, CR1 = d.CR1;
+    const bool AL = d.AL, AR = d.AR;
+    const char I = d.I;
+    primary = d.primary;
 
     // 6.
     alternate = primary;
-    int lastSpace = s1;
+    int lastSpace = d.s1;
 
     // 7. Straight ahead.
-    if (MaxSpeed(L, s1) > 300) {
-        int16_t distance = 0, apexLane = 0, bestLane = 0;
-        bool apexFound = false, cornerFound = false;
-        FindCornerLane(primary, distance, apexLane, apexFound, bestLane, cornerFound);
+    if (d.straightNext) {
+        g_ScanSpace = d.scanSpace;
         lastSpace = g_ScanSpace;
-        const bool lateral = cornerFound && G0 > std::abs(L - bestLane);
-        const bool takeI = cornerFound && !lateral ? blue : !blue;
+        const bool takeI = d.cornerNear ? blue : !blue;
         alternate = takeI ? I : primary;
-        if (!blocked && apexFound) {
-            const bool reach = distance > std::abs(L - apexLane) && distance >= apexLane;
-            alternate = reach != blue ? I : primary;
-        }
+        if (!blocked && d.apexFound)
+            alternate = d.apexInReach != blue ? I : primary;
     }
 
     // 8. Finished car.
@@ -744,12 +790,9 @@ CornerAhead ScanCornerAhead(int S)
 
 CellMemo<CornerAhead> cornerAheadMemo;
 
-void FindCornerLane(char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
-                    bool& cornerFound)
+void FindCornerLane(int L, int S, char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound,
+                    int16_t& bestLane, bool& cornerFound)
 {
-    const int16_t car = g_CurrentCar;
-    const int L = g_CarLane[car];
-    const int S = g_CarSpace[car];
     const CornerAhead found = cornerAheadMemo.Get(0, S, [&] { return ScanCornerAhead(S); });
     cornerFound = found.cornerFound;
     apexFound = found.apexFound;
@@ -776,8 +819,8 @@ void ChooseAIDirection(QString& primary, QString& alternate, bool blocked, bool 
 {
     char p = ' ', a = ' ';
     ChooseDirection(p, a, blocked, found, shorter);
-    primary = letters::Text(p);
-    alternate = letters::Text(a);
+    letters::Set(primary, p);
+    letters::Set(alternate, a);
 }
 
 void FindBestCornerLane(QString& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
@@ -785,7 +828,8 @@ void FindBestCornerLane(QString& letter, int16_t& distance, int16_t& apexLane, b
 {
     const char given = letters::Of(letter);
     char c = given;
-    FindCornerLane(c, distance, apexLane, apexFound, bestLane, cornerFound);
+    const int16_t car = g_CurrentCar;
+    FindCornerLane(g_CarLane[car], g_CarSpace[car], c, distance, apexLane, apexFound, bestLane, cornerFound);
     if (c != given)
         letter = letters::Text(c);
 }

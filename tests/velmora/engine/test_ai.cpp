@@ -261,12 +261,31 @@ TEST_F(AITest, ChooseDirectionPrefersTheLaneWithTheHighestCornerLimit)
     SetCell(2, 20, 120, false, 2);
     SetCell(3, 20, 140, false, 3);
     QString primary, alternate;
+    // The choice as the cells give it, checked against the same inside a lookup scope, where what the cells
+    // alone decide is remembered.
+    const auto choose = [&] {
+        ChooseAIDirection(primary, alternate, false, false, false);
+        const ApexLookupScope scope;
+        for (int pass = 0; pass < 2; ++pass) {
+            QString p, a;
+            ChooseAIDirection(p, a, false, false, false);
+            EXPECT_EQ(p, primary);
+            EXPECT_EQ(a, alternate);
+        }
+    };
     g_CarSpeed[1] = 60;
-    ChooseAIDirection(primary, alternate, false, false, false);
+    choose();
     EXPECT_EQ(primary, "L");
     SetCell(1, 20, 140, false, 1);
-    ChooseAIDirection(primary, alternate, false, false, false);
+    choose();
     EXPECT_EQ(primary, "R");  // equal limits: the right side wins
+    SetCell(1, 20, 100, false, 1);
+    choose();
+    EXPECT_EQ(primary, "L");
+    // The same cells on a track whose last lane is 2.
+    g_TrackLastLane = 2;
+    choose();
+    EXPECT_EQ(primary, "S");
 }
 
 TEST_F(AITest, ResetTurnStateTargetsTheCarAheadOnAStraightOnly)

@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/LegalMoves.h"
+#include "velmora/engine/TrackModel.h"
 
 using namespace enginetest;
 
@@ -32,10 +33,26 @@ protected:
         return a.isEmpty() ? "-" : a;
     }
 
+    // The steps as the cells give them, checked against the same inside a lookup scope, where what the cell
+    // alone decides is remembered from one call (and one car position) to the next.
     static QString Legal()
     {
         ComputeLegalMoves();
-        return Allowed();
+        const QString fresh = Allowed();
+        const int16_t left = g_LeftLane, right = g_RightLane;
+        const QString shift = g_LaneShiftLetter, next = g_NextLaneShiftLetter;
+        {
+            const ApexLookupScope scope;
+            for (int pass = 0; pass < 2; ++pass) {
+                ComputeLegalMoves();
+                EXPECT_EQ(Allowed(), fresh);
+                EXPECT_EQ(g_LeftLane, left);
+                EXPECT_EQ(g_RightLane, right);
+                EXPECT_EQ(g_LaneShiftLetter, shift);
+                EXPECT_EQ(g_NextLaneShiftLetter, next);
+            }
+        }
+        return fresh;
     }
 
     // A corner across all three lanes at `space`, lane index = lane number unless given.
@@ -60,6 +77,12 @@ TEST_F(LegalMovesTest, EdgeLanesAndOccupiedCellsOnAStraight)
     MoveCarTo(1, 3, 10);
     EXPECT_EQ(Legal(), "SR");
     EXPECT_EQ(g_LeftLane, 3);
+    // The lane counts of another track: lane 3 is the edge of a two-lane road.
+    MoveCarTo(1, 2, 10);
+    g_LaneLimit = 2;
+    EXPECT_EQ(Legal(), "SR");
+    EXPECT_EQ(g_LeftLane, 2);
+    g_LaneLimit = 3;
 
     MoveCarTo(1, 2, 10);
     PlaceCar(2, 3, 11, 1);
