@@ -1766,9 +1766,15 @@ void frmTrack::cmdAutoPilot_Click()
 {
     if (RaceTurnLoopRunning() || !IsCar(g_CurrentCar))
         return;
-    g_CarIsComputer[g_CurrentCar] = true;
+    if (!g_OnlineGame)
+        g_CarIsComputer[g_CurrentCar] = true;
     for (ClickLabel* l : NewSpeed)
         SetTextColour(l, kGrey);
+    // Online the speed and the move go through the host's turn flow, as a chosen speed does.
+    if (g_OnlineGame) {
+        OnlineAutoPilot();
+        return;
+    }
     RaceSequence();
 }
 
