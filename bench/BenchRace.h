@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
+
+// What a race writes as it goes (the undo files, the race page) goes to a folder of the benchmarks' own: in the
+// program folder the game would find it at its next start.
+inline QString BenchWorkFolder()
+{
+    static const QTemporaryDir dir;
+    return dir.path() + "/";
+}
 
 // A fresh 40-car race on a default track of the program folder, every car computer-driven, the pit lane open,
 // no movement delay, the same dice every time.
@@ -19,6 +28,7 @@ inline void PrepareBenchRace(const char* trackFile, int laps)
         std::fprintf(stderr, "cannot load the race files of %s from %s\n", trackFile, VT_PROGRAM_DIR);
         std::exit(1);
     }
+    g_AppFolder = BenchWorkFolder();
     g_PitLaneOpen = true;
     g_StartAllotment = 20;
     g_PitReplenishment = 15;

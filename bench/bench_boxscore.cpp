@@ -17,33 +17,14 @@
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/ReportPage.h"
 #include "velmora/reports/modReportFormat.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
 
-QTemporaryDir* g_Folder = nullptr;
-
-void RunRace()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    StartReportRace(g_Folder->path() + "/", 50, -1);
-}
-
-QStringList Highlights()
-{
-    QStringList lines;
-    for (int i = 1; i <= 200; ++i)
-        lines << QString("Lap %1: car %2 spins in turn %3").arg(i / 4 + 1).arg(i % 40 + 1).arg(i % 7 + 1);
-    return lines;
-}
-
 void BM_BoxScore40Cars50Laps(benchmark::State& state)
 {
-    RunRace();
-    const QStringList highlights = Highlights();
+    RunFinishedReportRace();
+    const QStringList highlights = BoxScoreHighlights();
     platform::RichTextBox box;
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildRaceBoxScore(highlights, {true, true}, box));
@@ -52,29 +33,19 @@ BENCHMARK(BM_BoxScore40Cars50Laps)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 void BM_BoxScore40Cars50LapsShown(benchmark::State& state)
 {
-    RunRace();
-    const QStringList highlights = Highlights();
+    RunFinishedReportRace();
+    const QStringList highlights = BoxScoreHighlights();
     platform::RichTextBox box;
     platform::HtmlView view;
     view.resize(809, 393);
     for (auto _ : state) {
         BuildRaceBoxScore(highlights, {true, true}, box);
         ShowReportPage(view);
-        benchmark::DoNotOptimize(view.document());
+        view.WaitLoaded();
     }
 }
 BENCHMARK(BM_BoxScore40Cars50LapsShown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    g_Folder = &folder;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ReportBenchMain(argc, argv); }

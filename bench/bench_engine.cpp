@@ -6,7 +6,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/TrackModel.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/modAISpeedPlan.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/racefiles/modUndoFile.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "velmora/engine/CarSteps.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/raceview/frmTrack.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
 

@@ -17,16 +17,14 @@
 #include "velmora/reports/RaceSnapshot.h"
 #include "velmora/reports/ReportPage.h"
 #include "velmora/reports/modReportFormat.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
-
-QTemporaryDir* g_Folder = nullptr;
 
 // A 40-car race ten cycles in, with its report folder in a temporary program folder.
 void PrepareRace()
 {
-    StartReportRace(g_Folder->path() + "/", 25, 10);
+    StartReportRace(g_ReportBenchFolder->path() + "/", 25, 10);
 }
 
 QStringList Highlights()
@@ -44,7 +42,7 @@ void BM_RaceInfoPageBuildAndShow(benchmark::State& state)
     view.resize(760, 600);
     for (auto _ : state) {
         ShowRaceInfoPage(view);
-        benchmark::DoNotOptimize(view.document());
+        view.WaitLoaded();
     }
 }
 BENCHMARK(BM_RaceInfoPageBuildAndShow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -70,21 +68,11 @@ void BM_RaceSnapshot40CarsShown(benchmark::State& state)
     for (auto _ : state) {
         SaveRaceSnapshot(page, highlights);
         view.Navigate(page);
-        benchmark::DoNotOptimize(view.document());
+        view.WaitLoaded();
     }
 }
 BENCHMARK(BM_RaceSnapshot40CarsShown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    g_Folder = &folder;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ReportBenchMain(argc, argv); }

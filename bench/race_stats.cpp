@@ -21,7 +21,7 @@
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/RaceView.h"
 
 namespace {
@@ -102,12 +102,12 @@ public:
             events.Add("spins");
             break;
         case Line::BrakeDamage:
-            events.Add(last_[car] == Line::Spin ? "spin damage: brakes" : "brake failures (test brakes)");
+            events.Add(SpunJustBefore(car) ? "spin damage: brakes" : "brake failures (test brakes)");
             break;
         case Line::AccelDamage:
         case Line::TopDamage: {
             const char* what = kind == Line::AccelDamage ? "acceleration" : "top speed";
-            events.Add(std::string(last_[car] == Line::Spin ? "spin damage: engine, " : "engine damage: ") + what);
+            events.Add(std::string(SpunJustBefore(car) ? "spin damage: engine, " : "engine damage: ") + what);
             break;
         }
         case Line::Stall:
@@ -126,10 +126,10 @@ public:
         case Line::Other:
             break;
         }
-        if (kind != Line::Other) {
-            before_[car] = last_[car];
-            last_[car] = kind;
-        }
+        // The lines just before this one, whatever car they named: a damage line puts a car out only when its
+        // crash line follows it at once, not when the car drove on with the damage for laps.
+        lineBefore_ = previousLine_;
+        previousLine_ = {car, kind};
     }
 
     void Reset()
@@ -137,13 +137,17 @@ public:
         fingerprint = kFnvBasis;
         events = Tally();
         outCause.fill({});
-        last_.fill(Line::Other);
-        before_.fill(Line::Other);
+        previousLine_ = lineBefore_ = {};
     }
 
 private:
-    vdata::PerCar<Line> last_{};
-    vdata::PerCar<Line> before_{};
+    struct Posted {
+        int16_t car = 0;
+        Line kind = Line::Other;
+    };
+    Posted previousLine_, lineBefore_;
+
+    bool SpunJustBefore(int16_t car) const { return previousLine_.car == car && previousLine_.kind == Line::Spin; }
 
     static Line Kind(const QString& line)
     {
@@ -167,17 +171,10 @@ private:
         return Line::Other;
     }
 
-    // Damage that takes a value below its floor posts the damage line and then the crash line.
+    // Damage that takes a value below its floor posts the damage line and then the crash line at once, naming
+    // no table; a crash that names a table is that table's, whatever damage the car carried.
     std::string CrashCause(int16_t car, const QString& line) const
     {
-        const Line prev = last_[car];
-        const std::string afterSpin = before_[car] == Line::Spin ? " after a spin" : "";
-        if (prev == Line::TopDamage)
-            return "engine damage: top speed below 121" + afterSpin;
-        if (prev == Line::AccelDamage)
-            return "engine damage: acceleration below 1" + afterSpin;
-        if (prev == Line::BrakeDamage)
-            return "brake damage: deceleration below 1" + afterSpin;
         const QString text = line.section(", ", -1).trimmed();
         if (text == "Chance Table") {
             const QString rule = g_HighlightTableName.trimmed();
@@ -189,6 +186,15 @@ private:
             return "collision-avoidance excess of 60 or more";
         if (text == "Cornering")
             return "corner excess of 80 or more";
+        const Line prev = previousLine_.car == car ? previousLine_.kind : Line::Other;
+        const bool spunFirst = lineBefore_.car == car && lineBefore_.kind == Line::Spin;
+        const std::string afterSpin = spunFirst ? " after a spin" : "";
+        if (prev == Line::TopDamage)
+            return "engine damage: top speed below 121" + afterSpin;
+        if (prev == Line::AccelDamage)
+            return "engine damage: acceleration below 1" + afterSpin;
+        if (prev == Line::BrakeDamage)
+            return "brake damage: deceleration below 1" + afterSpin;
         return "crash: " + text.toStdString();
     }
 };
@@ -302,6 +308,32 @@ struct Group {
     }
 };
 
+// One track's line of the per-track table: out by race length, careful against risky drivers, spins.
+struct TrackRow {
+    std::map<int, Group> byLaps;
+    Group all;
+    int carefulStarters = 0, carefulOut = 0, riskyStarters = 0, riskyOut = 0, spins = 0;
+    void Add(const RaceResult& r, int raceSpins)
+    {
+        byLaps[r.laps].Add(r);
+        all.Add(r);
+        carefulStarters += r.carefulStarters;
+        carefulOut += r.carefulOut;
+        riskyStarters += r.riskyStarters;
+        riskyOut += r.riskyOut;
+        spins += raceSpins;
+    }
+    void Print(const QString& track) const
+    {
+        std::printf("  %-16s", qPrintable(track));
+        for (const auto& [laps, g] : byLaps)
+            std::printf("  %3d laps %5.1f%%", laps, Percent(g.out, g.starters));
+        std::printf("  careful %5.1f%%  risky %5.1f%%  spins %5.1f a race  not ended %d\n",
+                    Percent(carefulOut, carefulStarters), Percent(riskyOut, riskyStarters),
+                    all.races > 0 ? double(spins) / all.races : 0.0, all.notEnded);
+    }
+};
+
 std::vector<uint64_t> ParseSeeds(const QString& text)
 {
     std::vector<uint64_t> seeds;
@@ -395,6 +427,7 @@ int main(int argc, char** argv)
     Tally causes, events;
     std::map<int, Group> byLaps, byField;
     std::map<QString, Group> byTrack;
+    std::map<QString, TrackRow> trackRows;
     Group all;
     int carefulStarters = 0, carefulOut = 0, riskyStarters = 0, riskyOut = 0;
     std::vector<int> spreads;
@@ -415,6 +448,7 @@ int main(int argc, char** argv)
                     byLaps[laps].Add(r);
                     byField[cars].Add(r);
                     byTrack[r.track].Add(r);
+                    trackRows[r.track].Add(r, view.events.Get("spins"));
                     carefulStarters += r.carefulStarters;
                     carefulOut += r.carefulOut;
                     riskyStarters += r.riskyStarters;
@@ -443,6 +477,9 @@ int main(int argc, char** argv)
         g.Print(std::to_string(cars) + " cars");
     for (const auto& [track, g] : byTrack)
         g.Print(track.toStdString());
+    std::printf("Out of the starters by track and race length:\n");
+    for (const auto& [track, row] : trackRows)
+        row.Print(track);
     std::printf("Careful drivers out: %d of %d (%.1f%%); risky drivers out: %d of %d (%.1f%%)\n", carefulOut,
                 carefulStarters, Percent(carefulOut, carefulStarters), riskyOut, riskyStarters,
                 Percent(riskyOut, riskyStarters));

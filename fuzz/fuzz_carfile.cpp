@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

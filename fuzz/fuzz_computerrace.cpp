@@ -8,8 +8,8 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/TrackModel.h"
-#include "velmora/setup/ComputerRace.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/engine/ComputerRace.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/tables/ResultTableFile.h"
 
 namespace {

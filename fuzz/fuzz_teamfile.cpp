@@ -2,7 +2,7 @@
 #include <QStringList>
 
 #include "FuzzSupport.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,94 +1,177 @@
 #include "platform/HtmlView.h"
 
-#include <QFile>
-#include <algorithm>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QImage>
-#include <QStringDecoder>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
-#include <QUrl>
-#include <vector>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <memory>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// Pages written for the classic browser give a heading a wider span than any of its rows fills. That browser
-// leaves the columns no cell of their own holds without room; Qt's gives them an equal share, so the text
-// sits in a narrow first column beside empty ones. Those columns are taken out here.
-void DropColumnsNoCellHolds(QTextFrame* frame)
-{
-    for (QTextFrame* child : frame->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(child)) {
-            const int columns = table->columns();
-            std::vector<bool> held(static_cast<size_t>(columns), false);
-            for (int r = 0; r < table->rows(); ++r)
-                for (int c = 0; c < columns; ++c) {
-                    const QTextTableCell cell = table->cellAt(r, c);
-                    // Rows short of cells are padded with empty ones, which hold nothing.
-                    if (cell.isValid() && cell.column() == c && cell.columnSpan() == 1 &&
-                        cell.lastPosition() > cell.firstPosition())
-                        held[static_cast<size_t>(c)] = true;
-                }
-            const auto count = std::count(held.begin(), held.end(), true);
-            if (count > 0 && count < columns) {
-                // The spanning heading's width was shared out over all its columns; the columns left take the
-                // table's width between them.
-                for (int c = columns - 1; c >= 0; --c)
-                    if (!held[static_cast<size_t>(c)])
-                        table->removeColumns(c, 1);
-                QTextTableFormat format = table->format();
-                format.clearColumnWidthConstraints();
-                table->setFormat(format);
-            }
-        }
-        DropColumnsNoCellHolds(child);
+// Reports are local pages: the page, its pictures and nothing else. A page that names a web address (a
+// player's name can hold anything) must not make the program reach out.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != "file" && scheme != "data" && scheme != "qrc")
+            info.block(true);
     }
+};
+
+// One profile for every view, kept in memory only: no cookies, cache or history on disk.
+QWebEngineProfile* ReportProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile(QCoreApplication::instance());
+        p->setHttpCacheType(QWebEngineProfile::NoCache);
+        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        p->setUrlRequestInterceptor(new LocalOnly(p));
+        QWebEngineSettings* s = p->settings();
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // Report pages are written as UTF-8 and name no character set of their own.
+        s->setDefaultTextEncoding("utf-8");
+        // Text a page sets in no font of its own is shown in a web browser's usual faces, not the desktop's.
+        s->setFontFamily(QWebEngineSettings::StandardFont, "Times New Roman");
+        s->setFontFamily(QWebEngineSettings::SerifFont, "Times New Roman");
+        s->setFontFamily(QWebEngineSettings::SansSerifFont, "Arial");
+        s->setFontFamily(QWebEngineSettings::FixedFont, "Courier New");
+        return p;
+    }();
+    return profile;
+}
+
+void AddChromiumFlag(const QByteArray& flag)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains(flag))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flag : flags + ' ' + flag));
 }
 
 }  // namespace
 
-HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent)
+void PrepareHtmlViews()
 {
-    setOpenLinks(false);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty())
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        AddChromiumFlag("--disable-gpu");
+}
+
+HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+HtmlView::~HtmlView() = default;
+
+void HtmlView::StartEngine()
+{
+    if (m_engine)
+        return;
+    auto* page = new QWebEnginePage(ReportProfile(), this);
+    m_engine = new QWebEngineView(this);
+    m_engine->setPage(page);
+    m_engine->setContextMenuPolicy(Qt::NoContextMenu);
+    layout()->addWidget(m_engine);
+    // The engine lays its first page out at the view's size, not at a new widget's default one.
+    layout()->activate();
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        // A page replaced before it finished reports its end too; only the last one asked for counts.
+        if (info.url() != m_url || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_loaded = true;
+        emit PageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
 }
 
 bool HtmlView::Navigate(const QString& path, int /*flags*/)
 {
     m_path = path;
-    // A fresh document each time, so no picture from an earlier page is served from its cache.
-    document()->clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setHtml(QString());
+    m_loaded = false;
+    StartEngine();
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        m_url = QUrl("about:blank");
+        m_engine->setHtml(QString());
         return false;
     }
-    const QByteArray data = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString html = utf8(data);
-    if (utf8.hasError())
-        html = QString::fromLatin1(data);
-    document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + "/"));
-    setHtml(html);
-    DropColumnsNoCellHolds(document()->rootFrame());
+    // Each page gets an address of its own, so the end of loading is told apart from that of a page it
+    // replaced; the query does not change which file is read or where its pictures are found.
+    m_url = QUrl::fromLocalFile(info.absoluteFilePath());
+    m_url.setQuery(QString("view=%1").arg(++m_serial));
+    m_engine->load(m_url);
+    m_engine->page()->history()->clear();
     return true;
 }
 
-QVariant HtmlView::loadResource(int type, const QUrl& name)
+bool HtmlView::WaitLoaded(int timeoutMs)
 {
-    if (type == QTextDocument::ImageResource) {
-        const QUrl url = name.isRelative() ? document()->baseUrl().resolved(name) : name;
-        if (url.isLocalFile() || url.scheme().isEmpty()) {
-            const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
-            QImage image(file);
-            if (!image.isNull())
-                return image;
-            return QVariant();
-        }
+    if (!m_engine)
+        return false;
+    if (m_loaded)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &HtmlView::PageLoaded, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    loop.exec();
+    return m_loaded;
+}
+
+QVariant HtmlView::Evaluate(const QString& script, int timeoutMs)
+{
+    if (!m_engine)
+        return {};
+    // The answer may come after the wait has given up; it then lands in state nobody waits on.
+    struct Answer {
+        QVariant value;
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_engine->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    if (!answer->done) {
+        QEventLoop loop;
+        answer->loop = &loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        answer->loop = nullptr;
     }
-    return QTextBrowser::loadResource(type, name);
+    return answer->value;
+}
+
+QString HtmlView::PageText()
+{
+    if (!WaitLoaded())
+        return {};
+    return Evaluate("document.body ? document.body.innerText : ''").toString();
 }
 
 }  // namespace platform

@@ -1,34 +1,61 @@
 #pragma once
 
 #include <QString>
-#include <QTextBrowser>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
 
-// The page view of the report windows: shows a local HTML file. Reports rewrite the same file
-// for every build, so each Navigate reads it again; pictures are found relative to the file's
-// folder.
+class QWebEngineView;
+
+// The page view of the report windows: a browser engine that shows a local HTML file, with the pictures
+// beside it, and nothing from the network. Reports rewrite the same file for every build, so each Navigate
+// reads it and its pictures again. The engine is started on the first Navigate, so a program that never
+// shows a report does not pay for it.
 namespace platform {
 
 inline constexpr int navNoHistory = 2;
 
-class HtmlView : public QTextBrowser {
+// Settings the engine needs before the application object exists: contexts shared with the engine, the
+// sandbox off when running as root (Chromium refuses to start otherwise) and software drawing on the
+// offscreen platform. Every main that may show a page view calls it first.
+void PrepareHtmlViews();
+
+class HtmlView : public QWidget {
     Q_OBJECT
 public:
     explicit HtmlView(QWidget* parent = nullptr);
+    ~HtmlView() override;
 
-    // Shows the file at `path` as it is now. `flags` is accepted for the classic call's sake;
-    // the view keeps no history either way. False (and an empty view) when the file cannot be read.
+    // Shows the file at `path` as it is now. `flags` is accepted for the classic call's sake; the view keeps
+    // no history either way. False (and an empty page) when the file cannot be read.
     bool Navigate(const QString& path, int flags = 0);
     QString LocationPath() const { return m_path; }
 
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool on) { setVisible(on); }
 
-    // Pictures are read from disk on every request: a report's logo or track picture may have
-    // been replaced since the last page.
-    QVariant loadResource(int type, const QUrl& name) override;
+    // True once the page of the last Navigate has finished loading. Pages load while the event loop runs.
+    bool Loaded() const { return m_loaded; }
+    // Runs the event loop until the last Navigate's page has loaded; false when it did not within the time.
+    bool WaitLoaded(int timeoutMs = 60000);
+    // Runs a script in the shown page (apart from the page's own scripts) and waits for its result.
+    QVariant Evaluate(const QString& script, int timeoutMs = 60000);
+    // The page's text as the engine lays it out (its innerText); empty before a page has loaded.
+    QString PageText();
+    // The engine's view, or null before the first Navigate.
+    QWebEngineView* Engine() const { return m_engine; }
+
+signals:
+    void PageLoaded(bool ok);
 
 private:
+    void StartEngine();
+
+    QWebEngineView* m_engine = nullptr;
     QString m_path;
+    QUrl m_url;
+    int m_serial = 0;
+    bool m_loaded = false;
 };
 
 }  // namespace platform

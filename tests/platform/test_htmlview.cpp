@@ -3,12 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
-#include <QUrl>
 
 #include "platform/HtmlView.h"
 
@@ -30,13 +26,20 @@ void WritePicture(const QString& path, int width)
     ASSERT_TRUE(img.save(path, "BMP"));
 }
 
-// The picture as the page's document has it (loaded once per page, then kept by the document).
-int PictureWidth(HtmlView& view, const QString& src)
+// The widths of the page's pictures as the engine decoded them (0 for one that did not load).
+QString PictureWidths(HtmlView& view)
 {
-    return view.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>().width();
+    return view.Evaluate("Array.from(document.images).map(i => i.naturalWidth).join(',')").toString();
 }
 
 }  // namespace
+
+TEST(HtmlView, StartsTheEngineOnlyWhenAPageIsShown)
+{
+    HtmlView view;
+    EXPECT_EQ(view.Engine(), nullptr);
+    EXPECT_EQ(view.PageText(), "");
+}
 
 TEST(HtmlView, NavigateRereadsThePageAndItsPictures)
 {
@@ -44,52 +47,56 @@ TEST(HtmlView, NavigateRereadsThePageAndItsPictures)
     const QString page = dir.filePath("TempHTML.html");
     QDir(dir.path()).mkpath("Reports");
     WritePicture(dir.filePath("Reports/VLM2007.bmp"), 10);
-    WriteFile(page, "<HTML><BODY>First<IMG SRC=Reports/VLM2007.bmp></BODY></HTML>");
+    const QByteArray absolute = QUrl::fromLocalFile(dir.filePath("Reports/VLM2007.bmp")).toEncoded();
+    WriteFile(page, "<HTML><BODY>First<IMG SRC=Reports/VLM2007.bmp><IMG SRC=\"" + absolute + "\"></BODY></HTML>");
 
     HtmlView view;
+    view.resize(400, 300);
     ASSERT_TRUE(view.Navigate(page, navNoHistory));
-    EXPECT_EQ(view.toPlainText().trimmed().left(5), "First");
-    EXPECT_EQ(PictureWidth(view, "Reports/VLM2007.bmp"), 10);  // relative to the page's folder
-    EXPECT_EQ(PictureWidth(view, dir.filePath("Reports/VLM2007.bmp")), 10);  // absolute, unquoted in pages
+    EXPECT_EQ(view.PageText().trimmed(), "First");
+    EXPECT_EQ(PictureWidths(view), "10,10");  // beside the page, and by its full address
 
     // The same path again shows the rewritten page and picture.
     WritePicture(dir.filePath("Reports/VLM2007.bmp"), 20);
-    WriteFile(page, "<HTML><BODY>Second caf\xC3\xA9</BODY></HTML>");
+    WriteFile(page, "<HTML><BODY>Second caf\xC3\xA9<IMG SRC=Reports/VLM2007.bmp></BODY></HTML>");
     ASSERT_TRUE(view.Navigate(page, navNoHistory));
-    EXPECT_EQ(view.toPlainText().trimmed(), QString::fromUtf8("Second caf\xC3\xA9"));
-    EXPECT_EQ(PictureWidth(view, "Reports/VLM2007.bmp"), 20);
-
-    WriteFile(page, "<HTML><BODY>Latin caf\xE9</BODY></HTML>");  // not UTF-8: read as Latin-1
-    ASSERT_TRUE(view.Navigate(page));
-    EXPECT_EQ(view.toPlainText().trimmed(), QString::fromUtf8("Latin caf\xC3\xA9"));
+    EXPECT_EQ(view.PageText().trimmed(), QString::fromUtf8("Second caf\xC3\xA9"));
+    EXPECT_EQ(PictureWidths(view), "20");
+    EXPECT_EQ(view.LocationPath(), page);
 
     EXPECT_FALSE(view.Navigate(dir.filePath("gone.html")));
-    EXPECT_EQ(view.toPlainText(), "");
+    EXPECT_EQ(view.PageText(), "");
     view.SetVisible(false);
     EXPECT_FALSE(view.Visible());
 }
 
-// A heading spanning four columns over rows of one cell: the rows' text gets the table's width, as the page's
-// own browser shows it, instead of a quarter of it beside three empty ones.
-TEST(HtmlView, ColumnsNoCellHoldsAreDropped)
+// Pages are shown again and again as a report is rebuilt; a page replaced before it finished must not be taken
+// for the one asked for last.
+TEST(HtmlView, TheLastOfQuickNavigationsIsTheOneShown)
 {
     QTemporaryDir dir;
-    const QString page = dir.filePath("TempHTML.html");
-    WriteFile(page, "<HTML><BODY><TABLE BORDER=4 WIDTH=700><TR><TD WIDTH=700 COLSPAN=4>Race Setup</TD></TR>"
-                    "<TR><TD>Cars: 12</TD></TR></TABLE></BODY></HTML>");
     HtmlView view;
-    view.resize(900, 400);
+    for (int i = 1; i <= 3; ++i) {
+        const QString page = dir.filePath(QString("p%1.html").arg(i));
+        WriteFile(page, QString("<HTML><BODY>Page %1</BODY></HTML>").arg(i).toUtf8());
+        view.Navigate(page);
+    }
+    EXPECT_EQ(view.PageText().trimmed(), "Page 3");
+}
+
+// A page that names a web address loads none of it: a listener on this machine sees no connection.
+TEST(HtmlView, NothingIsFetchedFromTheNetwork)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    QTemporaryDir dir;
+    const QString page = dir.filePath("TempHTML.html");
+    WriteFile(page, "<HTML><BODY>Local<IMG SRC=\"" + address + "/logo.png\"><IFRAME SRC=\"" + address +
+                        "/frame.html\"></IFRAME><LINK REL=stylesheet HREF=\"" + address + "/s.css\"></BODY></HTML>");
+    HtmlView view;
     ASSERT_TRUE(view.Navigate(page));
-    QTextDocument* doc = view.document();
-    doc->setTextWidth(880);
-    QTextTable* table = nullptr;
-    for (QTextFrame* f : doc->rootFrame()->childFrames())
-        if ((table = qobject_cast<QTextTable*>(f)))
-            break;
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->columns(), 1);
-    auto* layout = doc->documentLayout();
-    const double tableWidth = layout->frameBoundingRect(table).width();
-    const double rowWidth = layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block()).width();
-    EXPECT_GT(rowWidth, 0.9 * tableWidth);
+    ASSERT_TRUE(view.WaitLoaded());
+    EXPECT_EQ(view.PageText().trimmed(), "Local");
+    EXPECT_FALSE(server.waitForNewConnection(500));
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "platform/HtmlView.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     if (!testsupport::TourActive())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    platform::PrepareHtmlViews();
     QApplication app(argc, argv);
     QApplication::setApplicationName("VelmoraTests");
     testsupport::StartTourCamera();

@@ -93,6 +93,12 @@ DesignFileContent ReadDesignFile(const QString& path)
     return c;
 }
 
+// The file a failure is about: a piece or picture the design names is reported itself, not the design.
+QString FailedFile(const platform::FileError& e, const QString& design)
+{
+    return e.Path().isEmpty() ? design : e.Path();
+}
+
 std::optional<QString> AskDesignFile(bool save, const QString& title)
 {
     platform::FileDialogRequest request;
@@ -127,7 +133,7 @@ bool LoadDesignFile(TrackDesign& d, const QString& path)
     try {
         c = ReadDesignFile(path);
     } catch (const platform::FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), path);
+        ReportFileError(static_cast<int16_t>(e.Number()), FailedFile(e, path));
         return false;
     }
 
@@ -171,7 +177,7 @@ bool LoadDesignFile(TrackDesign& d, const QString& path)
         try {
             complete = d.InsertPieceFile(d.m_PieceFile[i]);
         } catch (const platform::FileError& e) {
-            ReportFileError(static_cast<int16_t>(e.Number()), path);
+            ReportFileError(static_cast<int16_t>(e.Number()), FailedFile(e, path));
             complete = false;
         }
     }

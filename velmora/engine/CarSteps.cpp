@@ -313,10 +313,8 @@ void DrawCurrentCar()
     // Skipping to a lap only stops the drawing: the grid must still follow the car, or the cars behind would
     // drive through it.
     const bool skipping = g_SkipToLap != 0 && !g_StartingRound;
-    const QString& facing = track::InTable(g_CarLane[car], g_CarSpace[car])
-                                ? g_SpaceCarAngle[g_CarLane[car]][g_CarSpace[car]]
-                                : QString();
-    if (!g_SilentRun && !skipping && facing > QStringLiteral(" "))
+    if (!g_SilentRun && !skipping && track::InTable(g_CarLane[car], g_CarSpace[car]) &&
+        g_SpaceCarAngle[g_CarLane[car]][g_CarSpace[car]] > QStringLiteral(" "))
         View().DrawCarAtCell(car);
     const int fromLane = g_MoveFromLane;
     const int fromSpace = g_MoveFromSpace;

@@ -1,5 +1,6 @@
 #include "velmora/engine/HeadlessRace.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 #include "platform/VbNum.h"
@@ -68,6 +69,38 @@ struct RunningFlag {
     ~RunningFlag() { g_loopRunning = false; }
 };
 
+// The window's yield between turns. A computer car's turn takes a few microseconds, and running the window's
+// events after every one of them cost a race more than its cars did: while no one watches the cars step by step,
+// the window gets its pass every 20 ms, on the first pass of a run of turns and when the loop returns.
+class TurnYield {
+public:
+    void Pass()
+    {
+        if (g_CarMoveDelay > 0 || !clock_.isValid() || clock_.elapsed() >= kIntervalMs) {
+            Now();
+        } else {
+            skipped_ = true;
+        }
+    }
+    // Brings the window up to date with the turns it has not seen.
+    ~TurnYield()
+    {
+        if (skipped_)
+            Now();
+    }
+
+private:
+    static constexpr qint64 kIntervalMs = 20;
+    void Now()
+    {
+        View().TurnLoopPass();
+        skipped_ = false;
+        clock_.start();
+    }
+    QElapsedTimer clock_;
+    bool skipped_ = false;
+};
+
 TurnLoopResult RunLoop(bool passTurnFirst, int maxCycles)
 {
     if (g_loopRunning)
@@ -77,9 +110,10 @@ TurnLoopResult RunLoop(bool passTurnFirst, int maxCycles)
         return TurnLoopResult::CycleLimit;
     int cycles = 0;
     bool passTurn = passTurnFirst;
+    TurnYield yield;
     for (;;) {
         if (passTurn) {
-            View().TurnLoopPass();
+            yield.Pass();
             AdvanceToNextCar();
             if (g_RoundDone && g_PauseRequested) {
                 g_PauseRequested = g_AutoRunToLapEnd = g_AutoRunContinue = g_AutoRun = false;

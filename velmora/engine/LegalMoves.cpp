@@ -40,11 +40,11 @@ char LetterAt(int space)
 
 // The shift letter at one row (' ' when none): the four comparisons with the side lanes, each overwriting the
 // last.
-char ShiftLetterAt(int lane, int space)
+char ShiftLetterAt(int lane, int space, int leftLane, int rightLane)
 {
     const int16_t own = LaneIndex(lane, space);
-    const int16_t left = LaneIndex(g_LeftLane, space);
-    const int16_t right = LaneIndex(g_RightLane, space);
+    const int16_t left = LaneIndex(leftLane, space);
+    const int16_t right = LaneIndex(rightLane, space);
     char letter = ' ';
     if (own < left && left != 0)
         letter = 'R';
@@ -97,20 +97,30 @@ void YieldToLappingCar(int space)
     }
 }
 
+// The steps of the car at its cell, before the blue-flag and lane-preference rules: the side lanes, and in a
+// corner the null space ahead and the shift letters the corner cells are judged by.
+struct Steps {
+    bool left = true, right = true, straight = true;
+    int16_t leftLane = 0, rightLane = 0;
+    bool corner = false;
+    bool nullAhead = false;
+    char shift = ' ', nextShift = ' ';
+};
+
 // Occupancy in a corner: which cells the three steps land on depends on the side the lanes shift to.
-void CheckCornerCells(int lane, int space, int s1, int s2, int l1, int l2, int r1, int r2)
+void CheckCornerCells(Steps& m, int lane, int space, int s1, int s2, int l1, int l2, int r1, int r2)
 {
-    const char letter = letters::Of(g_LaneShiftLetter);
+    const char letter = m.shift;
     if (letter != 'R' && letter != 'L')
         return;
-    if (letter == 'R' && g_NullSpaceAhead)
-        g_CanRight = false;
-    if (letter == 'L' && g_NullSpaceAhead)
-        g_CanLeft = false;
+    if (letter == 'R' && m.nullAhead)
+        m.right = false;
+    if (letter == 'L' && m.nullAhead)
+        m.left = false;
 
     const bool right = letter == 'R';
-    const int L = g_LeftLane;
-    const int R = g_RightLane;
+    const int L = m.leftLane;
+    const int R = m.rightLane;
     int straightAt = s1, leftAt = l1, rightAt = r1;
     bool leftOnSpace = false, rightOnSpace = false;  // the side step lands level with the car
     if (IsNull(lane, s1) && LaneIndex(lane, s1) > 0) {
@@ -121,7 +131,7 @@ void CheckCornerCells(int lane, int space, int s1, int s2, int l1, int l2, int r
         straightAt = s2;
         leftAt = right ? l2 : l1;
         rightAt = right ? r1 : r2;
-    } else if (g_NextLaneShiftLetter != g_LaneShiftLetter || !IsCorner(lane, s1)) {
+    } else if (m.nextShift != m.shift || !IsCorner(lane, s1)) {
         // The own lane's null flag at the side lane's first space decides, not the side lane's.
         leftAt = right && IsNull(lane, l1) ? l2 : l1;
         rightAt = !right && IsNull(lane, r1) ? r2 : r1;
@@ -130,11 +140,11 @@ void CheckCornerCells(int lane, int space, int s1, int s2, int l1, int l2, int r
         leftOnSpace = !right && MaxSpeed(lane, space) != MaxSpeed(L, space);
     }
     if (CarOn(lane, straightAt) != 0)
-        g_CanStraight = false;
+        m.straight = false;
     if (CarOn(L, leftOnSpace ? space : leftAt) != 0)
-        g_CanLeft = false;
+        m.left = false;
     if (CarOn(R, rightOnSpace ? space : rightAt) != 0)
-        g_CanRight = false;
+        m.right = false;
 }
 
 bool InCornerLimit(int lane, int space)
@@ -143,16 +153,89 @@ bool InCornerLimit(int lane, int space)
     return v >= 1 && v <= 299;
 }
 
-}  // namespace
+// The shift letters at the car's space and at the next space of its lane.
+void ShiftLetters(int lane, int space, int leftLane, int rightLane, char& shift, char& nextShift)
+{
+    const int ahead = space + 1 > g_TrackSpaces ? 1 : space + 1;
+    shift = IsCorner(lane, space) ? ShiftLetterAt(lane, space, leftLane, rightLane) : ' ';
+    nextShift = IsCorner(lane, ahead) ? ShiftLetterAt(lane, ahead, leftLane, rightLane) : ' ';
+}
 
-void SetLaneChangeLetters()
+// The track's and the occupancy grid's part of the legal moves of g_CurrentCar at its cell.
+Steps StepsFromCell()
 {
     const int16_t car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];
-    const int ahead = space + 1 > g_TrackSpaces ? 1 : space + 1;
-    g_LaneShiftLetter = letters::Text(IsCorner(lane, space) ? ShiftLetterAt(lane, space) : ' ');
-    g_NextLaneShiftLetter = letters::Text(IsCorner(lane, ahead) ? ShiftLetterAt(lane, ahead) : ' ');
+    Steps m;
+
+    const int s1 = AheadPassingNulls(lane, space, false);
+    const int s2 = AheadPassingNulls(lane, s1, false);
+    int l1 = 0, l2 = 0, r1 = 0, r2 = 0;
+    if (lane + 1 <= g_LaneLimit) {
+        m.leftLane = static_cast<int16_t>(lane + 1);
+        l1 = AheadPassingNulls(m.leftLane, space, true);
+        l2 = AheadPassingNulls(m.leftLane, l1, true);
+    } else {
+        m.left = false;
+        m.leftLane = g_LaneLimit;
+    }
+    if (lane - 1 >= 1) {
+        m.rightLane = static_cast<int16_t>(lane - 1);
+        r1 = AheadPassingNulls(m.rightLane, space, true);
+        r2 = AheadPassingNulls(m.rightLane, r1, true);
+    } else {
+        m.right = false;
+        m.rightLane = 0;
+    }
+
+    m.corner = IsCorner(lane, space);
+    if (m.corner) {
+        CheckNullSpaceAhead();
+        m.nullAhead = g_NullSpaceAhead;
+    }
+
+    if (LaneIndex(m.rightLane, r1) < 1)
+        m.right = false;
+    if (LaneIndex(m.leftLane, l1) < 1)
+        m.left = false;
+    if (LaneIndex(lane, s1) < 1)
+        m.straight = false;
+
+    if (!m.corner) {
+        if (CarOn(lane, s1) != 0)
+            m.straight = false;
+        if (CarOn(m.leftLane, l1) != 0)
+            m.left = false;
+        if (CarOn(m.rightLane, r1) != 0)
+            m.right = false;
+    } else {
+        ShiftLetters(lane, space, m.leftLane, m.rightLane, m.shift, m.nextShift);
+        CheckCornerCells(m, lane, space, s1, s2, l1, l2, r1, r2);
+    }
+
+    // A car on an apex line keeps its lane changes in a corner.
+    if (g_NoLaneChangeInCurves && InCornerLimit(lane, s1) && InCornerLimit(lane, space) && g_CarApexCurve[car] == 0)
+        m.left = m.right = false;
+    return m;
+}
+
+}  // namespace
+
+bool AnyLegalStep()
+{
+    // The blue-flag and lane-preference rules only ever narrow two or three steps down to one.
+    const Steps m = StepsFromCell();
+    return m.left || m.right || m.straight;
+}
+
+void SetLaneChangeLetters()
+{
+    const int16_t car = g_CurrentCar;
+    char shift = ' ', nextShift = ' ';
+    ShiftLetters(g_CarLane[car], g_CarSpace[car], g_LeftLane, g_RightLane, shift, nextShift);
+    g_LaneShiftLetter = letters::Text(shift);
+    g_NextLaneShiftLetter = letters::Text(nextShift);
 }
 
 void ComputeLegalMoves()
@@ -160,54 +243,16 @@ void ComputeLegalMoves()
     const int16_t car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];
-    g_CanLeft = g_CanRight = g_CanStraight = true;
-
-    const int s1 = AheadPassingNulls(lane, space, false);
-    const int s2 = AheadPassingNulls(lane, s1, false);
-    int l1 = 0, l2 = 0, r1 = 0, r2 = 0;
-    if (lane + 1 <= g_LaneLimit) {
-        g_LeftLane = static_cast<int16_t>(lane + 1);
-        l1 = AheadPassingNulls(g_LeftLane, space, true);
-        l2 = AheadPassingNulls(g_LeftLane, l1, true);
-    } else {
-        g_CanLeft = false;
-        g_LeftLane = g_LaneLimit;
+    const Steps m = StepsFromCell();
+    g_CanLeft = m.left;
+    g_CanRight = m.right;
+    g_CanStraight = m.straight;
+    g_LeftLane = m.leftLane;
+    g_RightLane = m.rightLane;
+    if (m.corner) {
+        g_LaneShiftLetter = letters::Text(m.shift);
+        g_NextLaneShiftLetter = letters::Text(m.nextShift);
     }
-    if (lane - 1 >= 1) {
-        g_RightLane = static_cast<int16_t>(lane - 1);
-        r1 = AheadPassingNulls(g_RightLane, space, true);
-        r2 = AheadPassingNulls(g_RightLane, r1, true);
-    } else {
-        g_CanRight = false;
-        g_RightLane = 0;
-    }
-
-    const bool corner = IsCorner(lane, space);
-    if (corner)
-        CheckNullSpaceAhead();
-
-    if (LaneIndex(g_RightLane, r1) < 1)
-        g_CanRight = false;
-    if (LaneIndex(g_LeftLane, l1) < 1)
-        g_CanLeft = false;
-    if (LaneIndex(lane, s1) < 1)
-        g_CanStraight = false;
-
-    if (!corner) {
-        if (CarOn(lane, s1) != 0)
-            g_CanStraight = false;
-        if (CarOn(g_LeftLane, l1) != 0)
-            g_CanLeft = false;
-        if (CarOn(g_RightLane, r1) != 0)
-            g_CanRight = false;
-    } else {
-        SetLaneChangeLetters();
-        CheckCornerCells(lane, space, s1, s2, l1, l2, r1, r2);
-    }
-
-    // A car on an apex line keeps its lane changes in a corner.
-    if (g_NoLaneChangeInCurves && InCornerLimit(lane, s1) && InCornerLimit(lane, space) && g_CarApexCurve[car] == 0)
-        g_CanLeft = g_CanRight = false;
 
     if (g_BlueFlagCurrent != 0 && !g_BlueFlag)
         g_BlueFlagCurrent = 0;

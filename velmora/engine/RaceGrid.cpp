@@ -51,11 +51,13 @@ bool PlaceRaceGrid()
         int lane = column == 1 ? odd : even;
         int space = g_TrackSpaces;
         for (;;) {
-            if (track::CarOn(lane, space) == 0 && track::LaneIndex(lane, space) != 0)
+            // A curve's closed inside lane keeps its lane index on cells that are no road: nobody stands there.
+            const bool road = !track::IsNull(lane, space);
+            if (track::CarOn(lane, space) == 0 && track::LaneIndex(lane, space) != 0 && road)
                 break;
             const bool noSpace = track::LaneIndex(lane, space) == 0;
             // Lane 2 without a space here either: look further back, or the search would stand still.
-            if ((noSpace && lane == 2) || track::CarOn(lane, space) != 0)
+            if ((noSpace && lane == 2) || track::CarOn(lane, space) != 0 || (!noSpace && !road))
                 --space;
             if (noSpace)
                 lane = 2;

@@ -51,3 +51,5 @@ void RaceView::ShowRaceDialog(RaceDialog dialog) { PlayRaceDialog(dialog); }
 void RaceView::ShowFinalStandings() { SortOrderByMoves(); }
 
 void RaceView::TurnLoopPass() { platform::DoEvents(); }
+
+void RaceView::NextQualifyingSlot() { ++g_QualIndex; }

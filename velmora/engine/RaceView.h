@@ -52,6 +52,11 @@ public:
     virtual void TurnLoopPass();
     // A phase has ended and the turn loop is about to change it (movement: the movement phase ended).
     virtual void PhaseEnded(bool) {}
+    // A car has moved in an online race and the next one is about to act: this player's turn file is saved.
+    // Only the race window has online play behind it; elsewhere nothing is saved.
+    virtual void SaveTurnFile() {}
+    // A single-lap qualifying run has ended: qualifying moves on to its next slot.
+    virtual void NextQualifyingSlot();
 };
 
 // What a dialog does when it is rolled at once: the rule it applies, as for a computer car.

@@ -1,12 +1,13 @@
 #include "velmora/engine/TrackModel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/StandIns.h"
+#include "velmora/engine/CellMemo.h"
 #include "velmora/common/modFileError.h"
 
 using platform::FileError;
@@ -27,7 +28,11 @@ using namespace track;
 
 namespace {
 
+OptimumSetupHook g_optimumSetupHook = nullptr;
+
 constexpr int kMaxPairs = 15;
+// The highest corner limit that rounds to a speed of no space at all.
+constexpr int kLowestLimit = 10;
 
 // Everything a track file holds, read and checked before any of it reaches the shared model.
 struct TrackFileData {
@@ -120,6 +125,10 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
                 Corrupt(in, "a corner limit below 0");
             d.null[lane][space] = in.ReadBool();
             d.laneIndex[lane][space] = in.ReadInt();
+            // Speeds are whole spaces, halves to even: a car that stops on a cell whose limit comes to no space
+            // at all may only ever choose 0 MPH there, and holds the race for good. Null cells carry 0.
+            if (!d.null[lane][space] && d.laneIndex[lane][space] > 0 && d.maxSpeed[lane][space] <= kLowestLimit)
+                Corrupt(in, "a corner limit of 10 MPH or less");
             d.carAngle[lane][space] = in.ReadInt();
         }
     }
@@ -282,9 +291,9 @@ void CommitTrack(const TrackFileData& d, const QString& path)
 
     g_TrackSetupFile = SetupFileOf(d);
 
-    if (g_LoadOptimumSetup) {
+    if (g_LoadOptimumSetup && g_optimumSetupHook) {
         QString trackFile = path;
-        LoadOptimumSetup(trackFile, 0, 0);
+        g_optimumSetupHook(trackFile, 0, 0);
     }
     NumberCorners();
     g_TrackWearFactorValue = d.wearFactor > 0.0 ? d.wearFactor : 1.0;
@@ -326,6 +335,8 @@ void LoadTrackModelFrom(SeqReader& in, const QString& path)
     ParseTrackFile(in, *data);
     CommitTrack(*data, path);
 }
+
+void SetOptimumSetupHook(OptimumSetupHook hook) { g_optimumSetupHook = hook; }
 
 bool LoadTrackModel(const QString& path)
 {
@@ -372,12 +383,75 @@ void ScanApexTable(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
     }
 }
 
+// The contents of the cells that a memo stamp stands for. Two are kept: with the weather on, the limits switch
+// between the dry and the wet ones from car to car.
+struct CellsSnapshot {
+    uint32_t stamp = 0;
+    int spaces = -1;
+    vdata::LaneSpace<int16_t> maxSpeed{}, laneIndex{}, apex{};
+    vdata::LaneSpace<bool> null{};
+};
+
+struct CellStamps {
+    CellsSnapshot kept[2];
+    int current = 0;
+    uint32_t lastStamp = 0;
+};
+
+CellStamps& TheCellStamps()
+{
+    static CellStamps stamps;
+    return stamps;
+}
+
+bool SameCells(const CellsSnapshot& k)
+{
+    const int n = g_TrackSpaces;
+    if (k.stamp == 0 || k.spaces != n)
+        return false;
+    const auto rows = [n](const auto& a, const auto& b) {
+        for (int lane = 0; lane <= vdata::kMaxLanes; ++lane) {
+            if (!std::equal(a[lane].begin(), a[lane].begin() + n + 1, b[lane].begin()))
+                return false;
+        }
+        return true;
+    };
+    return rows(k.maxSpeed, g_SpaceMaxSpeed) && rows(k.null, g_SpaceNull) && rows(k.laneIndex, g_SpaceLaneIndex) &&
+           rows(k.apex, g_SpaceApex);
+}
+
+// Finds the stamp of the cells as they are now, or gives them a new one in place of the older snapshot.
+void StampCells()
+{
+    CellStamps& s = TheCellStamps();
+    if (g_TrackSpaces < 1 || g_TrackSpaces > vdata::kMaxSpaces) {
+        detail::cellsStamp = 0;
+        return;
+    }
+    if (!SameCells(s.kept[s.current])) {
+        s.current = 1 - s.current;
+        CellsSnapshot& k = s.kept[s.current];
+        if (!SameCells(k)) {
+            k.stamp = ++s.lastStamp;
+            k.spaces = g_TrackSpaces;
+            k.maxSpeed = g_SpaceMaxSpeed;
+            k.null = g_SpaceNull;
+            k.laneIndex = g_SpaceLaneIndex;
+            k.apex = g_SpaceApex;
+        }
+    }
+    detail::cellsStamp = s.kept[s.current].stamp;
+}
+
 }  // namespace
 
 ApexLookupScope::ApexLookupScope()
 {
     ApexIndex& index = TheApexIndex();
-    if (index.scopes++ > 0 || (index.built && index.builtFrom == g_ApexTable))
+    if (index.scopes++ > 0)
+        return;
+    StampCells();
+    if (index.built && index.builtFrom == g_ApexTable)
         return;
     vdata::FillAll(index.place, uint16_t{0});
     index.usable = true;
@@ -395,7 +469,11 @@ ApexLookupScope::ApexLookupScope()
     index.built = true;
 }
 
-ApexLookupScope::~ApexLookupScope() { --TheApexIndex().scopes; }
+ApexLookupScope::~ApexLookupScope()
+{
+    if (--TheApexIndex().scopes == 0)
+        detail::cellsStamp = 0;
+}
 
 void FindApexEntry(int16_t lane, int16_t space, int16_t& curve, int16_t& entry)
 {
@@ -446,14 +524,13 @@ void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, 
     cornerLimit = MaxSpeed(lane, space);
 }
 
-void ScanInnerLaneAhead(bool& result)
+namespace {
+
+// The inner lane of a corner space stays open for the next 15 spaces (or closes only at the next one).
+bool InnerLaneOpenAhead(int lane, int p)
 {
-    result = true;
-    const int car = g_CurrentCar;
-    const int lane = g_CarLane[car];
-    const int p = g_CarSpace[car];
     if (MaxSpeed(lane, p) > 300)
-        return;
+        return true;
     int inner = lane;
     for (int k = 1; k <= vdata::kMaxLanes; ++k) {
         if (LaneIndex(k, p) == LaneIndex(lane, p) - 1) {
@@ -466,33 +543,45 @@ void ScanInnerLaneAhead(bool& result)
         const int16_t li = LaneIndex(inner, s);
         if (li <= 0)
             continue;
-        if (IsNull(inner, s)) {
-            if (d >= 2)
-                result = false;
-            return;
-        }
+        if (IsNull(inner, s))
+            return d < 2;
         if (MaxSpeed(inner, s) > 300)
-            return;
+            return true;
     }
+    return true;
+}
+
+bool NullSpaceAhead(int lane, int p)
+{
+    const bool open = InnerLaneOpenAhead(lane, p);
+    if (MaxSpeed(lane, p) >= 300)
+        return false;
+    const int before = p - 1 < 1 ? g_TrackSpaces : p - 1;
+    for (int k = 1; k <= vdata::kMaxLanes; ++k) {
+        if (!IsNull(k, before) && MaxSpeed(k, before) > 300 && !open)
+            return true;
+    }
+    return false;
+}
+
+CellMemo<bool> innerLaneMemo, nullSpaceMemo;
+
+}  // namespace
+
+void ScanInnerLaneAhead(bool& result)
+{
+    const int car = g_CurrentCar;
+    const int lane = g_CarLane[car];
+    const int p = g_CarSpace[car];
+    result = innerLaneMemo.Get(lane, p, [&] { return InnerLaneOpenAhead(lane, p); });
 }
 
 void CheckNullSpaceAhead()
 {
-    g_NullSpaceAhead = false;
-    bool open = true;
-    ScanInnerLaneAhead(open);
     const int car = g_CurrentCar;
     const int lane = g_CarLane[car];
     const int p = g_CarSpace[car];
-    if (MaxSpeed(lane, p) >= 300)
-        return;
-    const int before = p - 1 < 1 ? g_TrackSpaces : p - 1;
-    for (int k = 1; k <= vdata::kMaxLanes; ++k) {
-        if (!IsNull(k, before) && MaxSpeed(k, before) > 300 && !open) {
-            g_NullSpaceAhead = true;
-            return;
-        }
-    }
+    g_NullSpaceAhead = nullSpaceMemo.Get(lane, p, [&] { return NullSpaceAhead(lane, p); });
 }
 
 void ApplyTrackCondition(int16_t car)
@@ -509,4 +598,6 @@ void ApplyTrackCondition(int16_t car)
                 g_SpaceMaxSpeed[lane][s] = static_cast<int16_t>(suits ? dryLimit : dryLimit - 20);
         }
     }
+    if (TheApexIndex().scopes > 0)
+        StampCells();
 }

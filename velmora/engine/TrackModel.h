@@ -40,6 +40,11 @@ QString ReadTrackSetupFile(const QString& path);
 bool LoadTrackModel(const QString& path);
 // The same from an open reader; throws platform::FileError and then stores nothing.
 void LoadTrackModelFrom(platform::SeqReader& in, const QString& path);
+// What a load does with the track's recommended set-ups while g_LoadOptimumSetup is on: it is called with the
+// path of the track just read, noRandomize 0 and includeHumans 0. The main window installs the car set-up
+// module's; with none installed (the headless race) a load applies none.
+using OptimumSetupHook = void (*)(QString& trackFile, int16_t noRandomize, int16_t includeHumans);
+void SetOptimumSetupHook(OptimumSetupHook hook);
 
 // The space a car reaches with one more step straight on (along its apex line when it is on one).
 void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, int16_t& cornerLimit);

@@ -7,7 +7,6 @@
 #include "velmora/engine/PitLane.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/RunningOrder.h"
-#include "velmora/engine/StandIns.h"
 #include "velmora/tables/modResultTables.h"
 #include "velmora/engine/TrackModel.h"
 
@@ -155,7 +154,7 @@ void EndRace()
     g_RaceOver = true;
     View().ShowFinalStandings();
     if (g_QualifyingLapRun) {
-        IncrementQualifyingCount();
+        View().NextQualifyingSlot();
         g_ShowQualifyingLap = true;
     } else {
         View().SetLapCaptions("Final Results");
@@ -217,7 +216,7 @@ void AdvanceToNextCar()
         if (!BeginCarTurn(car))
             continue;  // an empty position, or a crashed car, is passed over
         if (g_OnlineGame && g_MovementPhase && !g_SilentRun)
-            SaveTIP();
+            View().SaveTurnFile();
         return;
     }
 }

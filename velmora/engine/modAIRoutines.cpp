@@ -7,6 +7,7 @@
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/BlueFlag.h"
+#include "velmora/engine/CellMemo.h"
 #include "velmora/engine/CarSteps.h"
 #include "velmora/tables/Highlights.h"
 #include "velmora/engine/LegalMoves.h"
@@ -95,9 +96,23 @@ bool OpenAfter(int lane, int space)
     const int16_t car = g_CurrentCar;
     g_CarLane[car] = static_cast<int16_t>(lane);
     g_CarSpace[car] = static_cast<int16_t>(SkipNulls(lane, NextSpaceNumber(space)));
-    ComputeLegalMoves();
-    return AnyLegal();
+    return AnyLegalStep();
 }
+
+// The speed that stops short of the first corner row within 15 spaces; 0 when none.
+int16_t SpeedToCornerAhead(int space)
+{
+    for (int k = 1; k <= 15; ++k) {
+        const int s = Wrap(space + k);
+        for (int lane = 1; lane <= vdata::kMaxLanes; ++lane) {
+            if (LaneIndex(lane, s) != 0 && IsCorner(lane, s))
+                return static_cast<int16_t>((k - 1) * 20);
+        }
+    }
+    return 0;
+}
+
+CellMemo<int16_t> slipCornerMemo;
 
 // Slipstream of step 2: the bonus spaces behind the car's target, or none (and the target dropped).
 int SlipstreamBonus(int16_t car)
@@ -105,18 +120,8 @@ int SlipstreamBonus(int16_t car)
     const int16_t target = g_CarSlipTarget[car];
     if (!IsCar(target))
         return 0;
-    g_SlipCornerSpeed = 0;
     const int space = g_CarSpace[car];
-    for (int k = 1; k <= 15; ++k) {
-        const int s = Wrap(space + k);
-        bool corner = false;
-        for (int lane = 1; lane <= vdata::kMaxLanes; ++lane)
-            corner = corner || (LaneIndex(lane, s) != 0 && IsCorner(lane, s));
-        if (corner) {
-            g_SlipCornerSpeed = static_cast<int16_t>((k - 1) * 20);
-            break;
-        }
-    }
+    g_SlipCornerSpeed = slipCornerMemo.Get(0, space, [&] { return SpeedToCornerAhead(space); });
     const int own = g_CarSpeed[car];
     int bonus = SlipBonus(g_CarSpeed[target]);
     if (own > g_CarSpeed[target])
@@ -258,23 +263,43 @@ int LineUp(int16_t car, int lane, int space, int ahead, int reach, char primary,
     return s;
 }
 
-// Step 2 of the choice: the first corner limit of a neighbour lane within 15 spaces, and whether an apex
-// space lies on the way.
-void ScanNeighbourLane(int lane, int space, int16_t& limit, bool& apexSeen)
+// What a lane holds within 15 spaces ahead: the first corner limit (0 when none) and whether an apex space
+// lies on the way.
+struct LaneAhead {
+    int16_t limit = 0;
+    bool apexSeen = false;
+};
+
+LaneAhead ScanLaneAhead(int lane, int space)
 {
+    LaneAhead found;
     for (int k = 1; k <= 15; ++k) {
         int s = Wrap(space + k);
         if (IsNull(lane, s))
             s = std::max(1, s - 1);
         if (LaneIndex(lane, s) == 0)
-            return;
+            return found;
         if (Apex(lane, s) == 1)
-            apexSeen = true;
+            found.apexSeen = true;
         if (IsCorner(lane, s)) {
-            limit = MaxSpeed(lane, s);
-            return;
+            found.limit = MaxSpeed(lane, s);
+            return found;
         }
     }
+    return found;
+}
+
+CellMemo<LaneAhead> neighbourLaneMemo;
+
+// Step 2 of the choice: the first corner limit of a neighbour lane within 15 spaces, and whether an apex
+// space lies on the way.
+void ScanNeighbourLane(int lane, int space, int16_t& limit, bool& apexSeen)
+{
+    const LaneAhead found = neighbourLaneMemo.Get(lane, space, [&] { return ScanLaneAhead(lane, space); });
+    if (found.apexSeen)
+        apexSeen = true;
+    if (found.limit != 0)
+        limit = found.limit;
 }
 
 // The lane 1..5 with the highest lane index at s (the lower lane on equal indexes); 0 when none has one.
@@ -424,11 +449,12 @@ void CheckApexBeside(int16_t car, bool& found, int16_t lane, int16_t space)
         found = found || (Apex(l, space) == 1 && !IsNull(l, space));
 }
 
-void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t space)
+namespace {
+
+// The outer line of the first row ahead (within 3) that has a lane index 1 takes more corner spaces than the
+// inner line, by more than the lanes between them.
+bool InsideLineShorter(int space)
 {
-    (void)car;
-    (void)lane;
-    shorter = false;
     // Space numbers are brought into the lap, so the look-ahead works the same across the line.
     int d = 0;
     int s = 0;
@@ -442,7 +468,7 @@ void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t sp
         }
     }
     if (d == 0)
-        return;
+        return false;
     int n = 0;
     for (int l = 1; l <= vdata::kMaxLanes; ++l)
         n += !IsNull(l, s) && LaneIndex(l, s) > 0 ? 1 : 0;
@@ -457,7 +483,7 @@ void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t sp
     }
     // Without both lines there is nothing to compare.
     if (inner == 0 || outer == 0)
-        return;
+        return false;
     int cOuter = 0, cInner = 0;
     for (int i = 0; i <= 20; ++i) {
         const int t = Wrap(s + i);
@@ -466,13 +492,52 @@ void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t sp
         cOuter += IsCorner(outer, t) ? 1 : 0;
         cInner += IsCorner(inner, t) ? 1 : 0;
     }
-    shorter = cOuter - cInner > std::abs(outer - inner);
+    return cOuter - cInner > std::abs(outer - inner);
+}
+
+CellMemo<bool> insideLineMemo;
+
+}  // namespace
+
+void CheckInsideLineShorter(int16_t car, bool& shorter, int16_t lane, int16_t space)
+{
+    (void)car;
+    (void)lane;
+    shorter = insideLineMemo.Get(0, space, [&] { return InsideLineShorter(space); });
 }
 
 namespace {
 
 void FindCornerLane(char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
                     bool& cornerFound);
+
+// The car's own lane within 15 spaces ahead: the first corner limit, the straight spaces before it, and
+// whether an apex space lies on the way.
+struct OwnLaneAhead {
+    int16_t limit = 0;
+    int16_t gap = 0;
+    bool apexSeen = false;
+};
+
+OwnLaneAhead ScanOwnLane(int L, int S)
+{
+    OwnLaneAhead found;
+    for (int k = 1; k <= 15; ++k) {
+        const int s = Wrap(S + k);
+        if (LaneIndex(L, s) == 0)
+            break;
+        if (Apex(L, s) == 1)
+            found.apexSeen = true;
+        if (IsCorner(L, s)) {
+            found.limit = MaxSpeed(L, s);
+            found.gap = static_cast<int16_t>(k - 1);
+            break;
+        }
+    }
+    return found;
+}
+
+CellMemo<OwnLaneAhead> ownLaneMemo;
 
 void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, bool shorter)
 {
@@ -484,21 +549,10 @@ void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, b
     const bool blue = g_BlueFlagCurrent != 0;
 
     // 1. Own lane.
-    int16_t C0 = 0;
-    int G0 = 0;
-    bool A0 = false;
-    for (int k = 1; k <= 15; ++k) {
-        const int s = Wrap(S + k);
-        if (LaneIndex(L, s) == 0)
-            break;
-        if (Apex(L, s) == 1)
-            A0 = true;
-        if (IsCorner(L, s)) {
-            C0 = MaxSpeed(L, s);
-            G0 = k - 1;
-            break;
-        }
-    }
+    const OwnLaneAhead own = ownLaneMemo.Get(L, S, [&] { return ScanOwnLane(L, S); });
+    const int16_t C0 = own.limit;
+    const int G0 = own.gap;
+    const bool A0 = own.apexSeen;
     // 2. Neighbour lanes.
     int16_t CL1 = 0, CL2 = 0, CR1 = 0, CR2 = 0;
     bool AL = false, AR = false;
@@ -642,46 +696,67 @@ void ChooseDirection(char& primary, char& alternate, bool blocked, bool found, b
         alternate = I;
 }
 
+// The first corner row within 15 spaces (its lane of the highest limit, the later lane on a tie) and, before it,
+// the first row holding an apex space (its lane of the highest lane index).
+struct CornerAhead {
+    bool cornerFound = false;
+    int16_t rows = 0;
+    int16_t bestLane = 0;
+    bool apexFound = false;
+    int16_t apexDistance = 0;
+    int16_t apexLane = 0;
+};
+
+CornerAhead ScanCornerAhead(int S)
+{
+    CornerAhead found;
+    int bestLimit = -1;
+    for (int k = 1; k <= 15 && !found.cornerFound; ++k) {
+        const int s = Wrap(S + k);
+        for (int l = 0; l <= vdata::kMaxLanes; ++l) {
+            if (IsCorner(l, s) && LaneIndex(l, s) != 0) {
+                found.cornerFound = true;
+                if (MaxSpeed(l, s) >= bestLimit) {
+                    bestLimit = MaxSpeed(l, s);
+                    found.bestLane = static_cast<int16_t>(l);
+                }
+            }
+        }
+        if (found.cornerFound)
+            found.rows = static_cast<int16_t>(k);
+    }
+    if (!found.cornerFound)
+        return found;
+    int bestIndex = 0;
+    for (int j = 0; j <= found.rows - 1 && !found.apexFound; ++j) {
+        const int s = Wrap(S + j);
+        for (int l = vdata::kMaxLanes; l >= 0; --l) {
+            if (Apex(l, s) == 1 && LaneIndex(l, s) > bestIndex) {
+                bestIndex = LaneIndex(l, s);
+                found.apexFound = true;
+                found.apexDistance = static_cast<int16_t>(j);
+                found.apexLane = static_cast<int16_t>(l);
+            }
+        }
+    }
+    return found;
+}
+
+CellMemo<CornerAhead> cornerAheadMemo;
+
 void FindCornerLane(char& letter, int16_t& distance, int16_t& apexLane, bool& apexFound, int16_t& bestLane,
                     bool& cornerFound)
 {
     const int16_t car = g_CurrentCar;
     const int L = g_CarLane[car];
     const int S = g_CarSpace[car];
-    cornerFound = false;
-    apexFound = false;
-    apexLane = bestLane = static_cast<int16_t>(L);
-    distance = 20;
-    int K = 0;
-    int bestLimit = -1;
-    for (int k = 1; k <= 15 && !cornerFound; ++k) {
-        const int s = Wrap(S + k);
-        for (int l = 0; l <= vdata::kMaxLanes; ++l) {
-            if (IsCorner(l, s) && LaneIndex(l, s) != 0) {
-                cornerFound = true;
-                if (MaxSpeed(l, s) >= bestLimit) {
-                    bestLimit = MaxSpeed(l, s);
-                    bestLane = static_cast<int16_t>(l);
-                }
-            }
-        }
-        if (cornerFound)
-            K = k;
-    }
-    if (cornerFound) {
-        int bestIndex = 0;
-        for (int j = 0; j <= K - 1 && !apexFound; ++j) {
-            const int s = Wrap(S + j);
-            for (int l = vdata::kMaxLanes; l >= 0; --l) {
-                if (Apex(l, s) == 1 && LaneIndex(l, s) > bestIndex) {
-                    bestIndex = LaneIndex(l, s);
-                    apexFound = true;
-                    distance = static_cast<int16_t>(j);
-                    apexLane = static_cast<int16_t>(l);
-                }
-            }
-        }
-    }
+    const CornerAhead found = cornerAheadMemo.Get(0, S, [&] { return ScanCornerAhead(S); });
+    cornerFound = found.cornerFound;
+    apexFound = found.apexFound;
+    bestLane = found.cornerFound ? found.bestLane : static_cast<int16_t>(L);
+    apexLane = found.apexFound ? found.apexLane : static_cast<int16_t>(L);
+    distance = found.apexFound ? found.apexDistance : int16_t{20};
+    const int K = found.rows;
     if (distance < 20) {
         const int s = Wrap(S + distance);
         const bool differ = LaneIndex(L, s) != LaneIndex(apexLane, s);
@@ -760,13 +835,21 @@ void CheckApexPathBlocked(int16_t curve, int16_t entry, int16_t lane, int16_t sp
     }
 }
 
-void ScanCornersAhead(int16_t& limit1, int16_t& distance1, int16_t& limit2, int16_t& distance2, int16_t car,
-                      int16_t speed, bool& distinct)
+namespace {
+
+// The next two corners along the line of lane index 1, from space `from`: limits and distances in MPH.
+struct CornersAhead {
+    int16_t limit1 = 0, distance1 = 0, limit2 = 0, distance2 = 0;
+};
+
+CellMemo<CornersAhead> cornersAheadMemo;
+
+CornersAhead ScanTwoCorners(int from)
 {
     constexpr int kLookAhead = 20;
     int line = 0;
     int examined = 0;
-    int s = g_CarSpace[car];
+    int s = from;
     // Examines the next space (the car's own first), moving the line lane to the outermost lane of index 1.
     const auto examine = [&] {
         s = examined == 0 ? s : Wrap(s + 1);
@@ -824,10 +907,25 @@ void ScanCornersAhead(int16_t& limit1, int16_t& distance1, int16_t& limit2, int1
     }
     int d1 = 20 * (k1 - 2);
     int d2 = c1 != 0 ? 20 * (examined - 2) : d1;
-    limit1 = static_cast<int16_t>(l1 < 20 ? 999 : l1);
-    limit2 = static_cast<int16_t>(l2 < 20 ? 999 : l2);
-    distance1 = static_cast<int16_t>(d1 < 0 ? 1000 : d1);
-    distance2 = static_cast<int16_t>(d2 < 0 ? 1000 : d2);
+    CornersAhead found;
+    found.limit1 = static_cast<int16_t>(l1 < 20 ? 999 : l1);
+    found.limit2 = static_cast<int16_t>(l2 < 20 ? 999 : l2);
+    found.distance1 = static_cast<int16_t>(d1 < 0 ? 1000 : d1);
+    found.distance2 = static_cast<int16_t>(d2 < 0 ? 1000 : d2);
+    return found;
+}
+
+}  // namespace
+
+void ScanCornersAhead(int16_t& limit1, int16_t& distance1, int16_t& limit2, int16_t& distance2, int16_t car,
+                      int16_t speed, bool& distinct)
+{
+    const int from = g_CarSpace[car];
+    const CornersAhead found = cornersAheadMemo.Get(0, from, [&] { return ScanTwoCorners(from); });
+    limit1 = found.limit1;
+    distance1 = found.distance1;
+    limit2 = found.limit2;
+    distance2 = found.distance2;
     distinct = !(distance2 == speed - distance1 && limit1 == limit2);
 }
 

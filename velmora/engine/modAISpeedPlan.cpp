@@ -263,6 +263,51 @@ PlanResult PlanCar(int16_t car, CarSnapshot own, int16_t carsOutOwn, CarSnapshot
     return {v, B};
 }
 
+// Braking its deceleration every turn from speed v, the car is down to `limit` before a move takes it past
+// `distance` MPH (the space before the corner).
+bool BrakesInTime(int v, int dec, int distance, int limit)
+{
+    int travelled = 0;
+    for (int speed = v; speed > limit; speed -= dec) {
+        travelled += speed;
+        if (travelled > distance || dec <= 0)
+            return false;
+    }
+    return true;
+}
+
+// The first row within 15 spaces that cars fill from side to side, as lapped cars running two abreast do: the
+// MPH to the last free row before it, and the least the slowest of those cars moves on before the car's next
+// move (its speed less its deceleration).
+struct Wall {
+    int distance = 1000;
+    int advance = 0;
+};
+
+Wall WallAhead(int16_t car)
+{
+    const int from = g_CarSpace[car];
+    for (int k = 1; k <= 15; ++k) {
+        const int row = track::Wrap(from + k);
+        int cells = 0;
+        int taken = 0;
+        int advance = 1000;
+        for (int lane = 1; lane <= std::min<int>(g_TrackLastLane, vdata::kMaxLanes); ++lane) {
+            if (track::IsNull(lane, row) || track::LaneIndex(lane, row) <= 0)
+                continue;
+            ++cells;
+            const int16_t other = track::CarOn(lane, row);
+            if (!IsCar(other) || other == car)
+                continue;
+            ++taken;
+            advance = std::min(advance, std::max(0, g_CarSpeed[other] - g_CarDecel[other]));
+        }
+        if (cells > 0 && taken == cells)
+            return {20 * (k - 1), advance};
+    }
+    return {};
+}
+
 }  // namespace
 
 float AIWearAllowance(int16_t car)
@@ -384,6 +429,32 @@ void CorrectAISpeed(int16_t car, int& v, int highIndex, float allowance, int bon
     }
     if (v <= 0)
         return;
+
+    // Braking in time, while a slower speed within the car's deceleration is left: it never takes a speed that
+    // it cannot bring down to the next corners' limits by braking turn after turn, nor one that leaves it no
+    // way to stop behind cars filling the road ahead at its next move (there its only way out would be the
+    // deceleration table or the collision-avoidance roll).
+    {
+        int16_t l1 = 0, d1 = 0, l2 = 0, d2 = 0;
+        bool distinct = false;
+        ScanCornersAhead(l1, d1, l2, d2, car, static_cast<int16_t>(v), distinct);
+        const int M = allowance >= 1 && g_CarWearsLeft[car] > 2 ? 20 : 0;
+        // On the last lap a corner beyond the finish line does not count.
+        const auto counts = [&](int distance) {
+            return !(lap == g_RaceLaps && space + distance / 20 > g_TrackSpaces);
+        };
+        const bool corner1 = counts(d1);
+        const bool corner2 = counts(d2);
+        const Wall wall = WallAhead(car);
+        const int slowest = std::max(P - dec, 20);
+        const auto unsafe = [&](int speed) {
+            return (corner1 && !BrakesInTime(speed, dec, d1, l1 + M)) ||
+                   (corner2 && !BrakesInTime(speed, dec, d2, l2 + M)) ||
+                   speed + std::max(0, speed - dec) > wall.distance + wall.advance;
+        };
+        while (v - 20 >= slowest && unsafe(v))
+            v -= 20;
+    }
 
     // Braking toward the pit entrance when the car wants to pit.
     const bool wantsPit = (g_WeatherOn && TyresUnsuited(car)) || (lap < g_RaceLaps - 1 && g_CarWearsLeft[car] < 3);

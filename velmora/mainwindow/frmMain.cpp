@@ -35,11 +35,13 @@
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/frmInRaceOptions.h"
 #include "velmora/raceview/frmQualifyingSingleLap.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/seasondisplay/frmSeasonDisplay.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/mainwindow/StartScreenArt.h"
 #include "velmora/setup/SetupDialogs.h"
+#include "velmora/setup/modOptimumSetup.h"
+#include "velmora/engine/TrackModel.h"
 #include "velmora/mainwindow/frmAbout.h"
 #include "velmora/mainwindow/frmDocument.h"
 #include "velmora/mainwindow/frmEULA.h"
@@ -189,6 +191,8 @@ frmMain::frmMain()
     cdSaveRaceSnapshot.title = "Save Race Snapshot As";
     cdLoadSavedRace.title = "Select Race To Load";
     cdSaveBoxScore.title = "Select Destination for Box Score";
+    // A track loaded by the game takes its recommended set-ups when the option is on.
+    SetOptimumSetupHook(LoadOptimumSetup);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         connect(screen, &QScreen::availableGeometryChanged, this, [this] { SysInfo1_DisplayChanged(); });
 }

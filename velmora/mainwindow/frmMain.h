@@ -99,7 +99,7 @@ public:
     // The race snapshot (defined with the reports).
     void mnuRaceSaveSnapshot_Click();
 
-    // Commands of other parts of the game (stood in for in StandIns.cpp until they are built).
+    // Commands of other parts of the game.
     void mnuRaceSetup_Click();
     // Online play: the network window, hosting or joining at once.
     void mnuMainOpenChat_Click();

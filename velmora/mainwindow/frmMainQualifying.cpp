@@ -2,7 +2,7 @@
 // the qualifying began is read back before every run and once more for the race.
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/raceview/frmQualifyingSingleLap.h"

@@ -18,7 +18,7 @@
 #include "velmora/engine/RaceGrid.h"
 #include "velmora/engine/RaceState.h"
 #include "velmora/engine/TrackModel.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include <QCoreApplication>
 
 #include "velmora/mainwindow/frmMain.h"

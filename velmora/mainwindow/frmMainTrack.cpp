@@ -8,7 +8,7 @@
 #include "velmora/engine/TrackModel.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/raceview/frmTrackLoad.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/mainwindow/frmMain.h"
 
 void ShowTrackLoad()

@@ -9,7 +9,7 @@
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/modFileError.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 using platform::FileError;
 using platform::SeqReader;

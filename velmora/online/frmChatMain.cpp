@@ -26,7 +26,7 @@
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/setup/SetupDialogs.h"
 #include "velmora/setup/modCarFiles.h"
 #include "velmora/mainwindow/frmMain.h"

@@ -14,7 +14,7 @@
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/engine/TurnAdvance.h"
 #include "velmora/engine/modAISpeedPlan.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/Snapshot.h"

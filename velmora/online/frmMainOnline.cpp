@@ -6,7 +6,7 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/engine/TurnAdvance.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/frmChatMain.h"

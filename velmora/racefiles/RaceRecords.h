@@ -8,7 +8,7 @@
 
 #include "platform/SeqFile.h"
 #include "velmora/racefiles/RaceImage.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/tables/ResultTableFile.h"
 
 // The records of the race files, each written down once for both directions: a record is a function of an

@@ -4,8 +4,7 @@
 #include <QLabel>
 
 #include "velmora/data/Globals.h"
-#include "velmora/engine/StandIns.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/raceview/LapHistory.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/modRaceFiles.h"

@@ -8,10 +8,10 @@
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
-#include "velmora/engine/StandIns.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/raceview/SetupPanels.h"
 #include "velmora/racefiles/RaceImage.h"
 #include "velmora/racefiles/RaceRecords.h"
@@ -153,8 +153,8 @@ bool SaveWith(const QString& path, void (*write)(SeqWriter&))
         write(out);
         out.Close();
         return true;
-    } catch (const FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), path);
+    } catch (const FileError&) {
+        ReportSaveError(path);
         return false;
     }
 }
@@ -401,7 +401,9 @@ bool LoadRaceFile(const QString& path, const std::function<RaceImage(SeqReader&)
     if (!ReadWholeFile(path, read, s))
         return false;
     g_LoadingRace = true;
-    g_TrackFileName = s.g_TrackFileName;
+    // The track load builds the race window from the settings in force (weather, pit lane): the file's go in
+    // force first, and again after the load, over whatever the load set.
+    s.Apply();
     loadTrack();
     const bool trackFailed = g_LoadError;
     ApplyLoadedRace(s, raceState);

@@ -27,6 +27,8 @@ bool SaveRaceConfigFile(const QString& path);
 void WriteRaceConfigFile();
 // WriteRaceConfigFile, then every car waits for its single-lap qualifying time.
 void SaveRaceConfig();
+// Single-lap qualifying moves on to its next slot (the race window asks when a qualifying lap has ended).
+void IncrementQualifyingCount();
 // Reads a configuration whole; throws platform::FileError.
 RaceImage ReadRaceConfig(platform::SeqReader& in);
 // Loads a configuration: read, track loaded, values put in force (the movement delay excepted), each car's race
@@ -49,8 +51,10 @@ QString SeasonRaceFile(const QString& seasonFile);
 
 // ---- turn files of online play ----
 // The saved turn file of this player's car: "Online Files/OnlineA<car>.tip", the previous one kept as OnlineB.
-// IncrementQualifyingCount and SaveTIP are declared for the engine in velmora/engine/StandIns.h.
 void WriteSavedTurnFile(platform::SeqWriter& out);
+// Saves it from the race as it stands: after each move of an online race (the race window asks) and from the
+// "Save TIP" command.
+void SaveTIP();
 // The lettered turn file, sections "A" to "Q", written to an open file. The two names do the same.
 void SendTIP(platform::SeqWriter& out);
 void RcvTIP(platform::SeqWriter& out);

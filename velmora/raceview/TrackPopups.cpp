@@ -1,10 +1,12 @@
 // The race window's pop-ups: holding a mouse button on a car shows its information, on a weather
 // indicator the weather; letting go hides them again.
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 
@@ -40,6 +42,32 @@ void PlaceBesidePointer(QWidget& popup)
     popup.move(at);
 }
 
+// A shown pop-up goes when its button is let go, wherever: the car under the pointer may have moved on or gone
+// into the pit lane meanwhile, and the release then reaches whatever lies there now. So while one is shown the
+// race window watches the whole program.
+QPointer<frmTrack> s_watchingRelease;
+
+void WatchForRelease(frmTrack& track)
+{
+    if (s_watchingRelease != &track) {
+        if (s_watchingRelease)
+            qApp->removeEventFilter(s_watchingRelease);
+        qApp->installEventFilter(&track);
+        s_watchingRelease = &track;
+    }
+}
+
+void HidePopups()
+{
+    if (s_watchingRelease)
+        qApp->removeEventFilter(s_watchingRelease);
+    s_watchingRelease = nullptr;
+    if (IsLoaded<frmHover>())
+        Form<frmHover>().hide();
+    if (IsLoaded<frmWeatherHover>())
+        Form<frmWeatherHover>().hide();
+}
+
 }  // namespace
 
 void frmTrack::InstallPopupHandlers()
@@ -56,6 +84,9 @@ void frmTrack::InstallPopupHandlers()
 bool frmTrack::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (s_watchingRelease == this && type == QEvent::MouseButtonRelease &&
+        ShowsPopup(static_cast<QMouseEvent*>(event)->button()))
+        HidePopups();
     if (watched == fgLeaderBoardRS) {
         if (type == QEvent::FocusOut)
             fgLeaderBoardRS_LostFocus();
@@ -89,12 +120,13 @@ void frmTrack::Car_MouseDown(int index, Qt::MouseButton button)
     if (!hover.isVisible())
         PlaceBesidePointer(hover);
     hover.show();
+    WatchForRelease(*this);
 }
 
 void frmTrack::Car_MouseUp(int, Qt::MouseButton button)
 {
-    if (ShowsPopup(button) && IsLoaded<frmHover>())
-        Form<frmHover>().hide();
+    if (ShowsPopup(button))
+        HidePopups();
 }
 
 void frmTrack::WeatherIndicator_MouseDown(Qt::MouseButton button)
@@ -105,10 +137,11 @@ void frmTrack::WeatherIndicator_MouseDown(Qt::MouseButton button)
     // Shown again after a release, it shows the weather as it is now.
     hover.Form_Activate();
     hover.show();
+    WatchForRelease(*this);
 }
 
 void frmTrack::WeatherIndicator_MouseUp(Qt::MouseButton button)
 {
-    if (ShowsPopup(button) && IsLoaded<frmWeatherHover>())
-        Form<frmWeatherHover>().hide();
+    if (ShowsPopup(button))
+        HidePopups();
 }

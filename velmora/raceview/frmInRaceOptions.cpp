@@ -34,6 +34,13 @@ frmInRaceOptions::frmInRaceOptions()
     Label4 = NamedLabel(this, "Label4", "Highlight Leader");
     chkHighlightLeader = new QCheckBox("Circle leader in Blue", this);
     chkHighlightLeader->setObjectName("chkHighlightLeader");
+    lblPrompts = NamedLabel(this, "lblPrompts", "Race Prompts");
+    chkPromptRaceStart = new QCheckBox("Ask from which lap to watch a race of computer cars", this);
+    chkPromptRaceStart->setObjectName("chkPromptRaceStart");
+    chkPromptNextTurn = new QCheckBox("Ask before each race turn", this);
+    chkPromptNextTurn->setObjectName("chkPromptNextTurn");
+    chkPromptNextAICar = new QCheckBox("Ask before each computer car moves", this);
+    chkPromptNextAICar->setObjectName("chkPromptNextAICar");
     Label3 = NamedLabel(this, "Label3", "AI Movement Speed");
     Label1 = NamedLabel(this, "Label1", "Fast");
     Label2 = NamedLabel(this, "Label2", "Slow");
@@ -63,11 +70,15 @@ frmInRaceOptions::frmInRaceOptions()
     grid->addWidget(Label1, 3, 0);
     grid->addWidget(HScroll1, 3, 1);
     grid->addWidget(Label2, 3, 2);
+    grid->addWidget(lblPrompts, 4, 0, 1, 3);
+    grid->addWidget(chkPromptRaceStart, 5, 0, 1, 3);
+    grid->addWidget(chkPromptNextTurn, 6, 0, 1, 3);
+    grid->addWidget(chkPromptNextAICar, 7, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
     buttons->addWidget(Command1);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 8, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -76,6 +87,9 @@ void frmInRaceOptions::Form_Load()
     // A delay the slider cannot show (an edited settings file) is shown at the nearer end; Cancel keeps it.
     HScroll1->setValue(std::clamp<int>(g_CarMoveDelay, HScroll1->minimum(), HScroll1->maximum()));
     chkHighlightLeader->setChecked(g_HighlightLeaderBlue);
+    chkPromptRaceStart->setChecked(RacePrompts::raceStart);
+    chkPromptNextTurn->setChecked(RacePrompts::nextTurn);
+    chkPromptNextAICar->setChecked(RacePrompts::nextAICar);
     adjustSize();
     PaintDialogGradient(this);
 }
@@ -98,6 +112,9 @@ void frmInRaceOptions::chkHighlightLeader_Click()
 void frmInRaceOptions::cmdOK_Click()
 {
     g_CarMoveDelay = static_cast<int16_t>(HScroll1->value());
+    RacePrompts::raceStart = chkPromptRaceStart->isChecked();
+    RacePrompts::nextTurn = chkPromptNextTurn->isChecked();
+    RacePrompts::nextAICar = chkPromptNextAICar->isChecked();
     platform::Unload<frmInRaceOptions>();
 }
 

@@ -38,6 +38,11 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/HighlightList.h"
 #include "velmora/raceview/RaceViewArt.h"
+#include "velmora/racefiles/modRaceFiles.h"
+#include "velmora/raceview/frmInRaceOptions.h"
+#include "velmora/raceview/frmNextAICar.h"
+#include "velmora/raceview/frmNextRaceTurn.h"
+#include "velmora/raceview/frmRaceStart.h"
 #include "velmora/racefiles/modUndoFile.h"
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/RaceInfoPage.h"
@@ -140,6 +145,72 @@ QString Ordinal(int place)
 // Halves to even, in 32 bits: picture coordinates and scroll values pass the 16-bit range.
 int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
+// Set as a resumed race of computer cars starts: its first cycle waits for the player's Next Turn.
+bool s_waitForNextTurn = false;
+
+// Where the view looks for a car at (lane, space), in twips: the top-left corner a car image would have three
+// spaces ahead of it, on a lane that has a space there.
+QPoint ViewPointFor(int lane, int space, QSize carPixels)
+{
+    int S = space + 3;
+    if (S > g_TrackSpaces)
+        S -= g_TrackSpaces;
+    S = std::clamp(S, 0, static_cast<int>(vdata::kMaxSpaces));
+    int L = std::clamp<int>(lane, 0, vdata::kMaxLanes);
+    for (int alt : {1, 2, 3})
+        if (g_SpaceLaneIndex[L][S] == 0)
+            L = alt;
+    if (g_SpaceX[L][S] == 0 && g_SpaceY[L][S] == 0) {
+        for (int alt : {3, 2, 1}) {
+            if (g_SpaceX[alt][S] != 0 || g_SpaceY[alt][S] != 0) {
+                L = alt;
+                break;
+            }
+        }
+    }
+    const int32_t cw = carPixels.width() * kTw, ch = carPixels.height() * kTw;
+    int32_t x = RoundHalfEven(g_SpaceX[L][S] - cw / 2.0), y = RoundHalfEven(g_SpaceY[L][S] - ch / 2.0);
+    if (g_SpaceX[L][S] == 0 || y == 0) {
+        int S2 = g_CarSpace[std::clamp<int>(g_CurrentCar, 0, vdata::kMaxCars)] + 1;
+        if (S2 > g_TrackSpaces)
+            S2 -= g_TrackSpaces;
+        S2 = std::clamp(S2, 0, static_cast<int>(vdata::kMaxSpaces));
+        x = RoundHalfEven(g_SpaceX[L][S2] - cw / 2.0);
+        y = RoundHalfEven(g_SpaceY[L][S2] - ch / 2.0);
+    }
+    return {x, y};
+}
+
+// The lap chosen to watch from has come: the cars, not drawn while the computer ran on, are shown where they
+// stand, and the race waits for the player.
+void WatchFromHere(frmTrack& track)
+{
+    g_SkipToLap = 0;
+    g_PauseRequested = true;
+    for (int16_t car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car) {
+        if (g_CarInPit[car])
+            track.SetCarVisible(car, false);
+        else if (g_CarStatus[car] == 1 || g_CarStatus[car] == 2)
+            track.ShowCarPicture(car);
+        else
+            track.DrawCarAtCell(car);
+    }
+}
+
+// Asked for in the in-race options: once per move of a computer car, before its picture leaves its space.
+void PromptBeforeComputerMove(int16_t car)
+{
+    static std::pair<int16_t, double> announced{0, -1};
+    if (!RacePrompts::nextAICar || !RaceTurnLoopRunning() || !g_MovementPhase || !g_CarIsComputer[car] ||
+        g_SilentRun || g_SimulatedMove || g_OnlineGame || g_SkipToLap != 0)
+        return;
+    const std::pair<int16_t, double> move{car, g_CarMoves[car]};
+    if (move == announced)
+        return;
+    announced = move;
+    ShowNextAICar();
+}
+
 }  // namespace
 
 // ---- small controls ----
@@ -216,16 +287,7 @@ void frmTrack::BuildTrackArea()
     shapeLeaderCircle->setObjectName("shapeLeaderCircle");
     shapeLeaderCircle->resize(Px(615), Px(615));
     shapeLeaderCircle->hide();
-    for (int car = 0; car <= vdata::kMaxCars; ++car) {
-        auto* img = new QLabel(Picture2);
-        img->setObjectName(QString("Car(%1)").arg(car));
-        img->setScaledContents(true);
-        const bool wide = car == 0;
-        const bool small = car == 11 || car == 18 || car >= 21;
-        img->resize(Px(wide ? 555 : small ? 495 : 500), Px(wide ? 555 : small ? 555 : 550));
-        img->hide();
-        Car[car] = img;
-    }
+    // Made before the cars, so a car on the pit entry or exit space stands above its marker.
     imgPitExit = new QLabel(Picture2);
     imgPitExit->setObjectName("imgPitExit");
     imgPitEntrance = new QLabel(Picture2);
@@ -235,6 +297,16 @@ void frmTrack::BuildTrackArea()
     for (QLabel* m : {imgPitExit, imgPitEntrance}) {
         m->resize(Px(400), Px(400));
         m->hide();
+    }
+    for (int car = 0; car <= vdata::kMaxCars; ++car) {
+        auto* img = new QLabel(Picture2);
+        img->setObjectName(QString("Car(%1)").arg(car));
+        img->setScaledContents(true);
+        const bool wide = car == 0;
+        const bool small = car == 11 || car == 18 || car >= 21;
+        img->resize(Px(wide ? 555 : small ? 495 : 500), Px(wide ? 555 : small ? 555 : 550));
+        img->hide();
+        Car[car] = img;
     }
     shapeSelectedCircle = new CircleShape(Picture2, QColor(192, 0, 0), 3);
     shapeSelectedCircle->setObjectName("shapeSelectedCircle");
@@ -620,6 +692,11 @@ void frmTrack::Form_Load()
         l->hide();
     g_AutoRun = true;
     m_Loaded = true;
+    // A track builder's road may lie anywhere in its picture: the window opens on the front row of the grid,
+    // on the last space of the lap, as it would look at a car standing there.
+    const QPoint grid = ViewPointFor(1, g_TrackSpaces, Car[0]->size());
+    ScrollTo(VScroll1, (grid.y() - PictureHeight() / 2.0) / 2.0);
+    ScrollTo(HScroll1, (grid.x() - PictureWidth() / 2.0) / 2.0);
 }
 
 bool frmTrack::LoadTrackPicture()
@@ -812,34 +889,9 @@ void frmTrack::RepositionPicture()
     if (!(g_SkipToLap != 0 && !g_StartingRound)) {
         const int16_t car = m_ViewCar != 0 ? m_ViewCar : g_CurrentCar;
         if (IsCar(car)) {
-            int S = g_CarSpace[car] + 3;
-            if (S > g_TrackSpaces)
-                S -= g_TrackSpaces;
-            S = std::clamp(S, 0, static_cast<int>(vdata::kMaxSpaces));
-            int L = std::clamp<int>(g_CarLane[car], 0, vdata::kMaxLanes);
-            for (int alt : {1, 2, 3})
-                if (g_SpaceLaneIndex[L][S] == 0)
-                    L = alt;
-            if (g_SpaceX[L][S] == 0 && g_SpaceY[L][S] == 0) {
-                for (int alt : {3, 2, 1}) {
-                    if (g_SpaceX[alt][S] != 0 || g_SpaceY[alt][S] != 0) {
-                        L = alt;
-                        break;
-                    }
-                }
-            }
-            const int32_t cw = Car[0]->width() * kTw, ch = Car[0]->height() * kTw;
-            int32_t x = RoundHalfEven(g_SpaceX[L][S] - cw / 2.0), y = RoundHalfEven(g_SpaceY[L][S] - ch / 2.0);
-            if (g_SpaceX[L][S] == 0 || y == 0) {
-                int S2 = g_CarSpace[g_CurrentCar] + 1;
-                if (S2 > g_TrackSpaces)
-                    S2 -= g_TrackSpaces;
-                S2 = std::clamp(S2, 0, static_cast<int>(vdata::kMaxSpaces));
-                x = RoundHalfEven(g_SpaceX[L][S2] - cw / 2.0);
-                y = RoundHalfEven(g_SpaceY[L][S2] - ch / 2.0);
-            }
-            ScrollTo(VScroll1, (y - PictureHeight() / 2.0) / 2.0);
-            ScrollTo(HScroll1, (x - PictureWidth() / 2.0) / 2.0);
+            const QPoint at = ViewPointFor(g_CarLane[car], g_CarSpace[car], Car[0]->size());
+            ScrollTo(VScroll1, (at.y() - PictureHeight() / 2.0) / 2.0);
+            ScrollTo(HScroll1, (at.x() - PictureWidth() / 2.0) / 2.0);
         }
     }
     if (g_QualifyingLapRun && IsCar(g_CurrentCar))
@@ -887,11 +939,27 @@ void frmTrack::Form_KeyPress(int keyAscii)
 
 void frmTrack::RaceControl()
 {
+    // The race is on: the start panel goes, and a resumed race shows what it had when it was saved.
+    Form_Activate();
+    if (g_ResumeRace && IsCar(g_RunningOrder[1]))
+        SetLapHistoryTabEnabled(g_CarLap[g_RunningOrder[1]] >= 2);
     // A resumed race brings its highlights with it.
     lstHighlights->clear();
     lstHighlights->AppendLines(g_Highlights);
     lstHighlights->scrollToBottom();
     m_FirstCall = true;
+    // A resumed race of computer cars (loaded, or just taken back a turn by Undo) waits for Next Turn: a cycle
+    // run by itself would move a loaded race on unseen and play again at once the turn an undo took back.
+    s_waitForNextTurn = g_ResumeRace && g_FirstHumanCar == 0 && !g_OnlineGame && !g_QualifyingLapRun;
+    // Nobody drives in a race of computer cars: the player may leave it to run to the lap worth watching.
+    if (RacePrompts::raceStart && !g_ResumeRace && g_FirstHumanCar == 0 && !g_QualifyingLapRun && !g_OnlineGame &&
+        g_RaceMode != "Practice") {
+        ShowRaceStart();
+        if (m_Unloaded)
+            return;
+        if (g_SkipToLap != 0)
+            g_AutoRunContinue = true;
+    }
     RaceSequence();
 }
 
@@ -944,7 +1012,13 @@ void frmTrack::RaceSequence()
             OnlineRaceStarted();
             return;
         }
-        result = RaceTurnLoop();
+        if (s_waitForNextTurn) {
+            s_waitForNextTurn = false;
+            g_AutoRunContinue = g_AutoRunToLapEnd = false;
+            result = TurnLoopResult::Paused;
+        } else {
+            result = RaceTurnLoop();
+        }
     } else {
         result = ContinueRaceTurns();
     }
@@ -1080,12 +1154,19 @@ void frmTrack::PhaseEnded(bool movementEnded)
     if (!movementEnded)
         return;
     SaveUndoFile();
+    if (g_SkipToLap != 0 && g_CarLap[1] >= g_SkipToLap)
+        WatchFromHere(*this);
     RefreshRaceControlButtons();
     if (g_FirstHumanCar == 0) {
         picDashboard->hide();
         RefreshRaceControlButtons();
         m_ViewCar = g_SelectedCar;
         RepositionPicture();
+        if (RacePrompts::nextTurn && !g_OnlineGame && g_SkipToLap == 0) {
+            ShowNextRaceTurn();
+            // Next Turn and Finish Race both go on: the prompt is the pause between turns.
+            g_AutoRunContinue = true;
+        }
     }
 }
 
@@ -1877,6 +1958,7 @@ void frmTrack::DrawCarAtCell(int16_t car)
 {
     if (!IsCar(car))
         return;
+    PromptBeforeComputerMove(car);
     const int lane = g_CarLane[car], space = g_CarSpace[car];
     if (!track::InTable(lane, space))
         return;
@@ -2022,9 +2104,19 @@ void frmTrack::SetFastestLapCaption(const QString& caption) { lblFastestLap->set
 
 void frmTrack::ShowRaceDialog(RaceDialog dialog) { ShowRaceDialogWindow(dialog); }
 
-void frmTrack::ShowFinalStandings() { ShowFinalStandingsWindow(g_Highlights); }
+void frmTrack::ShowFinalStandings()
+{
+    // The last refresh came before the flag, with nobody left running: the captions behind the standings say
+    // what they are.
+    SetLapCaptions(LapCaption());
+    ShowFinalStandingsWindow(g_Highlights);
+}
 
 void frmTrack::SetDashboardEnabled(bool enabled) { picDashboard->setEnabled(enabled); }
+
+void frmTrack::SaveTurnFile() { SaveTIP(); }
+
+void frmTrack::NextQualifyingSlot() { IncrementQualifyingCount(); }
 
 void frmTrack::SetBlueFlagVisible(bool visible) { ImgBlueFlag->setVisible(visible); }
 

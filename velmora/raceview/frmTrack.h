@@ -146,6 +146,8 @@ public:
     void SetLapCaptions(const QString& caption) override;
     void TurnLoopPass() override;
     void PhaseEnded(bool movementEnded) override;
+    void SaveTurnFile() override;
+    void NextQualifyingSlot() override;
 
     // Panels and pop-ups around the track (LeaderBoard.cpp, LapHistory.cpp, SetupPanels.cpp, TrackPopups.cpp).
     void RefreshLapHistory();

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <algorithm>
 
+#include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
@@ -20,10 +21,38 @@ constexpr double kSecondsPerTurn = 4.5;
 QString Num(int value) { return QString::number(value); }
 QString Two(double value) { return FixedDecimals(value, 2); }
 
-// The engine records a car's gap behind the leader (or the winner) as a positive number of seconds. A car
-// crossing the line with more of its turn left than the leader has used on its lap can come out a hair ahead;
-// it is level, so no gap is ever shown below 0.
-QString ShownInterval(double stored) { return Two(std::max(0.0, stored)); }
+// Each car's time from the start to the end of every lap, from its lap speeds (a lap's time is its length over
+// its speed); -1 from the first lap that has no speed on.
+vdata::LapCar<double> ElapsedTimes(const BoxScoreRace& race)
+{
+    vdata::LapCar<double> elapsed{};
+    for (int car = 0; car <= vdata::kMaxCars; ++car)
+        for (int lap = 1; lap <= race.raceLaps; ++lap) {
+            const double speed = race.lapSpeed[lap][car];
+            const double before = elapsed[lap - 1][car];
+            elapsed[lap][car] = before < 0 || speed <= 0 || race.trackSpeedRows <= 0
+                                    ? -1.0
+                                    : before + double(race.trackSpeedRows) * 90.0 / speed;
+        }
+    return elapsed;
+}
+
+// A car's gap behind the lap's leader at the end of a lap, as the engine recorded it. That gap counts how far
+// the leader has gone on its current lap when the car crosses the line, which leaves out the laps the car is
+// down: a lapped car read as close behind (even level), and its gap fell by a lap's time when the leader began
+// another. A car that some car had already beaten to the end of the next lap is lapped; it gets the real time
+// between its crossing the line and the leader's, from the lap times, wherever those are known.
+double LapGap(const BoxScoreRace& race, const vdata::LapCar<double>& elapsed, int lap, int16_t leader, int16_t car)
+{
+    const double stored = race.lapInterval[lap][car];
+    const double mine = elapsed[lap][car], theirs = elapsed[lap][leader];
+    if (lap >= race.raceLaps || mine < 0 || theirs < 0)
+        return stored;
+    bool lapped = false;
+    for (int other = 1; other <= vdata::kMaxCars && !lapped; ++other)
+        lapped = elapsed[lap + 1][other] >= 0 && elapsed[lap + 1][other] < mine;
+    return lapped ? mine - theirs : stored;
+}
 
 // A value in a field of `width` characters: filled with blanks, or shown whole where cutting it would
 // change what it says (a race time of over an hour, a gap with a thousands separator, six risk figures).
@@ -128,8 +157,10 @@ void FindFastestLap(const BoxScoreRace& race, BoxScoreOutcome& out)
 
 void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, ReportPage& page, TextView& tv)
 {
+    const bool archived = race.archived;
     tv.Bold(true).Underline(true).Size(8);
-    tv.Line("Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t  Points\tTeam");
+    tv.Line(QString("Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t") + (archived ? " Points" : "  Points") +
+            "\tTeam");
     page.TableOpen(800);
     page.Line("<TR>");
     TitleRow(page, 150, 8, "#003366", g_HtmlTimes2White, "Final Standings");
@@ -145,15 +176,19 @@ void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, R
         const double raceSeconds = race.carMoves[car] * kSecondsPerTurn;
         const double distance = double(race.trackSpeedRows) * race.raceLaps;
         const double speed = raceSeconds > 0 ? distance / raceSeconds * 90.0 : 0.0;
+        // At the flag the recorded gap is the real time behind the winner, laps down or not.
         const QString time =
-            WideField(i == 1 ? FormatTimeMS(raceSeconds) : ShownInterval(race.lapInterval[race.raceLaps][car]), 7);
+            WideField(i == 1 ? FormatTimeMS(raceSeconds) : GapText(race.lapInterval[race.raceLaps][car]), 7);
         const int led = out.lapsLed[car];
         // A count of 100 keeps its last digit rather than being cut to "10".
         const QString ledField = led == 0 ? QString("   ") : " " + Num(led);
         const QString fastLap = OwnFastLap(race, car);
         const int points = PlacePoints(race, out, i, car);
         tv.Bold(false).Underline(false);
-        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Two(speed) + " MPH \t" + time + "  " + ledField +
+        if (archived)
+            tv.Font("Courier New").Size(8);
+        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Two(speed) + " MPH \t" + time +
+                (archived ? "" : "  ") + ledField +
                 "\t\t" + fastLap + (points > 0 ? "   " + Num(points) : QString("     ")) + "\t\t" + race.carTeam[car]);
 
         if (i <= 3)
@@ -195,6 +230,11 @@ void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, R
     page.Line("<BR><BR>");
     tv.Line();
     tv.Bold(true).Size(10);
+    if (archived) {
+        // The stored race's highlights follow in bold.
+        tv.Line(out.fastestLapCaption + "\r\n");
+        return;
+    }
     tv.Line(out.fastestLapCaption);
     tv.Bold(false);
     tv.Line();
@@ -231,7 +271,11 @@ void WriteStartingGrid(const BoxScoreRace& race, ReportPage& page, TextView& tv)
     tv.Bold(true).Underline(true);
     tv.Line("Starting Grid:");
     tv.Underline(false);
-    tv.Line(QString(13, ' ') + "\t\tStart\tAcc\tDec\tTop\tWear\tDRM\tProfile\tS/A/D/T/Ch/C        \tTeam");
+    // The stored race's text lists the setup as Acc, Dec, Top, Start; its page keeps Start first.
+    if (race.archived)
+        tv.Line(QString(14, ' ') + "\tAcc\tDec\tTop\tStart\tWear\tDRM\tProfile\tS/A/D/T/Ch/C        \tTeam");
+    else
+        tv.Line(QString(13, ' ') + "\t\tStart\tAcc\tDec\tTop\tWear\tDRM\tProfile\tS/A/D/T/Ch/C        \tTeam");
     page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 800, ">"});
     page.Line("<TR>");
     TitleRow(page, 150, 11, "#003366", g_HtmlTimes2White, "Starting Grid");
@@ -250,10 +294,12 @@ void WriteStartingGrid(const BoxScoreRace& race, ReportPage& page, TextView& tv)
         const QString plan = FixedWidth(race.planCode[car], 9);
         const QString risks = WideField(race.risks[car], 20);
         tv.Bold(false).Underline(false);
-        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Num(race.baseStart[car]) + "\t" +
-                Num(race.baseAccel[car]) + "\t" + Num(race.baseDecel[car]) + "\t" + Num(race.baseTop[car]) + "\t" +
-                Num(race.baseWear[car]) + "\t" + Num(race.baseDRM[car]) + "\t" + plan + "\t" + risks + "\t" +
-                race.carTeam[car]);
+        const QString start = Num(race.baseStart[car]), acc = Num(race.baseAccel[car]),
+                      dec = Num(race.baseDecel[car]), top = Num(race.baseTop[car]);
+        const QString setup = race.archived ? acc + "\t" + dec + "\t" + top + "\t" + start
+                                            : start + "\t" + acc + "\t" + dec + "\t" + top;
+        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + setup + "\t" + Num(race.baseWear[car]) + "\t" +
+                Num(race.baseDRM[car]) + "\t" + plan + "\t" + risks + "\t" + race.carTeam[car]);
         if (i % 2 == 1) {
             page.Line("<TR>");
             TitleRow(page, 150, 11, "#CCCCCC", g_HtmlTimes2Black, "Row " + Num((i + 1) / 2));
@@ -286,7 +332,8 @@ void WriteLapByLapOpening(ReportPage& page, TextView& tv)
     page.Line("</TR>");
 }
 
-void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView& tv)
+void WriteLapBlock(const BoxScoreRace& race, const vdata::LapCar<double>& elapsed, int lap, ReportPage& page,
+                   TextView& tv)
 {
     tv.Bold(true).Underline(false);
     tv.Line("Lap: " + Num(lap) + "   \t\tWear\t   Speed     \tInterval");
@@ -297,6 +344,7 @@ void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView
     HeaderCells(page, {{200, false, "Driver"}, {100, true, "Wear"}, {100, true, "Speed"}, {150, true, "Interval"}});
     page.Line("</TR>");
     const int cars = std::clamp<int>(race.carCount, 0, vdata::kMaxCars);
+    const int16_t leader = Clamp(race.lapOrder[lap][1], vdata::kMaxCars);
     tv.Bold(false);
     for (int p = 1; p <= cars; ++p) {
         const int16_t car = Clamp(race.lapOrder[lap][p], vdata::kMaxCars);
@@ -307,7 +355,7 @@ void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView
             continue;
         const QString wear = "   " + Num(race.lapWearUsed[lap][car]);
         const QString speedText = Two(speed) + " MPH";
-        const QString interval = ShownInterval(race.lapInterval[lap][car]) + " sec.";
+        const QString interval = GapText(LapGap(race, elapsed, lap, leader, car)) + " sec.";
         const QString name = race.driverName[car];
         tv.Line(FixedWidth(name, 17) + "\t" + wear + "\t " + speedText + (p == 1 ? QString() : "  \t" + interval));
         page.Line("<TR>");
@@ -318,6 +366,49 @@ void WriteLapBlock(const BoxScoreRace& race, int lap, ReportPage& page, TextView
         page.Line("</TR>");
     }
     tv.Line();
+}
+
+// The lap history grid starts each build with its heading row and an empty row 1 (the row count first set from
+// the leader's laps, then cut back to two rows at most).
+void ResetLapHistory(const BoxScoreRace& race, platform::FlexGridModel& grid)
+{
+    const int16_t reference = Clamp(race.archived ? race.finishOrder[1] : race.runningOrder[1], vdata::kMaxCars);
+    grid.SetRows(std::max(1, race.carLap[reference] + 1));
+    for (int row = grid.Rows() - 1; row >= 2; --row)
+        grid.RemoveItem(row);
+    grid.Refresh();
+    grid.SetFormatString("Lap|1st|2nd|3rd|4th|5th|6th|7th|8th|9th|10th|11th|12th|13th|14th|15th|16th|17th|18th|"
+                         "19th|20th");
+}
+
+// The starting order (lap 0) or a lap's first twenty cars, each with its lap speed on a second line.
+void AddLapHistoryRow(const BoxScoreRace& race, int lap, platform::FlexGridModel& grid)
+{
+    QString row = lap == 0 ? QString("Start") : Num(lap);
+    for (int p = 1; p <= 20; ++p) {
+        const int16_t car = Clamp(race.lapOrder[lap][p], vdata::kMaxCars);
+        row += "\t" + race.driverName[car];
+        if (lap > 0)
+            row += "\r\n" + Two(race.lapSpeed[lap][car]) + " MPH";
+    }
+    grid.AddItem(row);
+}
+
+// One column per classified car after the lap column.
+void SizeLapHistory(const BoxScoreRace& race, platform::FlexGridModel& grid)
+{
+    const int classified = std::clamp(race.carCount - race.carsOut, 0, int(vdata::kMaxCars));
+    grid.SetCols(classified + 1);
+    grid.SetColAlignment(0, platform::flexAlignCenterCenter);
+    grid.SetColWidth(0, 500);
+    for (int c = 1; c <= classified; ++c) {
+        grid.SetColWidth(c, 1200);
+        grid.SetColAlignment(c, platform::flexAlignCenterCenter);
+    }
+    for (int r = 0; r < grid.Rows(); ++r)
+        grid.SetRowHeight(r, 500);
+    grid.SetRowHeight(0, 250);
+    grid.Refresh();
 }
 
 void WriteStandingsTable(const StandingsGrid& grid, ReportPage& page, TextView& tv)
@@ -544,26 +635,38 @@ bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform:
     page.Line("<BR><BR>");
 
     FindFastestLap(race, out);
-    WriteRaceInfoBlock(page, race.facts, RaceInfoForm::BoxScore, out.fastestLapCaption);
-    WriteRaceInfoRichText(box, race.facts);
+    const RaceInfoForm infoForm = race.archived ? RaceInfoForm::BoxScore : RaceInfoForm::FinishedRace;
+    WriteRaceInfoBlock(page, race.facts, infoForm, out.fastestLapCaption);
+    WriteRaceInfoRichText(box, race.facts, infoForm);
 
     WriteFinalStandings(race, out, page, tv);
     WriteHighlights(race, out, page, tv);
 
+    const vdata::LapCar<double> elapsed = ElapsedTimes(race);
+    platform::FlexGridModel* history = options.lapHistory;
+    if (history)
+        ResetLapHistory(race, *history);
     for (int lap = 0; lap <= race.raceLaps; ++lap) {
         page.Line(g_HtmlTimes2Black);
         if (lap == 0) {
             WriteStartingGrid(race, page, tv);
+            if (history)
+                AddLapHistoryRow(race, 0, *history);
             if (options.lapByLap)
                 WriteLapByLapOpening(page, tv);
         } else if (options.lapByLap) {
-            WriteLapBlock(race, lap, page, tv);
+            if (history)
+                AddLapHistoryRow(race, lap, *history);
+            WriteLapBlock(race, elapsed, lap, page, tv);
         }
     }
-    if (options.lapByLap) {
+    // The stored race's page closes the section whether or not it was shown.
+    if (options.lapByLap || race.archived) {
         page.Line("</TABLE>");
         page.Line("<BR><BR>");
     }
+    if (history)
+        SizeLapHistory(race, *history);
     if (season)
         WriteSeasonStandings(season(race, out), page, tv);
     if (options.resultTables)

@@ -10,8 +10,9 @@
 #include "velmora/reports/SeasonStandings.h"
 
 namespace platform {
+class FlexGridModel;
 class RichTextBox;
-}
+}  // namespace platform
 
 // The most laps led by one car (g_CarLapsLed holds each car's), counted by every box score build.
 VT_GLOBAL(int16_t, g_MostLapsLed, 0);
@@ -23,6 +24,8 @@ VT_GLOBAL(int16_t, g_BonusFastLapRef, 0);
 // (from its result file). The builder reads nothing else, so both windows share it.
 struct BoxScoreRace {
     QString mode;  // "Practice", "Single", "Season"
+    // A stored race read back from its result file: its window lays some sections out in its own way.
+    bool archived = false;
     QString seasonName;
     int16_t seasonRaceNo = 0;
     int16_t raceLaps = 0, carCount = 0, carsOut = 0, finishedCars = 0, trackSpeedRows = 0;
@@ -56,6 +59,9 @@ struct BoxScoreOutcome {
 struct BoxScoreOptions {
     bool lapByLap = true;
     bool resultTables = true;
+    // The window's lap history grid, when it has one: the starting order and, with the lap-by-lap standings,
+    // every lap's first twenty cars with their speeds.
+    platform::FlexGridModel* lapHistory = nullptr;
 };
 
 // The season standings of a season race: called once the laps led and bonus holders are known (the race can

@@ -7,8 +7,10 @@
 #include <QPushButton>
 
 #include "platform/Dialogs.h"
+#include "platform/FlexGrid.h"
 #include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
+#include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/reports/RaceResultFile.h"
@@ -65,12 +67,25 @@ frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
     WebBrowser1 = new platform::HtmlView(panel);
     WebBrowser1->setGeometry(views);
     rtbBoxScore->SetVisible(!archive);
+    // The lap history grid lies beneath the views of the race just run; the stored race's window shows it over
+    // the lower part of its views.
+    fgLH = new platform::FlexGrid(panel);
+    fgLH->setObjectName("fgLH");
+    if (archive) {
+        fgLH->setGeometry(views.x(), views.bottom() - 140, views.width(), 141);
+        fgLH->raise();
+    } else {
+        fgLH->setGeometry(views);
+        fgLH->lower();
+    }
+    fgLH->setVisible(!practice);
     cmdOK = new QPushButton("OK", this);
     if (practice)
         cmdOK->setGeometry(344, 464 + barHeight, 97, 33);
     else
         cmdOK->setGeometry(368, 464 + barHeight, 105, 33);
 
+    PaintDialogGradient(this);
     connect(mnuFileSaveBoxScore, &QAction::triggered, this, [this] { SaveBoxScore(); });
     connect(mnuViewLapByLap, &QAction::triggered, this, [this] { mnuViewLapByLap_Click(); });
     connect(mnuViewResultTables, &QAction::triggered, this, [this] { mnuViewResultTables_Click(); });
@@ -86,6 +101,8 @@ void frmBoxScore::Rebuild()
     // QAction flips its own mark before the handler runs; the handlers below only rebuild.
     options.lapByLap = mnuViewLapByLap->isChecked();
     options.resultTables = mnuViewResultTables->isChecked();
+    if (m_kind != Kind::Practice)
+        options.lapHistory = fgLH;
     if (m_builder(options, *rtbBoxScore))
         ShowReportPage(*WebBrowser1);
 }
@@ -115,9 +132,12 @@ void frmBoxScore::SaveBoxScore()
     request.title = "Select Destination for Box Score";
     request.filter = rtf ? "Rich Text File (*.rtf)|*.rtf" : "HTML (*.html)|*.html";
     request.defaultExt = rtf ? "rtf" : "html";
-    if (m_kind != Kind::Practice)
-        request.initDir = g_AppFolder + "Reports/";
+    // Every report window saves into the program's Reports folder (the practice results too: left to the
+    // dialog, they went to the root of the file system).
+    request.initDir = g_AppFolder + "Reports/";
     const std::optional<QString> chosen = platform::Dialogs().FileDialog(request);
+    // Where the dialog lay is painted again at once, not at the next click.
+    RepaintAfterDialog();
     if (chosen) {
         g_FilePath = *chosen;
         // The page is copied, not moved: the page view keeps its file and a failed save keeps the old one.
@@ -128,6 +148,14 @@ void frmBoxScore::SaveBoxScore()
     // The practice report is built once; the box scores are built again after every save.
     if (m_kind != Kind::Practice)
         Rebuild();
+}
+
+void frmBoxScore::RepaintAfterDialog()
+{
+    repaint();
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isVisible())
+            child->update();
 }
 
 void frmBoxScore::cmdOK_Click()
@@ -228,10 +256,10 @@ bool BuildArchiveBoxScore(const QString& resultFile, const BoxScoreOptions& opti
 {
     // What the file does not carry (qualifying method, points on offer, rules of the page's header) is
     // taken from the settings in force.
+    // The drivers' profiles and risks are those of the cars loaded now, by car number.
     BoxScoreRace race = CurrentBoxScoreRace({});
     race.mode = "Season";
-    race.planCode.fill(QString());
-    race.risks.fill(QString());
+    race.archived = true;
     if (!LoadRaceResultFile(resultFile, race))
         return false;
     const SeasonSection season = [](const BoxScoreRace& r, const BoxScoreOutcome&) {

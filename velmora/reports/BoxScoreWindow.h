@@ -9,6 +9,7 @@
 class QAction;
 class QPushButton;
 namespace platform {
+class FlexGrid;
 class HtmlView;
 class RichTextBox;
 }  // namespace platform
@@ -36,10 +37,13 @@ public:
 
     platform::HtmlView* WebBrowser1;
     platform::RichTextBox* rtbBoxScore;
+    platform::FlexGrid* fgLH;
     QPushButton* cmdOK;
     QAction *mnuFileSaveBoxScore, *mnuViewLapByLap, *mnuViewResultTables, *mnuFormatHTML, *mnuFormatRTF;
 
 private:
+    void RepaintAfterDialog();
+
     Kind m_kind;
     Builder m_builder;
 };

@@ -87,6 +87,8 @@ bool BuildPracticeReport(platform::RichTextBox& box, QString& fastestLap)
     ReportPage page;
     if (!page.Open())
         return false;
+    // The whole report is in Times New Roman, its title too (not the text view's own font).
+    box.SetSelFontName("Times New Roman");
     box.SetSelFontSize(16);
     box.SetSelBold(true);
     box.SetSelUnderline(false);

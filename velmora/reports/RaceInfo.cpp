@@ -30,7 +30,7 @@ QString RuleText(const RaceInfoFacts& facts, const RuleSentence& rule, RaceInfoF
 {
     const bool set = facts.*(rule.option);
     if (rule.option == &RaceInfoFacts::accelFromExitSpace) {
-        if (form == RaceInfoForm::Snapshot)
+        if (form == RaceInfoForm::Snapshot || form == RaceInfoForm::FinishedRace)
             return set ? "Allow Acceleration from curve exit" : "Prevent Acceleration from curve exit";
         if (richText)
             return set ? "Allow Acceleration from Curve Exit" : "Prevent Acceleration from Curve Exit";
@@ -174,7 +174,7 @@ void WriteRaceInfoBlock(ReportPage& page, const RaceInfoFacts& f, RaceInfoForm f
     for (int k = 1; k <= 10; ++k)
         if (g_PointStructure[k] > 0)
             text(kPlaces[k - 1] + Num(g_PointStructure[k]));
-    if (form != RaceInfoForm::Snapshot)
+    if (form == RaceInfoForm::BoxScore || form == RaceInfoForm::TrackWindow)
         page.Line("<BR>");
     page.Line("</TD>");
     page.Line("</TR>");
@@ -183,7 +183,7 @@ void WriteRaceInfoBlock(ReportPage& page, const RaceInfoFacts& f, RaceInfoForm f
         page.Line("<BR><BR>");
 }
 
-void WriteRaceInfoRichText(platform::RichTextBox& box, const RaceInfoFacts& f)
+void WriteRaceInfoRichText(platform::RichTextBox& box, const RaceInfoFacts& f, RaceInfoForm form)
 {
     auto line = [&](const QString& t) { box.SetSelText(t + "\r\n"); };
     box.SetSelFontSize(14);
@@ -200,7 +200,7 @@ void WriteRaceInfoRichText(platform::RichTextBox& box, const RaceInfoFacts& f)
     line("Cars: " + Num(f.carCount));
     line(PitSentence(f, "Pit Setup"));
     for (const RuleSentence& rule : kRules)
-        line(RuleText(f, rule, RaceInfoForm::BoxScore, true));
+        line(RuleText(f, rule, form, true));
     line(QString());
 }
 

@@ -25,10 +25,11 @@ struct RaceInfoFacts {
 // The race in progress.
 RaceInfoFacts CurrentRaceInfoFacts();
 
-// Where the block stands: the box score (width 800, fastest-lap row), the track window's page (width 700, the
-// title names the game mode, the page ends after the table) or the race snapshot (width 800, no fastest-lap
-// row, no blank line after the place points).
-enum class RaceInfoForm { BoxScore, TrackWindow, Snapshot };
+// Where the block stands: a stored race's box score (width 800, fastest-lap row), the box score of the race
+// just run (width 800, no fastest-lap row, no blank line after the place points, "curve exit" wording), the
+// track window's page (width 700, the title names the game mode, the page ends after the table) or the race
+// snapshot (the same block as the race just run).
+enum class RaceInfoForm { BoxScore, FinishedRace, TrackWindow, Snapshot };
 
 // The minimum pit stops of the pit sentence; 0 when the pit lane gives no wear back (replenishment 0).
 int16_t MinimumPitStops(const RaceInfoFacts& facts);
@@ -39,8 +40,9 @@ QString PitSentence(const RaceInfoFacts& facts, const QString& lead);
 // page); `fastestLap` is the box score's caption. Stores the minimum stops in g_MinPitStops.
 void WriteRaceInfoBlock(ReportPage& page, const RaceInfoFacts& facts, RaceInfoForm form,
                         const QString& fastestLap = QString());
-// The box score's rich-text rendering of the same facts, appended at the caret.
-void WriteRaceInfoRichText(platform::RichTextBox& box, const RaceInfoFacts& facts);
+// The box score's rich-text rendering of the same facts, appended at the caret (`form` BoxScore or FinishedRace).
+void WriteRaceInfoRichText(platform::RichTextBox& box, const RaceInfoFacts& facts,
+                           RaceInfoForm form = RaceInfoForm::BoxScore);
 
 // "Fastest Lap: <driver> <speed> MPH (Lap <n>)" for the best lap speed of cars 1..40 over laps 1..laps (the
 // lower car, then the earlier lap, on equal speeds); empty when no lap speed is above 0.

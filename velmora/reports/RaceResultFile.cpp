@@ -11,7 +11,7 @@
 #include "velmora/racefiles/RaceRecords.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/ReportPage.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 using platform::FileError;
 using platform::SeqReader;

@@ -228,7 +228,8 @@ bool SaveReportPageAs(const QString& target)
 
 bool SaveReportRtfAs(const platform::RichTextBox& box, const QString& target)
 {
-    const bool ok = box.SaveFile(target);
+    // The markup is followed by a line end, as every rich-text report file of the game ends.
+    const bool ok = WriteReportFile(target, box.TextRTF().toLatin1() + "\r\n");
     if (!ok)
         TellSaveFailed(target);
     return ok;

@@ -57,12 +57,8 @@ QString StandingsIntervalText(const StandingsRow& row, int16_t reference, bool i
     } else {
         double r = 0.0;
         IntervalBetweenCars(reference, row.car, r);
-        if (r == 0.0)
-            text = "0:00";
-        else if (r >= 100000.0)
-            text = r == 100001.0 ? QString("1 lap") : QString::number(static_cast<long long>(r - 100000.0)) + " laps";
-        else
-            text = FixedDecimals(-r, 2);
+        // A gap of 100000 and more counts whole laps down.
+        text = r >= 100000.0 ? GapText(0.0, static_cast<int>(r - 100000.0)) : GapText(r);
     }
     return FixedWidth(text, 8);
 }

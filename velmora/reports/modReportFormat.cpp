@@ -84,4 +84,13 @@ QString FixedDecimals(double value, int decimals)
     return platform::FormatFixed(rounded, decimals);
 }
 
+QString GapText(double secondsBehind, int lapsBehind)
+{
+    if (lapsBehind >= 1)
+        return lapsBehind == 1 ? QString("1 lap") : QString::number(lapsBehind) + " laps";
+    const QString shown = FixedDecimals(std::fabs(secondsBehind), 2);
+    // Level (or a hair ahead, where a crossing car's turn is split) is no gap: never "-0.00" nor "--".
+    return secondsBehind <= 0 || shown == "0.00" ? QString("0.00") : "-" + shown;
+}
+
 QString FixedWidth(const QString& text, int width) { return text.left(width).leftJustified(width, ' '); }

@@ -47,5 +47,9 @@ QString FormatTimeMSms(const double& seconds);
 QString HtmlText(const QString& text);
 // A number with a fixed count of decimals and US grouping, a half rounded away from zero (0.125 -> "0.13").
 QString FixedDecimals(double value, int decimals);
+// A gap behind the car it is measured from, the one way every report shows it: "0.00" when there is none (or
+// it rounds to none), otherwise a minus sign and the seconds ("-4.50"); a car a whole lap or more down shows
+// its laps instead ("1 lap", "3 laps"). Callers add " sec." where their column wants it.
+QString GapText(double secondsBehind, int lapsBehind = 0);
 // Left-aligned in a fixed width: blanks added on the right, or cut.
 QString FixedWidth(const QString& text, int width);

@@ -249,11 +249,12 @@ RaceSummary ReadRaceSummary(const QString& path)
         const double g = car ? interval[car] : 0.0;
         s.placeDriver[k] = car ? driver[car] : QString();
         s.placeTeam[k] = car ? team[car] : QString();
-        s.placeInterval[k] = (g > 0 ? "-" : "") + FixedDecimals(g, 2) + " sec.";
+        s.placeInterval[k] = GapText(g) + " sec.";
     }
+    // The gap carries its own sign; a second one in front of it read "--4.50 sec.".
     s.firstLine = "\t\tFirst: \t" + s.placeDriver[1] + " (" + s.placeTeam[1] + ")";
-    s.secondLine = "\t\tSecond: \t" + s.placeDriver[2] + " (" + s.placeTeam[2] + ")  -" + s.placeInterval[2];
-    s.thirdLine = "\t\tThird: \t" + s.placeDriver[3] + " (" + s.placeTeam[3] + ")  -" + s.placeInterval[3];
+    s.secondLine = "\t\tSecond: \t" + s.placeDriver[2] + " (" + s.placeTeam[2] + ")  " + s.placeInterval[2];
+    s.thirdLine = "\t\tThird: \t" + s.placeDriver[3] + " (" + s.placeTeam[3] + ")  " + s.placeInterval[3];
     return s;
 }
 

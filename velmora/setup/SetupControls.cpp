@@ -7,7 +7,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 int16_t Number(const QComboBox* box) { return platform::CInt(platform::Val(box->currentText())); }
 

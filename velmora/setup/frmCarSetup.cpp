@@ -26,7 +26,7 @@
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/setup/modDesignPoints.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/SetupControls.h"
 #include "velmora/setup/frmRaceSetup.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/setup/modDesignPoints.h"
 #include "velmora/setup/modOptimumSetup.h"
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "velmora/data/Globals.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/seasondisplay/frmSeasonDisplay.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/setup/SetupDialogs.h"

@@ -21,7 +21,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/engine/TrackModel.h"
-#include "velmora/mainwindow/StandIns.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/mainwindow/modSettings.h"
 #include "velmora/setup/PointStructureOptions.h"
 #include "velmora/setup/SetupControls.h"

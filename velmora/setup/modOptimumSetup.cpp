@@ -8,8 +8,7 @@
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/StandIns.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 using platform::FileError;
 using platform::SeqReader;

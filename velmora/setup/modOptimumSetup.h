@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
-// A track's recommended set-ups put into the cars. The track loader reaches this through
-// LoadOptimumSetup (declared among the engine's services), which uses the car file of the track loaded last.
+// A track's recommended set-ups put into the cars. The track loader reaches this through LoadOptimumSetup, the
+// hook the main window installs in the track model, which uses the car file of the track loaded last.
 
 // Which cars a call may write.
 enum class SetupTargets { AllCars, ComputerCarsOnly };
@@ -14,3 +15,5 @@ enum class SetupTargets { AllCars, ComputerCarsOnly };
 // ComputerCarsOnly a human car is never written and the number of cars stays. Nothing is shown.
 void ApplyTrackSetups(const QString& trackFile, const QString& trackCarFile, bool noRandomize, bool includeHumans,
                       SetupTargets targets);
+// The track loader's call: ApplyTrackSetups with the car file the track just loaded names, for every car.
+void LoadOptimumSetup(QString& trackFile, int16_t noRandomize, int16_t includeHumans);

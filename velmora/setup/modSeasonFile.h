@@ -7,7 +7,7 @@
 
 #include "velmora/data/SettingsGlobals.h"
 #include "velmora/data/TableGlobals.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 namespace platform {
 class SeqReader;

@@ -3,6 +3,7 @@
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ void SaveResultTableFile()
         platform::SeqWriter out(g_FilePath);
         WriteResultTableSection(out);
         out.Close();
-    } catch (const platform::FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
+    } catch (const platform::FileError&) {
+        ReportSaveError(g_FilePath);
         g_LoadError = true;
     }
 }

@@ -356,8 +356,8 @@ void ApplyPitEntryTable()
             g_PitChoiceWearRepair = true;
         } else {
             g_PitChoiceWear = true;
-            // Half a replenishment, held as a whole number of laps (halves to even).
-            if (platform::CInt(g_PitReplenishment / 2.0) > g_RaceLaps - g_CarLap[car])
+            // The plain half of a replenishment: 12.5 laps of wear outlast 12 laps to go.
+            if (g_PitReplenishment / 2.0 > g_RaceLaps - g_CarLap[car])
                 g_PitChoiceSplashGo = true;
         }
     }

@@ -338,8 +338,10 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
     const struct {
         QString name;
         QByteArray text;
+        QString named = {};  // the file the message names, when it is not the design
     } bad[] = {
-        {"m.tdf", head + "30000,15000,3,1,0\r\n\"SF.tpi\"\r\n\"GONE.tpi\"\r\n\"A.tpi\"\r\n"},
+        // A missing piece is named itself: the design file is sound.
+        {"m.tdf", head + "30000,15000,3,1,0\r\n\"SF.tpi\"\r\n\"GONE.tpi\"\r\n\"A.tpi\"\r\n", "GONE.tpi"},
         {"nul.tdf", head + "30000,15000,2,1,0\r\n\"SF.tpi\"\r\n\"A.tpi" + QByteArray(1, '\0') + "x\"\r\n"},
         {"far.tdf", "0,\"N\",\"C\",\"K\",\"S\"\r\n40,60,60,180,7,-1e308,2880,0,0,0\r\n"
                     "30000,15000,1,1,0\r\n\"SF.tpi\"\r\n"},
@@ -352,7 +354,7 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
     };
     for (const auto& b : bad) {
         const QString path = write(b.name, b.text);
-        testsupport::Script().AnswerMsgBox(platform::vbOK, path);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, b.named.isEmpty() ? path : "/" + b.named);
         EXPECT_FALSE(LoadDesignFile(*design, path)) << qPrintable(b.name);
         EXPECT_EQ(design->m_PieceCount, 2) << qPrintable(b.name);
         EXPECT_EQ(design->m_TrackName, "Kept") << qPrintable(b.name);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
 
 // Shared helpers of the engine tests.
@@ -47,6 +48,7 @@ public:
     void ShowLeaderCircle(int16_t lane, int16_t space) override { leaderCircle = {lane, space}; }
     void ShowPodiumFinishers() override { ++podiums; }
     void SetLapCaptions(const QString& caption) override { lapCaptions = caption; }
+    void SaveTurnFile() override { turnFilesSaved << g_CurrentCar; }
     void ShowRaceDialog(RaceDialog dialog) override;
     void ShowFinalStandings() override;
 
@@ -69,6 +71,7 @@ public:
     bool rollDialogs = false;
     std::function<void(RaceDialog)> onDialog;  // run for each dialog after it was recorded
     int finalStandings = 0;
+    QList<int16_t> turnFilesSaved;  // the car about to act each time
 };
 
 // A track built in memory: `lanes` real lanes (lane index = lane number) of `spaces` straight spaces.

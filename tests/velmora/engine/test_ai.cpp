@@ -8,6 +8,7 @@
 #include "velmora/engine/LegalMoves.h"
 #include "velmora/engine/modAIRoutines.h"
 #include "velmora/engine/modAISpeedPlan.h"
+#include "velmora/engine/TrackModel.h"
 
 using namespace enginetest;
 
@@ -201,6 +202,40 @@ TEST_F(AITest, ScanCornersAheadFindsTheCornerOnTheLine)
     EXPECT_EQ(d1, 80);   // five spaces on: four to the space before it
 }
 
+// Inside a lookup scope the scans answer from what they found before: they must follow the cells when the tyre
+// switch changes the limits in the scope, and when a track is changed between scopes.
+TEST_F(AITest, RememberedLookAheadFollowsTheCells)
+{
+    for (int s = 15; s <= 17; ++s)
+        for (int l = 1; l <= 3; ++l)
+            SetCell(l, s, static_cast<int16_t>(100 + 20 * l), false, static_cast<int16_t>(l));
+    const auto firstLimit = [] {
+        int16_t l1 = 0, d1 = 0, l2 = 0, d2 = 0;
+        bool distinct = false;
+        ScanCornersAhead(l1, d1, l2, d2, 1, 100, distinct);
+        return l1;
+    };
+    g_WeatherOn = true;
+    g_TrackCondition = "Wet";
+    g_CarRainTyres[1] = true;
+    g_CarRainTyres[2] = false;
+    {
+        const ApexLookupScope scope;
+        ApplyTrackCondition(1);
+        EXPECT_EQ(firstLimit(), 160);
+        ApplyTrackCondition(2);
+        EXPECT_EQ(firstLimit(), 140);  // dry tyres in the wet
+        ApplyTrackCondition(1);
+        EXPECT_EQ(firstLimit(), 160);
+    }
+    g_WeatherOn = false;
+    for (int s = 15; s <= 17; ++s)
+        for (int l = 1; l <= 3; ++l)
+            SetCell(l, s, 999, false, static_cast<int16_t>(l));
+    const ApexLookupScope scope;
+    EXPECT_EQ(firstLimit(), 999);
+}
+
 TEST_F(AITest, ApexPathBlockedCountsOnlyTheEntriesUpToTheFirstEmptyOne)
 {
     g_ApexTable[1][17] = 1;
@@ -304,6 +339,36 @@ TEST_F(AITest, CornerCapAndRisksLowerTheSpeed)
     v = 160;
     CorrectAISpeed(1, v, 7, 2, 0);
     EXPECT_EQ(v, 100);  // in a corner: no faster than the next space's limit, but its previous speed
+}
+
+// Car 1 at 160 MPH (deceleration 40) with cars filling the road 10 spaces on: at its next move it must be able
+// to stop behind them, or it would brake into the deceleration table or give up its speed to collision
+// avoidance. Cars that will have moved on by then leave it its speed.
+TEST_F(AITest, ACarBrakesInTimeForCarsFillingTheRoadAhead)
+{
+    struct Case {
+        const char* what;
+        int wallSpeed;  // the speed of the three cars side by side at space 20; -1: no wall
+        int expected;
+    } cases[] = {
+        {"no cars ahead", -1, 160},
+        {"standing cars ahead: the slowest speed within its deceleration", 0, 120},
+        {"cars ahead that move on", 200, 160},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_CarPrevSpeed[1] = 160;
+        if (c.wallSpeed >= 0) {
+            for (int16_t car = 4; car <= 6; ++car) {
+                PlaceCar(car, car - 3, 20, 1);
+                g_CarSpeed[car] = static_cast<int16_t>(c.wallSpeed);
+                g_CarDecel[car] = 40;
+            }
+        }
+        int v = 160;
+        CorrectAISpeed(1, v, 10, 2, 0);
+        EXPECT_EQ(v, c.expected) << c.what;
+    }
 }
 
 // Car 1 (lap 1, space 10) is about to be lapped by car 2 coming up in lane 2; spaces 13 and 14 offer one free

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/modAISpeedPlan.h"
 
@@ -222,6 +225,38 @@ TEST_P(HeadlessRaceTest, AComputerMoveOutsideTheLoopCountsItsTurnAsTheLoopDoes)
     EXPECT_EQ(g_CarMoves[car], moves + 1);
     EXPECT_EQ(g_CarAvgSpeedTurns[car], averaged + 1);
     EXPECT_NE(g_CarSpace[car], from);
+}
+
+}  // namespace
+
+namespace {
+
+// The slowest corners a track may have: a car that stops in one of them moves off again, and the race ends. The
+// loader refuses corner limits of 10 MPH or less, where the cars would stand on the grid for good.
+TEST(SlowCornerRace, EveryCornerAt11MphStillEnds)
+{
+    QStringList lines = enginetest::FixtureLines("Oval.trk");
+    for (int i = 5; i < 5 + 3 * 40; ++i) {
+        QStringList item = lines[i].split(',');
+        if (item[3].toInt() < 300)
+            item[3] = "11";
+        lines[i] = item.join(',');
+    }
+    QTemporaryDir dir;
+    QFile file(dir.path() + "/Slow.trk");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((lines.join("\r\n") + "\r\n").toUtf8());
+    file.close();
+    vdata::ResetGlobals();
+    ASSERT_TRUE(LoadComputerRaceFiles(kProgram, file.fileName()));
+    g_PitLaneOpen = true;
+    g_StartAllotment = g_PitReplenishment = g_MinPitDuration = 1;
+    for (uint64_t seed : {1, 2, 3}) {
+        platform::Randomize(seed);
+        ASSERT_TRUE(PrepareComputerRace(6, 2));
+        BeginRaceTurns();
+        EXPECT_NE(RaceTurnLoop(20000), TurnLoopResult::CycleLimit) << "seed " << seed;
+    }
 }
 
 }  // namespace

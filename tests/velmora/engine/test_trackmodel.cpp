@@ -115,6 +115,22 @@ TEST_F(TrackModelTest, LoadsDescriptionSpacesApexLinesPodiumAndPit)
     EXPECT_EQ(g_TrackPictureFile, Fixture("Oval.gif"));
 }
 
+TEST_F(TrackModelTest, TheRecommendedSetupHookRunsOnlyWhileTheOptionIsOn)
+{
+    static QStringList calls;  // the hook is a plain function: nothing to capture into
+    calls.clear();
+    SetOptimumSetupHook([](QString& track, int16_t noRandomize, int16_t includeHumans) {
+        calls << QString("%1 %2 %3").arg(track).arg(noRandomize).arg(includeHumans);
+    });
+    ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+    EXPECT_TRUE(calls.isEmpty());
+    g_LoadOptimumSetup = true;
+    ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+    SetOptimumSetupHook(nullptr);
+    ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));  // none installed: the load alone
+    EXPECT_EQ(calls, QStringList{Fixture("Oval.trk") + " 0 0"});
+}
+
 TEST_F(TrackModelTest, FileEndingAtThePodiumLineHasNoPitLaneNoSetupFileAndWearFactorOne)
 {
     ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
@@ -212,6 +228,10 @@ TEST_F(TrackModelTest, FilesBeyondTheTablesOrDamagedAreRefusedAndTheLoadedTrackS
         {"ends inside the space lines", -1, "60"},
         {"a corner limit of -999", 5, "0,300,0,-999,#FALSE#,1,0"},
         {"a corner limit of -100", 9, "0,300,0,-100,#FALSE#,1,0"},
+        // A car that stops on such a cell can only choose 0 MPH there: the race never ends.
+        {"a corner limit of 10", 9, "0,300,0,10,#FALSE#,1,0"},
+        {"a corner limit of 2", 14, "0,300,0,2,#FALSE#,1,2"},
+        {"a real cell with a limit of 0", 5, "0,300,0,0,#FALSE#,1,0"},
     };
     for (const Case& c : cases) {
         vdata::ResetGlobals();

@@ -80,6 +80,29 @@ TEST_F(TurnTest, TheTurnPassesInRunningOrderAndTheMovedSpeedBecomesThePrevious)
     EXPECT_EQ(g_CarPrevSpeed[2], 0);  // a speed choice is not a move
 }
 
+TEST_F(TurnTest, OnlineTheViewSavesATurnFileBeforeEachMoveAndOnlyThen)
+{
+    const struct {
+        bool online, movement, silent;
+        QList<int16_t> saved;
+    } cases[] = {
+        {true, true, false, {2}},
+        {true, false, false, {}},  // a speed choice is sent, not saved
+        {true, true, true, {}},    // a simulated move
+        {false, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        view.turnFilesSaved.clear();
+        g_OnlineGame = c.online;
+        g_MovementPhase = c.movement;
+        g_SpeedPhase = !c.movement;
+        g_SilentRun = c.silent;
+        AdvanceToNextCar();
+        EXPECT_EQ(view.turnFilesSaved, c.saved) << c.online << c.movement << c.silent;
+    }
+}
+
 TEST_F(TurnTest, ASpeedPhaseEndLeavesThePitAndTheOrderAlone)
 {
     g_SpeedPhase = true;

@@ -19,11 +19,16 @@ TEST(TrackCommands, LoadTrackFillsTheModelOrReportsTheFile)
     frmMain w;
 
     g_LoadingRace = true;
+    g_LoadOptimumSetup = true;
+    g_RandomizeOptimumSetup = false;
     g_TrackFileName = VT_FIXTURES_DIR "/tracks/Oval.trk";
     // The fixture track has no picture: the track model loads, the race window does not open.
     Script().AnswerMsgBox(platform::vbOK, "Oval.gif '  is missing or corrupt.");
     w.mnuTrackLoadTrack_Click();
     EXPECT_EQ(g_TrackSpaces, 40);
+    // The cars took the track's recommended set-up.
+    EXPECT_EQ(g_CarStartSpeed[1], 100);
+    EXPECT_EQ(g_CarTopSpeed[40], 200);
     EXPECT_FALSE(IsTrackWindowLoaded());
     EXPECT_EQ(g_FilePath, g_TrackFileName);
     EXPECT_EQ(g_OptSetupTrackFile, g_TrackFileName);

@@ -8,7 +8,7 @@
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/racefiles/modUndoFile.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace racefilestest {
 

@@ -11,7 +11,6 @@
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/StandIns.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/RaceImage.h"
 #include "velmora/racefiles/RaceRecords.h"

@@ -14,6 +14,11 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <functional>
 
 #include "platform/Forms.h"
 #include "platform/Random.h"
@@ -23,7 +28,9 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/frmHover.h"
 #include "velmora/raceview/frmTrack.h"
+#include "support/TourCamera.h"
 
 using testsupport::Script;
 
@@ -66,7 +73,7 @@ protected:
     }
 
     // A race set up as the race set-up would leave it: the shipped cars (car 1 a person's), no delay.
-    void SetUpRace(const QString& mode, int cars, int laps)
+    void SetUpRace(const QString& mode, int cars, int laps, const std::function<void()>& prepare = {})
     {
         if (mode == "Practice")
             main->mnuModePractice_Click();
@@ -80,6 +87,8 @@ protected:
         g_QualifyingMethod = "Manually Set Starting Grid";
         platform::Randomize(4242);
         g_SelectedTrackFile = folder.File("Tracks/Ashcombe Park.trk");
+        if (prepare)
+            prepare();
         main->mnuTrackLoadTrack_Click();
         ASSERT_TRUE(IsTrackWindowLoaded());
         track = &platform::Form<frmTrack>();
@@ -537,6 +546,211 @@ TEST_F(RaceWindow, ScrollingReachesTheEdgesOfAHugePicture)
     EXPECT_NEAR(track->Picture2->x() + 6000, track->Picture1->width(), 1);
     track->HScroll1->setValue(track->HScroll1->minimum());
     EXPECT_NEAR(track->Picture2->x(), 0, 1);
+}
+
+// What a player sees of the race's frame: the weather and pit pictures, the panel tabs on offer, the start and
+// race-control buttons and the lap captions.
+QString Looks(const frmTrack& t)
+{
+    QStringList out;
+    out << QString("weather %1").arg(t.picWeather->isVisible());
+    out << QString("pit in %1 out %2").arg(t.imgPitEntrance->isVisible()).arg(t.imgPitExit->isVisible());
+    for (int tab = 0; tab < t.SSTab2->count(); ++tab)
+        out << QString("%1 %2").arg(t.SSTab2->tabText(tab)).arg(t.SSTab2->isTabVisible(tab));
+    out << QString("START %1").arg(t.picStartRace->isVisible());
+    for (const QPushButton* b : {t.cmdNextTurn, t.cmdFinishLap, t.cmdFinishRace, t.cmdEndRaceRC})
+        out << QString("%1 %2").arg(b->objectName()).arg(b->isVisible());
+    out << t.CurrentLap->text() << t.CurrentLap2->text();
+    return out.join(", ");
+}
+
+// Where every car stands: what a movement phase changes.
+QString Field()
+{
+    QString out;
+    for (int car = 1; car <= g_CarCount; ++car)
+        out += QString("%1:%2/%3/%4 ").arg(car).arg(g_CarLane[car]).arg(g_CarSpace[car]).arg(g_CarLap[car]);
+    return out;
+}
+
+// A race with weather and an open pit lane, saved on lap 2, resumed in a new run of the program whose own
+// settings have neither: it looks as it did, and runs and undoes like any race.
+TEST_F(RaceWindow, AResumedRaceLooksAsItWasSavedAndItsUndoUndoes)
+{
+    SetUpRace("Single", 6, 6, [] {
+        g_WeatherOn = true;
+        g_PitLaneOpen = true;
+        for (int car = 1; car <= 6; ++car)
+            g_CarIsComputer[car] = true;
+    });
+    Script().ScriptModal("frmWeatherSetup", [](QDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+    Start();
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    ASSERT_GE(g_CarLap[g_RunningOrder[1]], 2);
+    const QString rip = folder.File("Races In Progress/Resumed.rip");
+    Script().AnswerFileDialog(rip);
+    ASSERT_TRUE(main->mnuRaceSave->isEnabled());
+    main->mnuRaceSave->trigger();
+    const QString saved = Looks(*track), field = Field();
+    testsupport::TourShot("resumed race: the race when it was saved");
+
+    platform::Unload<frmMain>();
+    Flush();
+    vdata::ResetGlobals();
+    main = StartMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(g_WeatherOn || g_PitLaneOpen);  // the new run's own settings
+    main->mnuModeSingleRace_Click();
+    Script().AnswerFileDialog(rip);
+    main->mnuFileLoadSavedRace->trigger();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    track = &platform::Form<frmTrack>();
+    testsupport::TourShot("resumed race: the race resumed in a new run");
+    EXPECT_EQ(Looks(*track), saved);
+    EXPECT_EQ(Field(), field);
+
+    // Two turns on, the Undo the menu offers takes the race back one turn, and the race waits there.
+    QTest::mouseClick(track->cmdNextTurn, Qt::LeftButton);
+    const QString afterFirst = Field();
+    QTest::mouseClick(track->cmdNextTurn, Qt::LeftButton);
+    ASSERT_NE(Field(), afterFirst);
+    ASSERT_TRUE(main->mnuRaceUndo->isEnabled());
+    main->mnuRaceUndo->trigger();
+    track = &platform::Form<frmTrack>();
+    EXPECT_EQ(Field(), afterFirst);
+    EXPECT_FALSE(main->mnuRaceUndo->isEnabled());
+    EXPECT_TRUE(track->picWeather->isVisible());
+    EXPECT_TRUE(track->imgPitEntrance->isVisible());
+    EXPECT_FALSE(track->picStartRace->isVisible());
+}
+
+// A car on the pit entry or exit space is drawn above the IN and OUT markers.
+TEST_F(RaceWindow, CarsOnThePitEntryAndExitStandAboveTheMarkers)
+{
+    SetUpRace("Single", 4, 3, [] { g_PitLaneOpen = true; });
+    Start();
+    ASSERT_TRUE(track->imgPitEntrance->isVisible());
+    ASSERT_TRUE(track->imgPitExit->isVisible());
+    const struct {
+        int16_t car;
+        int16_t lane, space;
+    } onMarkers[] = {{2, g_PitEntryLane, g_PitEntrySpace}, {3, g_PitExitLane, g_PitExitSpace}};
+    for (const auto& m : onMarkers) {
+        g_SpaceCar[g_CarLane[m.car]][g_CarSpace[m.car]] = 0;
+        g_CarLane[m.car] = m.lane;
+        g_CarSpace[m.car] = m.space;
+        g_SpaceCar[m.lane][m.space] = m.car;
+        track->DrawCarAtCell(m.car);
+        const QPoint centre = track->Car[m.car]->geometry().center();
+        EXPECT_EQ(track->Picture2->childAt(centre), track->Car[m.car]) << "car " << m.car;
+        track->m_ViewCar = m.car;
+        track->RepositionPicture();
+        testsupport::TourShot(QString("car %1 on a pit marker").arg(m.car));
+    }
+}
+
+// Behind the final standings the status column names them, not a lap.
+TEST_F(RaceWindow, TheStatusColumnReadsFinalStandingsAtTheFlag)
+{
+    SetUpRace("Single", 4, 2, [] {
+        for (int car = 1; car <= 4; ++car)
+            g_CarIsComputer[car] = true;
+    });
+    Start();
+    QString status, lap;
+    Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        status = track->CurrentLap2->text();
+        lap = track->CurrentLap->text();
+        testsupport::TourShot("the race window behind the final standings", main);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+    });
+    QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
+    EXPECT_EQ(status, "Final Standings");
+    EXPECT_EQ(lap, "Final Standings");
+}
+
+// The car pop-up goes when the button is let go, also where the car under the pointer has gone meanwhile
+// (into the pit lane), so the release reaches the picture instead.
+TEST_F(RaceWindow, TheCarPopupClosesWhereverTheButtonIsLetGo)
+{
+    SetUpRace("Single", 4, 3);
+    Start();
+    QLabel* car = track->Car[2];
+    ASSERT_TRUE(car->isVisible());
+    const QPoint at = car->rect().center();
+    QTest::mousePress(car, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(platform::IsLoaded<frmHover>());
+    EXPECT_TRUE(platform::Form<frmHover>().isVisible());
+    QTest::mouseRelease(car, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(platform::Form<frmHover>().isVisible());
+
+    QTest::mousePress(car, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(platform::Form<frmHover>().isVisible());
+    track->SetCarVisible(2, false);
+    QTest::mouseRelease(track->Picture2, Qt::LeftButton, {}, car->geometry().center());
+    testsupport::TourShot("the car pop-up after the button was let go", main);
+    EXPECT_FALSE(platform::Form<frmHover>().isVisible());
+}
+
+// A small road in one corner of a large picture, as the track builder draws one: the window opens with the
+// grid in view, not on the empty middle of the picture.
+TEST_F(RaceWindow, TheWindowOpensOnTheGridWhereverTheRoadLiesInThePicture)
+{
+    const QImage road(folder.File("Tracks/Ashcombe Park.gif"));
+    ASSERT_FALSE(road.isNull());
+    QImage canvas(road.width() * 3, road.height() * 3, QImage::Format_RGB32);
+    canvas.fill(QColor(0, 110, 0));
+    {
+        QPainter p(&canvas);
+        p.drawImage(0, 0, road);
+    }
+    ASSERT_TRUE(QFile::remove(folder.File("Tracks/Ashcombe Park.gif")));
+    ASSERT_TRUE(canvas.save(folder.File("Tracks/Ashcombe Park.bmp")));
+    SetUpRace("Single", 4, 3);
+    testsupport::TourShot("a road in the corner of its picture: the window as it opens");
+    int lane = 1;
+    while (lane < 3 && g_SpaceNull[lane][g_TrackSpaces])
+        ++lane;
+    const QPoint pole(platform::TwipsToPixels(g_SpaceX[lane][g_TrackSpaces]),
+                      platform::TwipsToPixels(g_SpaceY[lane][g_TrackSpaces]));
+    EXPECT_TRUE(track->Picture1->rect().contains(track->Picture2->mapTo(track->Picture1, pole)))
+        << "the view shows " << track->Picture2->x() << ", " << track->Picture2->y();
+}
+
+// Forty cars on the grid of each shipped track: every one is drawn on its own space of the road, none at the
+// picture's corner where a space that is no road would put it.
+TEST_F(RaceWindow, FortyCarsStartOnTheRoadOfEveryShippedTrack)
+{
+    const QStringList tracks = QDir(folder.File("Tracks")).entryList({"*.trk"});
+    ASSERT_FALSE(tracks.isEmpty());
+    for (const QString& name : tracks) {
+        SetUpRace("Single", 40, 3, [&] {
+            g_SelectedTrackFile = folder.File("Tracks/" + name);
+            // A full field: the cars the car file does not fill borrow the pictures of the first ten.
+            for (int car = 11; car <= 40; ++car)
+                if (g_CarGraphic[car].isEmpty())
+                    g_CarGraphic[car] = g_CarGraphic[1 + (car - 1) % 10];
+        });
+        Start();
+        ASSERT_TRUE(platform::IsLoaded<frmTrack>()) << name.toStdString();
+        testsupport::TourShot("forty cars on the grid of " + QFileInfo(name).completeBaseName());
+        for (int car = 1; car <= 40; ++car) {
+            const int lane = g_CarLane[car], space = g_CarSpace[car];
+            EXPECT_FALSE(g_SpaceNull[lane][space]) << name.toStdString() << ": car " << car;
+            const QPoint cell(platform::TwipsToPixels(g_SpaceX[lane][space]),
+                              platform::TwipsToPixels(g_SpaceY[lane][space]));
+            // The car whose speed is awaited blinks.
+            EXPECT_TRUE(car == g_CurrentCar || track->Car[car]->isVisible()) << name.toStdString() << ": car " << car;
+            EXPECT_LE((track->Car[car]->geometry().center() - cell).manhattanLength(), 2)
+                << name.toStdString() << ": car " << car;
+        }
+        Script().AnswerMsgBox(platform::vbYes, "RED FLAG");
+        QTest::mouseClick(track->cmdEndRaceRC, Qt::LeftButton);
+        Flush();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Random.h"
+#include "platform/Twips.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
@@ -72,6 +73,11 @@ TEST(TrescaTrack, RacesToTheFlag)
 
     frmTrack& track = platform::Form<frmTrack>();
     testsupport::TourShot("race window on the designed track");
+    // The builder's road lies where it was drawn on its canvas: the window opens on the grid all the same.
+    const int lane = g_SpaceNull[1][g_TrackSpaces] ? 2 : 1;
+    const QPoint grid(platform::TwipsToPixels(g_SpaceX[lane][g_TrackSpaces]),
+                      platform::TwipsToPixels(g_SpaceY[lane][g_TrackSpaces]));
+    EXPECT_TRUE(track.Picture1->rect().contains(track.Picture2->mapTo(track.Picture1, grid)));
     Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
         d.findChild<QPushButton*>("Command1")->click();
     });

@@ -10,7 +10,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/reports/ReportPage.h"
 #include "velmora/reports/modReportFormat.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 // A fresh game state in a temporary program folder with its "Reports" folder and logo, markup built, and the
 // footer's clock fixed at Monday, Mar 5 2007, 14:07:09. Tracks and car pictures are read from the build's

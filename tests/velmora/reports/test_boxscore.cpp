@@ -4,13 +4,16 @@
 #include <QDir>
 
 #include "ReportsFixture.h"
+#include "platform/FlexGrid.h"
 #include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
+#include "support/PageCompare.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/PracticeReport.h"
 #include "velmora/reports/RaceResultFile.h"
+#include "velmora/seasondisplay/SeasonTables.h"
 #include "velmora/setup/modSeasonFile.h"
 #include "platform/SeqFile.h"
 #include "velmora/tables/ResultTableFile.h"
@@ -98,8 +101,9 @@ TEST_F(ReportsTest, BoxScoreFinalStandingsGolden)
                                    c + "90.00 MPH</TD>", c + "03:00  </TD>", c + "3</TD>", c + "101.00 MPH(1)</TD>",
                                    // place 10, pole 1, led a lap 5, led most 20
                                    c + "36</TD>", l + "Team 1</TD>", "</TR>"}));
-    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. He is 1.5 s behind.
-    EXPECT_TRUE(page.contains(c + "1.50   </TD>"));
+    // Bob: place 6 and the fast lap 2; the last lap's leader is the winner, so he led none. He is 1.5 s behind,
+    // shown with its minus sign as every gap of the reports.
+    EXPECT_TRUE(page.contains(c + "-1.50  </TD>"));
     EXPECT_TRUE(page.contains(c + "8</TD>"));
     // Dee is out: no colour, "Crash", her lap, no points even in a paying place.
     const QStringList dee = Between(page, c + "4</TD>", 8);
@@ -116,7 +120,7 @@ TEST_F(ReportsTest, BoxScoreFinalStandingsGolden)
     const QString text = box.Text();
     EXPECT_TRUE(text.startsWith("Velmora 2007\r\nSingle Race\r\n\r\nCorran Hill\r\n"));
     EXPECT_TRUE(text.contains("Ann <A&B>        \t90.00 MPH \t03:00     3\t\t101.00 MPH(1)   36\t\tTeam 1\r\n"));
-    EXPECT_TRUE(text.contains("Cid              \t85.71 MPH \t3.00        \t\t103.00 MPH(1)     \t\tTeam 3\r\n"));
+    EXPECT_TRUE(text.contains("Cid              \t85.71 MPH \t-3.00       \t\t103.00 MPH(1)     \t\tTeam 3\r\n"));
     EXPECT_TRUE(text.contains("Dee Longname Race\tCrash - Lap 2\t\t\t\t\t\t\t\tTeam 4\r\n"));
     EXPECT_TRUE(text.endsWith("\r\n\r\nMonday, Mar 5 2007\t02:07:09 PM\r\n"));
     EXPECT_TRUE(text.contains("Fastest Lap: Bob 130.46 MPH (Lap 2)"));
@@ -144,21 +148,60 @@ TEST_F(ReportsTest, BoxScoreGridLapsAndHighlights)
                                                "<B>Lap: 3</B></TD>", 40);
     ASSERT_FALSE(lap3.isEmpty());
     EXPECT_TRUE(lap3.contains(c + "0.00 sec.</TD>"));
-    EXPECT_TRUE(lap3.contains(c + "3.00 sec.</TD>"));
+    EXPECT_TRUE(lap3.contains(c + "-3.00 sec.</TD>"));
     EXPECT_TRUE(lap3.contains(c + "   1</TD>"));
     // No interval is shown below 0, nor in the text view.
     EXPECT_FALSE(page.join("\n").contains("-0.41"));
     EXPECT_TRUE(box.Text().contains("Cid              \t   1\t 103.00 MPH  \t0.00 sec.\r\n"));
     EXPECT_TRUE(box.Text().contains("Lap: 3   \t\tWear\t   Speed     \tInterval\r\n"
                                     "Ann <A&B>        \t   1\t 101.00 MPH\r\n"
-                                    "Bob              \t   1\t 102.00 MPH  \t1.50 sec.\r\n"
-                                    "Cid              \t   1\t 103.00 MPH  \t3.00 sec.\r\n\r\n"));
+                                    "Bob              \t   1\t 102.00 MPH  \t-1.50 sec.\r\n"
+                                    "Cid              \t   1\t 103.00 MPH  \t-3.00 sec.\r\n\r\n"));
 
     // Lap-by-lap off: no lap blocks, the font line of every pass stays.
     ASSERT_TRUE(BuildRaceBoxScore({}, {false, true}, box));
     page = Lines(g_HtmlTempFile);
     EXPECT_FALSE(page.join("\n").contains("Lap By Lap Standings"));
     EXPECT_EQ(page.count(g_HtmlTimes2Black), 6);
+}
+
+// A car lapped on lap 1 reads its real time behind the leader, growing lap by lap, where the recorded gap
+// (the leader's progress on its next lap) said "level".
+TEST_F(ReportsTest, LappedCarShowsItsRealGap)
+{
+    SetUpFinishedRace();
+    for (int lap = 1; lap <= 3; ++lap) {
+        g_LapSpeed[lap][1] = 100.0;  // 60 rows: 54 s a lap
+        g_LapSpeed[lap][3] = 40.0;   // 135 s a lap: Ann ends lap 2 before Cid ends lap 1
+        g_LapInterval[lap][3] = 0.0;
+    }
+    g_LapInterval[2][3] = 81.0;  // what the engine made of it a lap later
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({}, {true, false}, box));
+    const QString text = box.Text();
+    EXPECT_TRUE(text.contains("Cid              \t   1\t 40.00 MPH  \t-81.00 sec.\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Cid              \t   1\t 40.00 MPH  \t-162.00 sec.\r\n"));
+    // Bob is on the lead lap: his recorded gap stands.
+    EXPECT_TRUE(text.contains("Bob              \t   1\t 102.00 MPH  \t-1.50 sec.\r\n"));
+}
+
+// The box score of the race just run differs from a stored race's where each window's own report does: no
+// fastest-lap row in its race information, "curve exit", no blank line after the place points.
+TEST_F(ReportsTest, FinishedRaceInformationBlock)
+{
+    SetUpFinishedRace();
+    g_AccelFromExitSpace = true;
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildRaceBoxScore({}, {false, false}, box));
+    const QStringList page = Lines(g_HtmlTempFile);
+    const QString b2 = g_HtmlTimes2Black;
+    EXPECT_EQ(page.filter("<B>Fastest Lap: ").size(), 1);  // the highlights' row alone
+    EXPECT_TRUE(page.contains(b2 + "Allow Acceleration from curve exit<BR>"));
+    EXPECT_TRUE(box.Text().contains("Allow Acceleration from curve exit\r\n"));
+    const int last = static_cast<int>(page.indexOf(b2 + "4th: 3<BR>"));
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(page[last + 1], "</TD>");
+    EXPECT_TRUE(box.Text().contains("Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t  Points\tTeam\r\n"));
 }
 
 TEST_F(ReportsTest, BoxScoreWidensLongTimesAndRisks)
@@ -207,7 +250,12 @@ TEST_F(ReportsTest, BoxScoreWindowSavesAndSwitches)
     window.SaveBoxScore();
     QFile f(rtf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.startsWith("{\\rtf"));
+    EXPECT_TRUE(saved.endsWith("}\r\n"));
+    // Every save asks in the program's Reports folder.
+    for (const platform::FileDialogRequest& request : dialogs.fileRequests)
+        EXPECT_EQ(request.initDir, g_AppFolder + "Reports/");
     window.mnuViewLapByLap->trigger();
     EXPECT_FALSE(Lines(g_HtmlTempFile).join("\n").contains("Lap By Lap Standings"));
     // OK gives every slot its race-start values back.
@@ -261,6 +309,7 @@ TEST_F(ReportsTest, RaceResultFileRoundTrip)
     g_FinishOrder[3] = 1;
     g_SeasonRaceNo = 10;
     g_SeasonName = "Winter Cup";
+    g_CarLap[1] = g_CarLap[2] = g_CarLap[3] = 4;  // past the line of the last lap
     g_FilePath = QString(VT_PROGRAM_DIR) + "/Default.rst";
     LoadResultTableFile();
     ASSERT_FALSE(g_LoadError);
@@ -283,15 +332,38 @@ TEST_F(ReportsTest, RaceResultFileRoundTrip)
     EXPECT_EQ(race.runningOrder[1], 4);  // the car out of the race
     EXPECT_EQ(race.lapSpeed[2][2], 130.456);
     EXPECT_EQ(race.carCount, 4);
+    // The season's race summary (its order is the stored last lap's) shows a gap with one sign, not "--3.00".
+    const RaceSummary summary = ReadRaceSummary(path);
+    EXPECT_EQ(summary.thirdLine, "\t\tThird: \tCid (Team 3)  -3.00 sec.");
+    EXPECT_EQ(summary.placeInterval[2], "0.00 sec.");
     // Read twice: each highlight once.
     ASSERT_TRUE(LoadRaceResultFile(path, race));
     EXPECT_EQ(race.highlights.size(), 2);
 
-    // The archive's box score from the file.
+    // The archive's box score from the file, laid out as its own window has it: setup columns Acc first in
+    // the text, the drivers' profiles and risks filled in, the fastest lap inside the race information.
     platform::RichTextBox box;
-    ASSERT_TRUE(BuildArchiveBoxScore(path, {true, true}, box));
-    EXPECT_TRUE(Lines(g_HtmlTempFile).contains(g_HtmlTimes2Black + "Lap 2: 'two'<BR>"));
-    EXPECT_TRUE(box.Text().contains("Season: Winter Cup  - Race # 10"));
+    platform::FlexGridModel history;
+    BoxScoreOptions options;
+    options.lapHistory = &history;
+    ASSERT_TRUE(BuildArchiveBoxScore(path, options, box));
+    const QStringList page = Lines(g_HtmlTempFile);
+    EXPECT_TRUE(page.contains(g_HtmlTimes2Black + "Lap 2: 'two'<BR>"));
+    EXPECT_EQ(page.filter("<B>Fastest Lap: ").size(), 2);
+    EXPECT_TRUE(page.contains(g_HtmlCellCenter + "HUMAN    </TD>"));
+    EXPECT_TRUE(page.contains(g_HtmlCellCenter + "N/A                 </TD>"));
+    const QString text = box.Text();
+    EXPECT_TRUE(text.contains("Season: Winter Cup  - Race # 10"));
+    EXPECT_TRUE(text.contains(QString(14, ' ') + "\tAcc\tDec\tTop\tStart\tWear\tDRM\tProfile\t"));
+    EXPECT_TRUE(text.contains("\tFast Lap\t Points\tTeam\r\n"));
+    EXPECT_TRUE(text.contains("Cid              \t0\t0\t200\t0\t0\t0\tHUMAN    \tN/A"));
+    // Its lap history: headings, the empty row 1, the start and laps 1 to 3; a column per classified car.
+    ASSERT_EQ(history.Rows(), 6);
+    EXPECT_EQ(history.Cols(), 4);
+    EXPECT_EQ(history.TextMatrix(2, 0), "Start");
+    EXPECT_EQ(history.TextMatrix(2, 2), "Dee Longname Racer");
+    EXPECT_EQ(history.TextMatrix(4, 0), "2");
+    EXPECT_EQ(history.TextMatrix(4, 2), "Bob\r\n130.46 MPH");
 
     // A damaged file is reported and changes nothing.
     QFile cut(path);
@@ -325,7 +397,7 @@ TEST_F(ReportsTest, BoxScoreWindowOfA40CarRace)
     EXPECT_LE(window.frameGeometry().height(), 768);
     const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
     QDir().mkpath(shots);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::WaitPainted(*window.WebBrowser1));
     EXPECT_TRUE(window.grab().save(shots + "box_score_window_html.png"));
     window.mnuFormatRTF->trigger();
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportsFixture.h"
+#include "support/PageCompare.h"
 #include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
 #include "platform/Random.h"
@@ -20,45 +21,9 @@
 #include "velmora/reports/PracticeReport.h"
 #include "velmora/reports/RaceInfoPage.h"
 #include "velmora/reports/RaceSnapshot.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
-
-struct BrowserRun {
-    bool started = false;
-    QString log;
-    QImage shot;
-};
-
-// Opens the page headless and takes a screenshot of `height` pixels; started is false when Chromium is not
-// there or could not start.
-BrowserRun OpenInChromium(const QString& page, const QString& shotPath, int height)
-{
-    BrowserRun run;
-    const QString exe = QStandardPaths::findExecutable("chromium");
-    if (exe.isEmpty())
-        return run;
-    QTemporaryDir profile;
-    QFile::remove(shotPath);
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(exe, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--user-data-dir=" + profile.path(), "--enable-logging=stderr", "--v=0", "--hide-scrollbars",
-                  QString("--window-size=1366,%1").arg(height), "--screenshot=" + shotPath,
-                  QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)});
-    if (!p.waitForStarted(20000))
-        return run;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.log = QString::fromLocal8Bit(p.readAll());
-    run.shot = QImage(shotPath);
-    run.started = p.exitCode() == 0 && !run.shot.isNull();
-    return run;
-}
 
 // The pictures a page names, resolved as a browser would.
 QStringList PicturesOf(const QString& page)
@@ -121,45 +86,67 @@ QStringList Words(const QString& text)
     return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
 
+// The report pages of a 40-car season race: the race-information page and a snapshot taken eight cycles in,
+// then the race run to its end, its box score (and rich text in `box`) and the practice report of the same
+// session. Each page is copied to a name of its own in the Reports folder.
+struct AcceptancePages {
+    QString info, snapshot, boxScore, practice;
+};
+
+class ReportPagesTest : public ReportsTest {
+protected:
+    AcceptancePages BuildPages(platform::RichTextBox& box)
+    {
+        AcceptancePages pages;
+        LoadShippedRace("Vennstadt Ring.trk");
+        g_RaceMode = "Season";
+        g_SeasonName = "Highland & Lowland Cup";
+        g_SeasonRaceNo = 2;
+        g_PitLaneOpen = true;
+        g_StartAllotment = 4;
+        g_PitReplenishment = 3;
+        g_MinPitDuration = 2;
+        g_WeatherOn = true;
+        g_WeatherCycles = 2;
+        g_PointStructure[1] = 10;
+        g_PointStructure[2] = 6;
+        g_PolePoints = 1;
+        g_CarMoveDelay = 0;
+        platform::Randomize(11);
+        EXPECT_TRUE(PrepareComputerRace(40, 8));
+        BeginRaceTurns();
+        RaceTurnLoop(40);
+
+        EXPECT_TRUE(BuildRaceInfoPage());
+        pages.info = m_folder.File("Reports/Race Information.html");
+        EXPECT_TRUE(QFile::copy(g_HtmlTempFile, pages.info));
+        pages.snapshot = m_folder.File("Reports/Snapshot & <Lap> 3.html");
+        EXPECT_TRUE(SaveRaceSnapshot(pages.snapshot, {"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}));
+
+        RaceTurnLoop();
+        EXPECT_TRUE(
+            BuildRaceBoxScore({"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}, {true, true}, box));
+        pages.boxScore = m_folder.File("Reports/Box Score.html");
+        EXPECT_TRUE(QFile::copy(g_HtmlTempFile, pages.boxScore));
+        QString fastestLap;
+        platform::RichTextBox practiceBox;
+        EXPECT_TRUE(BuildPracticeReport(practiceBox, fastestLap));
+        pages.practice = m_folder.File("Reports/Practice.html");
+        EXPECT_TRUE(QFile::copy(g_HtmlTempFile, pages.practice));
+        return pages;
+    }
+};
+
 }  // namespace
 
-TEST_F(ReportsTest, PagesOpenInChromium)
+TEST_F(ReportPagesTest, PagesOpenInChromium)
 {
     if (QStandardPaths::findExecutable("chromium").isEmpty())
         GTEST_SKIP() << "Chromium is not installed (Debian package chromium; ./test.sh installs it as root)";
-    LoadShippedRace("Vennstadt Ring.trk");
-    g_RaceMode = "Season";
-    g_SeasonName = "Highland & Lowland Cup";
-    g_SeasonRaceNo = 2;
-    g_PitLaneOpen = true;
-    g_StartAllotment = 4;
-    g_PitReplenishment = 3;
-    g_MinPitDuration = 2;
-    g_WeatherOn = true;
-    g_WeatherCycles = 2;
-    g_PointStructure[1] = 10;
-    g_PointStructure[2] = 6;
-    g_PolePoints = 1;
-    g_CarMoveDelay = 0;
-    platform::Randomize(11);
-    ASSERT_TRUE(PrepareComputerRace(40, 8));
-    BeginRaceTurns();
-    RaceTurnLoop(40);
-
+    platform::RichTextBox box;
+    const AcceptancePages built = BuildPages(box);
     const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
     QDir().mkpath(shots);
-    ASSERT_TRUE(BuildRaceInfoPage());
-    const QString infoPage = m_folder.File("Reports/Race Information.html");
-    ASSERT_TRUE(QFile::copy(g_HtmlTempFile, infoPage));
-    const QString snapshotPage = m_folder.File("Reports/Snapshot & <Lap> 3.html");
-    ASSERT_TRUE(SaveRaceSnapshot(snapshotPage, {"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}));
-
-    // The same race run to its end: its box score, and the practice report of the session it could have been.
-    RaceTurnLoop();
-    platform::RichTextBox box;
-    ASSERT_TRUE(BuildRaceBoxScore({"Lap 1: car 4 leads", "Car 9 spins & stalls <turn 3>"}, {true, true}, box));
-    const QString boxScorePage = m_folder.File("Reports/Box Score.html");
-    ASSERT_TRUE(QFile::copy(g_HtmlTempFile, boxScorePage));
     // Its rich text opens in LibreOffice with the text view's words, in order (kept as a PDF and a picture).
     const QString rtf = m_folder.File("Reports/Box Score.rtf");
     ASSERT_TRUE(SaveReportRtfAs(box, rtf));
@@ -174,25 +161,40 @@ TEST_F(ReportsTest, PagesOpenInChromium)
                                              shots + "box_score_rtf"});
         }
     }
-    QString fastestLap;
-    ASSERT_TRUE(BuildPracticeReport(box, fastestLap));
-    const QString practicePage = m_folder.File("Reports/Practice.html");
-    ASSERT_TRUE(QFile::copy(g_HtmlTempFile, practicePage));
 
-    const std::tuple<QString, QString, int> pages[] = {{infoPage, "race_information.png", 768},
-                                                       {snapshotPage, "race_snapshot.png", 3200},
-                                                       {boxScorePage, "box_score.png", 4000},
-                                                       {practicePage, "practice_report.png", 3000}};
+    const std::tuple<QString, QString, int> pages[] = {{built.info, "race_information.png", 768},
+                                                       {built.snapshot, "race_snapshot.png", 3200},
+                                                       {built.boxScore, "box_score.png", 4000},
+                                                       {built.practice, "practice_report.png", 3000}};
     for (const auto& [page, shotName, height] : pages) {
         for (const QString& picture : PicturesOf(page))
             EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
-        const BrowserRun run = OpenInChromium(page, shots + shotName, height);
-        if (!run.started)
+        const testsupport::PageLook run = testsupport::OpenInChromium(page, shots + shotName, 1366, height, false);
+        if (!run.shown)
             GTEST_SKIP() << "Chromium could not start here: " << run.log.right(600).toStdString();
         EXPECT_FALSE(run.log.contains(":CONSOLE(") || run.log.contains(":CONSOLE:")) << run.log.toStdString();
         ExpectLooksLikeAReport(run.shot, shotName);
     }
-    EXPECT_EQ(PicturesOf(snapshotPage).size(), 2);  // the logo and the track
+    EXPECT_EQ(PicturesOf(built.snapshot).size(), 2);  // the logo and the track
+}
+
+// The program's page view shows every report as Chromium does (pairs of pictures in build/tests/report_shots/).
+TEST_F(ReportPagesTest, PageViewShowsThePagesAsChromiumDoes)
+{
+    if (testsupport::ChromiumExecutable().isEmpty())
+        GTEST_SKIP() << "Chromium is not installed (Debian package chromium; ./test.sh installs it as root)";
+    platform::RichTextBox box;
+    const AcceptancePages built = BuildPages(box);
+    const std::pair<QString, QString> pages[] = {{built.boxScore, "box_score"},
+                                                 {built.practice, "practice_report"},
+                                                 {built.info, "race_information"},
+                                                 {built.snapshot, "race_snapshot"}};
+    for (const auto& [page, name] : pages) {
+        const testsupport::PagePair pair = testsupport::ComparePageViewWithChromium(page, name);
+        if (!pair.compared)
+            GTEST_SKIP() << "Chromium could not show the page here: " << pair.log.right(600).toStdString();
+        testsupport::ExpectSameLook(pair.difference, name);
+    }
 }
 
 // The race-information page as the track window's view shows it (kept in build/tests/report_shots/).
@@ -212,9 +214,9 @@ TEST_F(ReportsTest, RaceInformationPageInTheGameView)
     platform::HtmlView view;
     view.resize(760, 640);
     ShowRaceInfoPage(view);
-    const QImage shot = view.grab().toImage();
+    EXPECT_TRUE(view.PageText().contains("Pit Status: Repair Only, Minimum Pit Duration = 3"));
+    const testsupport::PageLook look = testsupport::OpenInPageView(view, view.LocationPath(), 760, 640);
     const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
     QDir().mkpath(shots);
-    ASSERT_TRUE(shot.save(shots + "race_information_view.png"));
-    EXPECT_TRUE(view.toPlainText().contains("Pit Status: Repair Only, Minimum Pit Duration = 3"));
+    ASSERT_TRUE(look.shot.save(shots + "race_information_view.png"));
 }

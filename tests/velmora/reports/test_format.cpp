@@ -87,6 +87,17 @@ TEST(ReportFormat, FixedDecimalsRoundHalfAwayFromZero)
         EXPECT_EQ(FixedDecimals(c.value, c.decimals), c.text) << c.value;
 }
 
+// One way for every gap: a minus sign and two decimals, never two signs, never "-0.00"; laps for a car laps down.
+TEST(ReportFormat, GapTexts)
+{
+    const std::tuple<double, int, const char*> cases[] = {
+        {0.0, 0, "0.00"},     {4.5, 0, "-4.50"},    {-0.41, 0, "0.00"},  {0.004, 0, "0.00"},
+        {0.005, 0, "-0.01"},  {1234.5, 0, "-1,234.50"}, {116.0, 1, "1 lap"}, {0.0, 3, "3 laps"},
+    };
+    for (const auto& [seconds, laps, text] : cases)
+        EXPECT_EQ(GapText(seconds, laps), text) << seconds << " " << laps;
+}
+
 TEST(ReportFormat, TextFromTheRaceIsEscaped)
 {
     EXPECT_EQ(HtmlText(R"(Tom "Ace" <B>O'Brien</B> & Sons)"),

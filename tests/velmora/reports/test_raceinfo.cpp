@@ -154,7 +154,7 @@ TEST_F(ReportsTest, TitleFollowsTheModeAndPageIsRebuiltEachTime)
         g_WeatherCycles = static_cast<int16_t>(g_WeatherCycles + 2);
         ShowRaceInfoPage(view);
         EXPECT_EQ(view.LocationPath(), g_HtmlTempFile);
-        const QString shown = view.toPlainText();
+        const QString shown = view.PageText();
         EXPECT_TRUE(shown.contains(title)) << mode;
         EXPECT_TRUE(shown.contains(QString("Weather Enabled, %1 Cycles").arg(g_WeatherCycles))) << mode;
         EXPECT_FALSE(shown.contains("Fastest Lap")) << mode;

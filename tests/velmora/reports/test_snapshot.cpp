@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "velmora/reports/RaceSnapshot.h"
 #include "velmora/reports/SnapshotStandings.h"
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ TEST_F(ReportsTest, IntervalTexts)
         int lap, space;
         const char* text;
     };
-    const Case cases[] = {{5, 50, "0:00    "},  {5, 45, "-2.25   "}, {4, 40, "1 lap   "},
-                          {2, 40, "3 laps  "},  {6, 10, "0:00    "}};
+    const Case cases[] = {{5, 50, "0.00    "},  {5, 45, "-2.25   "}, {4, 40, "1 lap   "},
+                          {2, 40, "3 laps  "},  {6, 10, "0.00    "}};
     for (const Case& c : cases) {
         g_CarLap[2] = static_cast<int16_t>(c.lap);
         g_CarSpace[2] = static_cast<int16_t>(c.space);
@@ -153,7 +153,7 @@ TEST_F(ReportsTest, IntervalTexts)
     g_LeaderHistoryCount = 0;
     g_CarLap[2] = 5;
     g_CarSpace[2] = 45;
-    EXPECT_EQ(StandingsIntervalText({2, false}, 1, false), "0:00    ");
+    EXPECT_EQ(StandingsIntervalText({2, false}, 1, false), "0.00    ");
 }
 
 TEST_F(ReportsTest, StatusTexts)

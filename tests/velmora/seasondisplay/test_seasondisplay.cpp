@@ -12,6 +12,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
+#include "support/PageCompare.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
@@ -199,6 +200,23 @@ TEST_F(SeasonDisplay, ReportHasItsSectionsInOrderAndSavingMovesThePage)
     w.mnuFileSaveBoxScore_Click();
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_TRUE(folder.Read("Reports/Season.html").contains("Race Schedule"));
+}
+
+// The season report reads in the program's page view as in Chromium (pictures in build/tests/report_shots/).
+TEST_F(SeasonDisplay, ReportPageReadsInThePageViewAsInChromium)
+{
+    if (testsupport::ChromiumExecutable().isEmpty())
+        GTEST_SKIP() << "Chromium is not installed (Debian package chromium; ./test.sh installs it as root)";
+    frmSeasonDisplay w;
+    w.Form_Load();
+    Script().AnswerFileDialog(std::nullopt);
+    w.mnuFileSaveBoxScore_Click();
+    const QString page = folder.File("Reports/Season Report.html");
+    ASSERT_TRUE(QFile::copy(folder.File("TempHTML.html"), page));
+    const testsupport::PagePair pair = testsupport::ComparePageViewWithChromium(page, "season_report");
+    if (!pair.compared)
+        GTEST_SKIP() << "Chromium could not show the page here: " << pair.log.right(600).toStdString();
+    testsupport::ExpectSameLook(pair.difference, "season_report");
 }
 
 // The window fits a 1366 x 768 screen on every page; with VT_SHOT_DIR set each page is saved as a picture.

@@ -10,7 +10,7 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/setup/SetupDialogs.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 // A program folder with the shipped cars and pictures, shared by a test suite, and the shared state reset
 // to a fresh start with the default car file loaded (20 cars, 6 design points).

@@ -6,7 +6,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 using testsupport::Script;
 
@@ -117,6 +117,10 @@ TEST_F(CarFiles, DamagedAndMissingFilesAreReportedAndKeepTheCars)
     Script().AnswerMsgBox(platform::vbOK, "broken.crs");
     EXPECT_FALSE(LoadCarFile(folder.File("broken.crs")));
     EXPECT_EQ(g_DriverName[1], "Before");
+
+    // A file that cannot be written is not called missing: the player is told it was not saved.
+    Script().AnswerMsgBox(platform::vbOK, "Unwritable.crs '  could not be saved.");
+    EXPECT_FALSE(SaveCarFile(folder.File("No Such Folder/Unwritable.crs")));
 }
 
 TEST_F(CarFiles, ARefusedFileChangesNothingOfTheField)

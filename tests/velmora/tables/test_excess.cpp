@@ -256,11 +256,11 @@ TEST_F(ExcessTest, PitServiceOfAComputerCar)
         {true, false, false, 20, 5, 0.5, 3, 8},
         {false, false, true, 10, 5, -1, 5, 6},    // rain tyres on a wet track
         {false, false, true, 20, 12, -1, 8, 6},   // splash and go on rain tyres keeps the full wait
-        // Half a replenishment is held as a whole number, halves to even: 7.5 -> 8, 12.5 -> 12.
-        {false, false, false, 15, 13, -1, 4, 4},  // 8 > 7
-        {false, false, false, 15, 12, -1, 1, 6},  // 8 > 8 is false
-        {false, false, false, 25, 8, -1, 1, 6},   // 12 > 12 is false
-        {false, false, false, 25, 9, -1, 4, 4},   // 12 > 11
+        // The plain half of an odd replenishment, never rounded to a whole number of laps.
+        {false, false, false, 15, 13, -1, 4, 4},  // 7.5 > 7
+        {false, false, false, 15, 12, -1, 1, 6},  // 7.5 > 8 is false
+        {false, false, false, 25, 8, -1, 4, 4},   // 12.5 > 12: splash and go
+        {false, false, false, 25, 7, -1, 1, 6},   // 12.5 > 13 is false
     };
     for (const Case& c : cases) {
         SetUp();

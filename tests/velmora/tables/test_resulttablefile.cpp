@@ -187,7 +187,7 @@ TEST_F(ResultTableFileTest, AFailedSaveKeepsTheOldFileAndSaysSo)
 {
     g_ResultRow = kDefault;
     g_FilePath = folder.File("NoSuchFolder/Tables.rst");
-    Script().AnswerMsgBox(platform::vbOK, "Tables.rst");
+    Script().AnswerMsgBox(platform::vbOK, "Tables.rst '  could not be saved.");
     SaveResultTableFile();
     EXPECT_TRUE(g_LoadError);
     EXPECT_FALSE(QFile::exists(g_FilePath));

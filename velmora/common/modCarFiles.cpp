@@ -1,4 +1,4 @@
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 #include <algorithm>
 
@@ -7,6 +7,7 @@
 #include "platform/SeqFile.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 
 using platform::FileError;
 using platform::SeqReader;
@@ -242,8 +243,8 @@ bool SaveCarFile(const QString& path)
         for (int n = 1; n <= cars; ++n)
             WriteCarSetupLine(out, n);
         out.Close();
-    } catch (const FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), path);
+    } catch (const FileError&) {
+        ReportSaveError(path);
         return false;
     }
     g_LastCarFile = path;

@@ -1,11 +1,11 @@
-#include "velmora/setup/ComputerRace.h"
+#include "velmora/engine/ComputerRace.h"
 
 #include <algorithm>
 
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceGrid.h"
 #include "velmora/engine/TrackModel.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/tables/ResultTableFile.h"
 
 bool PrepareComputerRace(int16_t cars, int16_t laps)
