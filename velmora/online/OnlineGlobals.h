@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "velmora/data/GlobalsCore.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 // State of online play that only the network window and the main window's online commands use.
 

@@ -28,7 +28,7 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/setup/SetupDialogs.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/raceview/frmTrack.h"

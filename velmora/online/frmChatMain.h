@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "velmora/online/ChatProtocol.h"
-#include "velmora/setup/modCarFiles.h"
+#include "velmora/common/modCarFiles.h"
 
 class QCheckBox;
 class QLabel;

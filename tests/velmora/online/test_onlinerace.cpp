@@ -388,11 +388,12 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     testsupport::TourShot("online race over, host");
     // Let the client see the race through to its end, then leave it.
     WaitFor([] { return false; }, 500);
-    chat.cmdDisconnect_Click();
-    ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
-    // The chat went both ways while the race ran.
+    // The chat went both ways while the race ran (Disconnect empties the dialog).
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
     EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
+    chat.cmdDisconnect_Click();
+    ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000))
+        << child.readAll().toStdString();
     const QString out = QString::fromLocal8Bit(child.readAll());
     QStringList childStates;
     int childMoves = 0;
