@@ -59,11 +59,15 @@ void AppendLine(QPlainTextEdit* box, const QString& text)
 // The tutorial view shows the latest lines: a peer's flood must not grow it without end.
 constexpr int kLogLines = 5000;
 
-void AppendLog(QListWidget* list, const QString& text)
+// The lines go in as one change of the list, whatever their number: a change per line would cost a flood's
+// receiver far more than the flood itself.
+void AppendLog(QListWidget* list, QStringList lines)
 {
-    if (list->count() >= kLogLines)
-        delete list->takeItem(0);
-    list->addItem(text);
+    if (lines.size() > kLogLines)
+        lines.erase(lines.begin(), lines.end() - kLogLines);
+    if (const int over = list->count() + int(lines.size()) - kLogLines; over > 0)
+        list->model()->removeRows(0, over);
+    list->addItems(lines);
     list->scrollToBottom();
 }
 }  // namespace
@@ -161,6 +165,8 @@ void frmChatMain::BuildWindow()
     lstReceived = new QListWidget(this);
     lstSent->setUniformItemSizes(true);
     lstReceived->setUniformItemSizes(true);
+    m_SentLog.list = lstSent;
+    m_ReceivedLog.list = lstReceived;
     lblSent = label("Sent:");
     lblRecv = label("Received:");
     lblOnlineCCNumber = label("Not Entered");
@@ -938,26 +944,37 @@ bool frmChatMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmChatMain::UpdateStatus(const QString& text) { AppendLine(txtStatus, text); }
 void frmChatMain::UpdateDialog(const QString& text) { AppendLine(txtDialog, text); }
-void frmChatMain::ShowSentData(const QString& text) { AppendLog(lstSent, text); }
-void frmChatMain::ShowReceivedData(const QString& text) { AppendLog(lstReceived, text); }
+void frmChatMain::ShowSentData(const QString& text) { ShowInLog(m_SentLog, text); }
+void frmChatMain::ShowReceivedData(const QString& text) { ShowInLog(m_ReceivedLog, text); }
+
+void frmChatMain::ShowInLog(TutorialLog& log, const QString& text)
+{
+    // Shown once this turn of the event loop is over, with every other line sent or received in it.
+    log.waiting << text;
+    if (log.waiting.size() > 2 * kLogLines)
+        log.waiting.erase(log.waiting.begin(), log.waiting.end() - kLogLines);
+    if (std::exchange(log.queued, true))
+        return;
+    QTimer::singleShot(0, this, [this, &log] {
+        log.queued = false;
+        AppendLog(log.list, std::exchange(log.waiting, {}));
+    });
+}
+
+QStringList frmChatMain::LogLines(const TutorialLog& log)
+{
+    QStringList out;
+    for (int k = 0; k < log.list->count(); ++k)
+        out << log.list->item(k)->text();
+    out << log.waiting;
+    return out.mid(std::max<qsizetype>(0, out.size() - kLogLines));
+}
+
 QString frmChatMain::StatusText() const { return txtStatus->toPlainText(); }
 QString frmChatMain::DialogText() const { return txtDialog->toPlainText(); }
 
-QStringList frmChatMain::SentLog() const
-{
-    QStringList out;
-    for (int k = 0; k < lstSent->count(); ++k)
-        out << lstSent->item(k)->text();
-    return out;
-}
-
-QStringList frmChatMain::ReceivedLog() const
-{
-    QStringList out;
-    for (int k = 0; k < lstReceived->count(); ++k)
-        out << lstReceived->item(k)->text();
-    return out;
-}
+QStringList frmChatMain::SentLog() const { return LogLines(m_SentLog); }
+QStringList frmChatMain::ReceivedLog() const { return LogLines(m_ReceivedLog); }
 
 // ---- race data ----
 

@@ -175,6 +175,15 @@ private:
     // Lines are acted on one at a time: what arrives while one is being acted on waits in its buffer.
     bool m_Dispatching = false;
     bool m_EndRacePending = false;
+    // A list of the tutorial view and the lines that go into it at the end of this turn of the event loop.
+    struct TutorialLog {
+        QListWidget* list = nullptr;
+        QStringList waiting;
+        bool queued = false;
+    };
+    TutorialLog m_SentLog, m_ReceivedLog;
+    void ShowInLog(TutorialLog& log, const QString& text);
+    static QStringList LogLines(const TutorialLog& log);
     // Per connection, the car its player's set-up replaced: the host's own, given back to the computer if the
     // player leaves before the race.
     std::map<int, CarRecord> m_CarsBeforeJoin;

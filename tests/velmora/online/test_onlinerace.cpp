@@ -260,6 +260,7 @@ TEST_F(OnlineRace, JoinedPlayer)
         [&] {
             const auto atSpeed = [&] {
                 printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' ')));
+                fflush(stdout);
                 // A word back in the middle of the race, while the cars' data share the line.
                 if (++speeds == 3)
                     Say(chat, "Thanks, you too", true);
@@ -386,7 +387,8 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     ASSERT_TRUE(over);
     ExpectRaceEndView(1);
     testsupport::TourShot("online race over, host");
-    // Let the client see the race through to its end, then leave it.
+    // Let the client see the race through to its end (Disconnect drops what is still queued), then leave it.
+    EXPECT_TRUE(WaitFor([&] { return chat.QueuedTexts().isEmpty(); }, 10000));
     WaitFor([] { return false; }, 500);
     // The chat went both ways while the race ran (Disconnect empties the dialog).
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
