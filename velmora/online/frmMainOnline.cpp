@@ -91,6 +91,8 @@ void EndReceivedRace(frmTrack& track)
     g_FinishedCars = g_FinishOrderCount;
     g_RaceOver = true;
     SortOrderByMoves();
+    // The board was drawn from the snapshot, before the finishers were ordered: it lists them now.
+    View().RefreshLeaderBoard();
     track.OnlineRaceEnded();
     ShowPodium();
     View().ShowFinalStandings();

@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QEventLoop>
 
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Random.h"
 #include "support/ProgramFolder.h"
@@ -79,6 +80,19 @@ void ExpectRaceEndView(int car)
     EXPECT_FALSE(track.picDashboard->isEnabled());
     EXPECT_TRUE(track.picStartRace->isHidden());
     EXPECT_EQ(track.txtRacePosition->text(), PlaceText(PlaceOf(car)));
+    // The race status lists the finishers in their order.
+    EXPECT_GT(g_FinishOrderCount, 0);
+    for (int place = 1; place <= g_FinishOrderCount; ++place)
+        EXPECT_EQ(track.fgLeaderBoardRS->TextMatrix(place, 0), g_DriverName[g_FinishOrder[place]]) << place;
+}
+
+// The race window in front of the network windows of both machines, photographed.
+void ShootRaceWindow(const QString& name)
+{
+    QWidget* window = platform::Form<frmTrack>().window();
+    window->raise();
+    window->activateWindow();
+    testsupport::TourShot(name, window);
 }
 
 // The set-up dialogs hosting and joining show, as the program has them (tests elsewhere answer them at once).
@@ -283,8 +297,9 @@ TEST_F(OnlineRace, JoinedPlayer)
     EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too"));
     EXPECT_EQ(chat.txtMessage->text(), "");
     ExpectRaceEndView(2);
-    testsupport::TourShot("online race over, joined player");
-    // The host leaves once it has seen the end: the race window here goes with it.
+    ShootRaceWindow("online race over, joined player");
+    Say(chat, "Good race", true);
+    // The host leaves once both have seen the end: the race window here goes with it.
     EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
     EXPECT_EQ(chat.ConnectionState(-1), platform::TcpSocket::sckClosed);
     // The next join starts from this player's own car, not the host's car that raced as car 1 here.
@@ -386,10 +401,10 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         180000);
     ASSERT_TRUE(over);
     ExpectRaceEndView(1);
-    testsupport::TourShot("online race over, host");
-    // Let the client see the race through to its end (Disconnect drops what is still queued), then leave it.
-    EXPECT_TRUE(WaitFor([&] { return chat.QueuedTexts().isEmpty(); }, 10000));
-    WaitFor([] { return false; }, 500);
+    ShootRaceWindow("online race over, host");
+    // The client sees the race through to its end and says so; then the host leaves.
+    EXPECT_TRUE(WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 60000))
+        << chat.DialogText().toStdString();
     // The chat went both ways while the race ran (Disconnect empties the dialog).
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
     EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
