@@ -1,6 +1,9 @@
 #include "platform/TcpSocket.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QSet>
+#include <utility>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpServer>
@@ -22,6 +25,34 @@ int g_lastRequestID = 0;
 
 // How long a closed connection may take to hand its last text to the far side before it is cut.
 constexpr int kLingerMs = 10000;
+
+// Connections given up but still handing over their last text. Each frees itself once the far side has it or
+// the time is up; whatever is left when the application ends is freed then, as no event loop will run again.
+QSet<QTcpSocket*>& Lingering()
+{
+    static QSet<QTcpSocket*> lingering;
+    return lingering;
+}
+
+void FreeLingering()
+{
+    const QSet<QTcpSocket*> left = std::exchange(Lingering(), {});
+    for (QTcpSocket* s : left) {
+        s->abort();
+        delete s;
+    }
+}
+
+void KeepUntilExit(QTcpSocket* s)
+{
+    static const bool registered = [] {
+        qAddPostRoutine(FreeLingering);
+        return true;
+    }();
+    (void)registered;
+    Lingering().insert(s);
+    QObject::connect(s, &QObject::destroyed, [s] { Lingering().remove(s); });
+}
 
 int ErrorNumberOf(QAbstractSocket::SocketError error)
 {
@@ -46,6 +77,14 @@ bool IsPort(int port, int lowest)
 }  // namespace
 
 TcpSocket::TcpSocket(QObject* parent) : QObject(parent) {}
+
+void TcpSocket::Later(std::function<void()> raise)
+{
+    // Raised from a call of this object's own, never from inside a QTcpSocket or QTcpServer signal: a handler
+    // may close the connection or open a message box, and the Qt object must not be freed (by a nested event
+    // loop running its deferred deletes) while one of its own calls is still on the stack.
+    QMetaObject::invokeMethod(this, std::move(raise), Qt::QueuedConnection);
+}
 
 TcpSocket::~TcpSocket()
 {
@@ -121,7 +160,24 @@ bool TcpSocket::Listen()
     return true;
 }
 
+void TcpSocket::LaterOnce(bool& pending, std::function<void()> raise)
+{
+    // Many signals before the call runs make one call: it takes whatever has come by then.
+    if (pending)
+        return;
+    pending = true;
+    Later([&pending, raise = std::move(raise)] {
+        pending = false;
+        raise();
+    });
+}
+
 void TcpSocket::OnIncoming()
+{
+    LaterOnce(m_offerPending, [this] { OfferIncoming(); });
+}
+
+void TcpSocket::OfferIncoming()
 {
     const QPointer<QTcpServer> server = m_server;
     const QPointer<TcpSocket> self = this;
@@ -196,10 +252,14 @@ bool TcpSocket::Connect(const QString& host, int port)
     auto* socket = new QTcpSocket(this);
     Adopt(socket);
     connect(socket, &QAbstractSocket::stateChanged, this, &TcpSocket::OnStateChanged);
-    connect(socket, &QAbstractSocket::connected, this, [this] {
-        m_state = sckConnected;
-        TakeAddresses();
-        emit ConnectEvent();
+    connect(socket, &QAbstractSocket::connected, this, [this, socket] {
+        Later([this, socket] {
+            if (m_socket != socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            m_state = sckConnected;
+            TakeAddresses();
+            emit ConnectEvent();
+        });
     });
     m_state = sckResolvingHost;
     socket->connectToHost(m_remoteHost, static_cast<quint16>(port));
@@ -230,6 +290,7 @@ QString TcpSocket::GetData()
 
 void TcpSocket::Close()
 {
+    // A close that is on its way to the handlers is not raised once the connection is given up here.
     Release();
     m_state = sckClosed;
     m_inbox.clear();
@@ -252,6 +313,8 @@ void TcpSocket::Adopt(QTcpSocket* socket)
 
 void TcpSocket::Release()
 {
+    ++m_released;
+    m_farSideClosed = false;
     if (m_server) {
         m_server->close();
         m_server->disconnect(this);
@@ -262,6 +325,7 @@ void TcpSocket::Release()
         m_socket = nullptr;
         s->disconnect(this);
         s->setParent(nullptr);  // it may outlive this object while its last text leaves
+        KeepUntilExit(s);
         if (s->state() == QAbstractSocket::ConnectedState) {
             connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
             QTimer::singleShot(kLingerMs, s, [s] {
@@ -296,19 +360,34 @@ void TcpSocket::OnReadyRead()
     if (bytes.isEmpty())
         return;
     m_inbox += bytes;
-    emit DataArrival(static_cast<int>(m_inbox.size()));
+    Announce();
+}
+
+void TcpSocket::Announce()
+{
+    LaterOnce(m_announcePending, [this] {
+        // Text and a close are raised in the order they came: the text first, so the last of it is not lost.
+        if (!m_inbox.isEmpty() && m_state == sckConnected) {
+            const QPointer<TcpSocket> self = this;
+            emit DataArrival(static_cast<int>(m_inbox.size()));
+            if (!self)
+                return;
+        }
+        if (m_farSideClosed && m_state == sckConnected) {
+            m_farSideClosed = false;
+            m_state = sckClosing;
+            emit CloseEvent();
+        }
+    });
 }
 
 void TcpSocket::OnDisconnected()
 {
     if (m_state != sckConnected || !m_socket)
         return;
-    const QPointer<TcpSocket> self = this;
     OnReadyRead();  // the last text before the close comes first
-    if (!self || m_state != sckConnected)
-        return;
-    m_state = sckClosing;
-    emit CloseEvent();
+    m_farSideClosed = true;
+    Announce();
 }
 
 void TcpSocket::OnSocketError()
@@ -328,7 +407,11 @@ void TcpSocket::OnSocketError()
     const QString description = s->errorString();
     Release();
     m_state = sckClosed;
-    Fail(number, description);
+    // A Close before it is raised gives the attempt up without a word, as Close always does.
+    Later([this, number, description, released = m_released] {
+        if (released == m_released)
+            Fail(number, description);
+    });
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -110,6 +111,10 @@ signals:
 
 private:
     void Fail(int number, const QString& description);
+    void Later(std::function<void()> raise);
+    void LaterOnce(bool& pending, std::function<void()> raise);
+    void Announce();
+    void OfferIncoming();
     void Adopt(QTcpSocket* socket);
     void Release();
     void OnIncoming();
@@ -128,6 +133,10 @@ private:
     QTcpServer* m_server = nullptr;
     QTcpSocket* m_socket = nullptr;
     QByteArray m_inbox;
+    bool m_announcePending = false;
+    bool m_offerPending = false;
+    bool m_farSideClosed = false;
+    int m_released = 0;  // counts the connections given up, so a late event of an old one is not raised  // the far side has closed; raised once the text before it has been
 };
 
 }  // namespace platform

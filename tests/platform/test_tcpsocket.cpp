@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
@@ -201,4 +202,42 @@ TEST_F(TcpSocketTest, FailuresAreReportedAndLeaveTheSocketClosed)
     EXPECT_FALSE(listener.Listen());
     EXPECT_FALSE(listener.SetLocalPort(1));
     EXPECT_EQ(listener.State(), TcpSocket::sckListening);
+}
+
+// A data handler that opens a box (a nested event loop) while the far side closes, and closes its own socket
+// from the close event raised inside that loop: nothing is freed under the handler, and text that comes while
+// the box is open is still announced.
+TEST_F(TcpSocketTest, HandlerThatWaitsInANestedLoopWhileItsConnectionCloses)
+{
+    TcpSocket client;
+    Events events(client);
+    Join(client, 1);
+    TcpSocket& host = *accepted[0];
+    int arrivals = 0, nestedArrivals = 0;
+    bool inBox = false;
+    QObject::connect(&client, &TcpSocket::DataArrival, [&] {
+        ++arrivals;
+        client.GetData();
+        if (inBox) {
+            ++nestedArrivals;
+            return;
+        }
+        inBox = true;
+        host.SendData("more\r\n");
+        host.Close();
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+        inBox = false;
+    });
+    QObject::connect(&client, &TcpSocket::CloseEvent, [&] {
+        client.Close();
+        // What a nested loop would do with a socket released here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    host.SendData("first\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return events.closes == 1 && !inBox; }));
+    EXPECT_EQ(client.State(), TcpSocket::sckClosed);
+    EXPECT_EQ(nestedArrivals, 1);
+    EXPECT_EQ(arrivals, 2);
 }

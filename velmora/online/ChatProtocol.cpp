@@ -1,5 +1,6 @@
 #include "velmora/online/ChatProtocol.h"
 
+#include <QFileInfo>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -70,12 +71,28 @@ QString ListText(const QString& text) { return OneLine(text).replace(',', ';'); 
 
 bool LineBuffer::Append(const QString& text)
 {
+    if (m_taken > 0) {
+        m_text.remove(0, m_taken);
+        m_taken = 0;
+    }
+    const qsizetype old = m_text.size();
     m_text += text;
-    const int lastEnd = m_text.lastIndexOf("\r\n");
-    const int rest = lastEnd < 0 ? int(m_text.size()) : int(m_text.size()) - lastEnd - 2;
-    // Only the unterminated rest matters: complete lines are taken off before the next arrival.
-    if (rest > kMaxLineLength) {
-        m_text.clear();
+    // Every line the arrival touches is measured, finished or not: a long line that ends with CR LF in the same
+    // arrival is no more a player's than one that never ends. Lines finished before it were measured then.
+    const qsizetype before = old >= 2 ? m_text.lastIndexOf(QLatin1String("\r\n"), old - 2) : -1;
+    qsizetype start = before < 0 ? 0 : before + 2;
+    for (qsizetype end = m_text.indexOf(QLatin1String("\r\n"), start); end >= 0;
+         end = m_text.indexOf(QLatin1String("\r\n"), start)) {
+        if (end - start > kMaxLineLength)
+            break;
+        start = end + 2;
+    }
+    const qsizetype next = m_text.indexOf(QLatin1String("\r\n"), start);
+    qsizetype length = (next < 0 ? m_text.size() : next) - start;
+    if (next < 0 && m_text.endsWith(QLatin1Char('\r')))
+        --length;  // the first half of the line end
+    if (length > kMaxLineLength) {
+        Clear();
         return false;
     }
     return true;
@@ -83,12 +100,22 @@ bool LineBuffer::Append(const QString& text)
 
 std::optional<QString> LineBuffer::TakeLine()
 {
-    const int end = m_text.indexOf("\r\n");
+    const qsizetype end = m_text.indexOf(QLatin1String("\r\n"), m_taken);
     if (end < 0)
         return std::nullopt;
-    QString line = m_text.left(end);
-    m_text.remove(0, end + 2);
+    QString line = m_text.mid(m_taken, end - m_taken);
+    m_taken = end + 2;
+    if (m_taken >= m_text.size())
+        Clear();
     return line;
+}
+
+bool LineBuffer::HasLine() const { return m_text.indexOf(QLatin1String("\r\n"), m_taken) >= 0; }
+
+void LineBuffer::Clear()
+{
+    m_text.clear();
+    m_taken = 0;
 }
 
 // ---- values ----
@@ -277,6 +304,21 @@ void ReadRaceState(ValueReader& r, int c)
     r.Double(g_CarMoves[c]);
 }
 
+QString PeerCarPicture(const QString& picture, const QString& kept)
+{
+    // The name is the pictures' common stem; the race view adds the facing and ".gif". A name that climbs out of
+    // the cars folder, or names no pictures here, would only draw garbage names: the car keeps the one it had.
+    if (picture.trimmed().isEmpty())
+        return kept;
+    const auto inside = platform::ResolveInFolder(g_CarsFolder, picture.trimmed());
+    if (!inside)
+        return kept;
+    const QString first = platform::FindCaseInsensitive(*inside + "0.gif", g_CarsFolder);
+    if (!QFileInfo(first).isFile())
+        return kept;
+    return first.chopped(int(QStringLiteral("0.gif").size()));
+}
+
 bool ReadCRSValues(int car, const QString& params)
 {
     if (car < 1 || car > kCars)
@@ -291,19 +333,13 @@ bool ReadCRSValues(int car, const QString& params)
     r.Int(g_CarPitStrategy[car]);
     r.Double(g_CarProfileA[car]);
     r.Double(g_CarProfileB[car]);
-    // A peer's picture name stays inside the cars folder; one that would leave it leaves the car without one.
-    QString graphic;
-    if (!picture.isEmpty()) {
-        if (const auto inside = platform::ResolveInFolder(g_CarsFolder, picture))
-            graphic = *inside;
-    }
     if (!r.Ok())
         return false;
     std::vector<std::function<void()>> steps;
     r.Apply(steps);
     Run(steps);
     g_CarGraphicName = picture;
-    g_CarGraphic[car] = graphic;
+    g_CarGraphic[car] = PeerCarPicture(picture, g_CarGraphic[car]);
     return true;
 }
 

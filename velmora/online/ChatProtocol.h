@@ -36,16 +36,19 @@ QString ListText(const QString& text);
 // What arrives on one connection, cut into lines. Text after the last CR LF waits for the next arrival.
 class LineBuffer {
 public:
-    // Appends an arrival; false when the unterminated rest has grown past kMaxLineLength (the connection
-    // should then be closed; the buffer is emptied).
+    // Appends an arrival; false when a line it touches, finished or not, is longer than kMaxLineLength (the
+    // connection should then be closed; the buffer is emptied).
     bool Append(const QString& text);
     // Takes the next complete line off the front (without its CR LF); nullopt when none is complete.
     std::optional<QString> TakeLine();
-    const QString& Pending() const { return m_text; }
-    void Clear() { m_text.clear(); }
+    bool HasLine() const;
+    QString Pending() const { return m_text.mid(m_taken); }
+    void Clear();
 
 private:
     QString m_text;
+    // Lines are taken by moving past them: a flood of short lines in one arrival costs no copy per line.
+    qsizetype m_taken = 0;
 };
 
 // ---- values of the race-data messages ----
@@ -65,8 +68,12 @@ QStringList CarSetupValues(int car);
 // The lines of a speed block for car c, tags included, in the order they are sent.
 QStringList SpeedBlockLines(int c);
 
+// The picture stem a peer names for a car, inside the cars folder and with pictures there; otherwise `kept`.
+QString PeerCarPicture(const QString& picture, const QString& kept);
+
 // Parses the 22 values of a "[CRS]" record and, only when all of them are sound, stores them as car `car`.
-// The picture name is kept inside the cars folder. False (nothing stored) for a short, long or bad record.
+// A picture name that names no pictures in the cars folder leaves the car's own. False (nothing stored) for a
+// short, long or bad record.
 bool ReadCRSValues(int car, const QString& params);
 
 // Reads a speed block back from the lines of its speed file (parameter texts, tags removed) and applies it

@@ -1,5 +1,6 @@
 #include "velmora/online/frmChatMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -13,8 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -25,8 +28,10 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/setup/SetupDialogs.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
+#include "velmora/raceview/frmTrack.h"
 
 using platform::TcpSocket;
 using namespace online;
@@ -54,11 +59,15 @@ void AppendLine(QPlainTextEdit* box, const QString& text)
 // The tutorial view shows the latest lines: a peer's flood must not grow it without end.
 constexpr int kLogLines = 5000;
 
-void AppendLog(QListWidget* list, const QString& text)
+// The lines go in as one change of the list, whatever their number: a change per line would cost a flood's
+// receiver far more than the flood itself.
+void AppendLog(QListWidget* list, QStringList lines)
 {
-    if (list->count() >= kLogLines)
-        delete list->takeItem(0);
-    list->addItem(text);
+    if (lines.size() > kLogLines)
+        lines.erase(lines.begin(), lines.end() - kLogLines);
+    if (const int over = list->count() + int(lines.size()) - kLogLines; over > 0)
+        list->model()->removeRows(0, over);
+    list->addItems(lines);
     list->scrollToBottom();
 }
 }  // namespace
@@ -156,6 +165,8 @@ void frmChatMain::BuildWindow()
     lstReceived = new QListWidget(this);
     lstSent->setUniformItemSizes(true);
     lstReceived->setUniformItemSizes(true);
+    m_SentLog.list = lstSent;
+    m_ReceivedLog.list = lstReceived;
     lblSent = label("Sent:");
     lblRecv = label("Received:");
     lblOnlineCCNumber = label("Not Entered");
@@ -317,6 +328,7 @@ void frmChatMain::cmdHost_Click()
     m_Hosting = true;
     g_OnlineHost = true;
     m_AwaitedCar = 0;
+    m_CarsBeforeJoin.clear();
     ClearStuff();
     sckConnect->Close();
     TcpSocket* listener = sckConnection[0];
@@ -359,6 +371,7 @@ void frmChatMain::cmdConnect_Click()
     // The host's race is a single race, and so is this player's copy of it.
     g_RaceMode = "Single";
     if (JoinSetup()()) {
+        g_OnlineOwnCar = CarRecord::FromCar(1);
         Send_Winsock_CRS();
         txtName->setText(OneLine(g_DriverName[1]));
         if (sckConnect->Connect(txtIP->text().trimmed())) {
@@ -375,6 +388,7 @@ void frmChatMain::cmdConnect_Click()
 
 void frmChatMain::cmdDisconnect_Click()
 {
+    const bool joined = !m_Hosting && (sckConnect->State() != TcpSocket::sckClosed || g_OnlineGame);
     sckConnect->Close();
     for (int i = 0; i <= m_MaxConnection; ++i)
         DropConnection(i);
@@ -390,6 +404,8 @@ void frmChatMain::cmdDisconnect_Click()
     UpdateStatus("Disconnected.");
     ClearStuff();
     CloseConnection();
+    if (joined)
+        EndJoinedRace();
 }
 
 void frmChatMain::cmdPorts_Click()
@@ -504,6 +520,36 @@ void frmChatMain::sckConnect_Close()
     ClearStuff();
     CloseConnection();
     g_OnlineGame = false;
+    EndJoinedRace();
+}
+
+void frmChatMain::EndJoinedRace()
+{
+    // Without the host a joined player's race cannot go on: its window is closed as the race's end closes it,
+    // once no handler of that window (or a box it shows) is running, so nothing is freed under it.
+    if (m_Hosting || !IsTrackWindowLoaded() || m_EndRacePending)
+        return;
+    m_EndRacePending = true;
+    WhenIdle([this] {
+        m_EndRacePending = false;
+        if (m_Hosting || g_OnlineGame || !IsTrackWindowLoaded() || !platform::IsLoaded<frmMain>())
+            return;
+        platform::Form<frmMain>().mnuRaceEndRace_Click();
+        // The host's snapshots raced the host's car as car 1 here: the player's own car takes its place again.
+        if (g_OnlineOwnCar)
+            std::exchange(g_OnlineOwnCar, std::nullopt)->ToCar(1);
+    });
+}
+
+void frmChatMain::WhenIdle(const std::function<void()>& action)
+{
+    QTimer::singleShot(0, this, [this, action] {
+        if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+            QTimer::singleShot(50, this, [this, action] { WhenIdle(action); });
+            return;
+        }
+        action();
+    });
 }
 
 // ---- send queue ----
@@ -616,7 +662,7 @@ void frmChatMain::ProcessData(const QString& text, int index)
         }
         bool waiting = false;
         for (const auto& [i, buffer] : m_inbox) {
-            if (buffer.Pending().contains("\r\n") && ConnectionOpen(i)) {
+            if (buffer.HasLine() && ConnectionOpen(i)) {
                 next = i;
                 waiting = true;
                 break;
@@ -662,8 +708,14 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             RemoveName(*who);
         }
     } else if (tag == "[CRS]") {
-        if (fromClient && ReadCRSValues(index + 1, params))
-            SendToPerson("[ONLINECC]" + sFormatSend(index + 1), index);
+        if (fromClient && index + 1 <= vdata::kMaxCars) {
+            // The slot's own car is kept: it is given back if this player leaves before racing it.
+            const CarRecord before = CarRecord::FromCar(index + 1);
+            if (ReadCRSValues(index + 1, params)) {
+                m_CarsBeforeJoin.try_emplace(index, before);
+                SendToPerson("[ONLINECC]" + sFormatSend(index + 1), index);
+            }
+        }
     } else if (tag == "[ONLINECC]") {
         const auto car = FieldNumber(sParam(params, 1));
         if (fromHost && car && *car >= 1 && *car <= vdata::kMaxCars) {
@@ -719,8 +771,10 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
 {
     const int car = index + 1;
     if (tag == "[STARTSIP]") {
-        // Only a car whose speed the host still waits for may send one, and only its own.
-        if (car <= vdata::kMaxCars && !g_CarSpeedReceived[car] && !g_MovementPhase)
+        // Only a car whose speed the host still waits for may send one, and only its own: before the start or
+        // after the flag a block would only carry that player's values into the race unasked.
+        if (car <= std::min<int>(g_CarCount, vdata::kMaxCars) && !g_CarSpeedReceived[car] && g_SpeedPhase &&
+            !g_MovementPhase && g_OnlineGame && !g_RaceOver)
             m_speedBlocks[index] = QStringList();
         return;
     }
@@ -741,6 +795,11 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
         return;
     const QStringList lines = open->second;
     m_speedBlocks.erase(open);
+    // A block without its four sections is nothing to keep: it would only push the last sound one aside.
+    if (lines.size() < 4) {
+        ReportBadBlock(index, "its speed block is not sound");
+        return;
+    }
     if (!WriteBlockFile(BlockFile::Speed, car, lines))
         return;
     const auto stored = ReadBlockFile(g_OnlineTipFileA);
@@ -885,26 +944,37 @@ bool frmChatMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmChatMain::UpdateStatus(const QString& text) { AppendLine(txtStatus, text); }
 void frmChatMain::UpdateDialog(const QString& text) { AppendLine(txtDialog, text); }
-void frmChatMain::ShowSentData(const QString& text) { AppendLog(lstSent, text); }
-void frmChatMain::ShowReceivedData(const QString& text) { AppendLog(lstReceived, text); }
+void frmChatMain::ShowSentData(const QString& text) { ShowInLog(m_SentLog, text); }
+void frmChatMain::ShowReceivedData(const QString& text) { ShowInLog(m_ReceivedLog, text); }
+
+void frmChatMain::ShowInLog(TutorialLog& log, const QString& text)
+{
+    // Shown once this turn of the event loop is over, with every other line sent or received in it.
+    log.waiting << text;
+    if (log.waiting.size() > 2 * kLogLines)
+        log.waiting.erase(log.waiting.begin(), log.waiting.end() - kLogLines);
+    if (std::exchange(log.queued, true))
+        return;
+    QTimer::singleShot(0, this, [this, &log] {
+        log.queued = false;
+        AppendLog(log.list, std::exchange(log.waiting, {}));
+    });
+}
+
+QStringList frmChatMain::LogLines(const TutorialLog& log)
+{
+    QStringList out;
+    for (int k = 0; k < log.list->count(); ++k)
+        out << log.list->item(k)->text();
+    out << log.waiting;
+    return out.mid(std::max<qsizetype>(0, out.size() - kLogLines));
+}
+
 QString frmChatMain::StatusText() const { return txtStatus->toPlainText(); }
 QString frmChatMain::DialogText() const { return txtDialog->toPlainText(); }
 
-QStringList frmChatMain::SentLog() const
-{
-    QStringList out;
-    for (int k = 0; k < lstSent->count(); ++k)
-        out << lstSent->item(k)->text();
-    return out;
-}
-
-QStringList frmChatMain::ReceivedLog() const
-{
-    QStringList out;
-    for (int k = 0; k < lstReceived->count(); ++k)
-        out << lstReceived->item(k)->text();
-    return out;
-}
+QStringList frmChatMain::SentLog() const { return LogLines(m_SentLog); }
+QStringList frmChatMain::ReceivedLog() const { return LogLines(m_ReceivedLog); }
 
 // ---- race data ----
 

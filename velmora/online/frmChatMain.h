@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velmora/online/ChatProtocol.h"
+#include "velmora/common/modCarFiles.h"
 
 class QCheckBox;
 class QLabel;
@@ -149,6 +150,9 @@ private:
     void PlayerLeft(int index);
     void RelayPrivateMessage(const QString& params, int index);
     bool ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender);
+    void EndJoinedRace();
+    // Runs the action once no modal box or nested event loop is open.
+    void WhenIdle(const std::function<void()>& action);
     void Walk();
     void EndMovementPhase();
 
@@ -170,6 +174,19 @@ private:
     std::map<int, TurnBlock> m_turnBlocks;
     // Lines are acted on one at a time: what arrives while one is being acted on waits in its buffer.
     bool m_Dispatching = false;
+    bool m_EndRacePending = false;
+    // A list of the tutorial view and the lines that go into it at the end of this turn of the event loop.
+    struct TutorialLog {
+        QListWidget* list = nullptr;
+        QStringList waiting;
+        bool queued = false;
+    };
+    TutorialLog m_SentLog, m_ReceivedLog;
+    void ShowInLog(TutorialLog& log, const QString& text);
+    static QStringList LogLines(const TutorialLog& log);
+    // Per connection, the car its player's set-up replaced: the host's own, given back to the computer if the
+    // player leaves before the race.
+    std::map<int, CarRecord> m_CarsBeforeJoin;
     int m_AwaitedCar = 0;
     bool m_InTurnControl = false;
     bool m_CheckAgain = false;

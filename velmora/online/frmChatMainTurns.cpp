@@ -6,6 +6,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Paths.h"
+#include "platform/TcpSocket.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
@@ -240,6 +241,15 @@ bool frmChatMain::ApplyReadSnapshot(bool endOfCycle, const QString& file, int se
         g_LoadingRace = true;
         Main()->mnuTrackLoadTrack_Click();
         g_LoadingRace = loading;
+        // The load has said why (once); without the host's track this copy cannot take part in the race, so it
+        // leaves it rather than wait for turns it could not show. The connection may have gone while it said so.
+        if (!IsTrackWindowLoaded() || g_LoadError) {
+            g_LoadError = false;
+            ReportBadBlock(-1, "its track could not be loaded here");
+            if (sckConnect->State() != platform::TcpSocket::sckClosed || g_OnlineGame)
+                cmdDisconnect_Click();
+            return false;
+        }
     }
     ApplySnapshot(*parsed);
     m_FirstLap = QString::number(parsed->firstLap);
@@ -355,13 +365,15 @@ void frmChatMain::EndMovementPhase()
         // Both phase flags off: the players' race views take the final state and open no panel.
         g_SpeedPhase = false;
         Send_Winsock_TIP();
+        if (frmTrack* track = Track())
+            track->OnlineRaceEnded();
         return;
     }
     Send_Winsock_TIP();
     g_CurrentCar = g_OnlineLocalCar;
     frmTrack* track = Track();
     if (track)
-        track->LoadSpeedFrame();
+        track->LoadOwnSpeedFrame();
     CheckSpeeds();
     if (track)
         track->frameSteering->hide();
@@ -376,7 +388,20 @@ void frmChatMain::EndMovementPhase()
 void frmChatMain::PlayerLeft(int index)
 {
     m_turnBlocks.erase(index);
+    m_speedBlocks.erase(index);
     const int car = index + 1;
+    const auto before = m_CarsBeforeJoin.find(index);
+    if (before != m_CarsBeforeJoin.end()) {
+        // Gone before the race: nothing of his set-up stays in the host's car table.
+        const bool raced = g_SpeedPhase || g_MovementPhase || g_RaceOver;
+        if (!raced && IsCar(car)) {
+            before->second.ToCar(car);
+            g_CarIsComputer[car] = true;
+            g_CarIsComputerAtStart[car] = true;
+            g_CarSpeedReceived[car] = false;
+        }
+        m_CarsBeforeJoin.erase(before);
+    }
     if (!g_OnlineHost || !g_OnlineGame || !IsCar(car) || car > g_CarCount)
         return;
     g_CarIsComputer[car] = true;

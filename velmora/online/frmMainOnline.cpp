@@ -66,6 +66,9 @@ frmTrack* RestartOnReceivedTurn(frmMain& main)
     g_CurrentCar = g_OnlineTurnCar;
     main.mnuRaceStartRace_Click();
     main.mnuRaceUndo->setEnabled(false);
+    // The race is the host's to start: with the start command locked, the start panel gives way.
+    if (IsTrackWindowLoaded())
+        platform::Form<frmTrack>().Form_Activate();
     g_CurrentPosition = g_OnlineRcvPosition;
     g_StateJustLoaded = true;
     g_CurrentCar = g_OnlineTurnCar;
@@ -76,7 +79,7 @@ frmTrack* RestartOnReceivedTurn(frmMain& main)
 
 // The host's last snapshot of a race that is over: every car is past the flag or out. The finishers are
 // ordered by race time here as on the host, and the final standings shown.
-void EndReceivedRace()
+void EndReceivedRace(frmTrack& track)
 {
     g_FinishOrderCount = 0;
     for (int car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car) {
@@ -87,6 +90,10 @@ void EndReceivedRace()
     }
     g_FinishedCars = g_FinishOrderCount;
     g_RaceOver = true;
+    SortOrderByMoves();
+    // The board was drawn from the snapshot, before the finishers were ordered: it lists them now.
+    View().RefreshLeaderBoard();
+    track.OnlineRaceEnded();
     ShowPodium();
     View().ShowFinalStandings();
 }
@@ -106,14 +113,14 @@ void frmMain::LoadTIP()
     frmTrack& track = *view;
     if (g_SpeedPhase) {
         g_CurrentCar = g_OnlineLocalCar;
-        track.LoadSpeedFrame();
+        track.LoadOwnSpeedFrame();
         // This player's speed is wanted now, unless his car has no more racing to do.
         const bool racing = IsCar(g_CurrentCar) && !g_CarOutOfRace[g_CurrentCar] && g_CarLap[g_CurrentCar] <= g_RaceLaps;
         track.picDashboard->setEnabled(racing);
     }
     if (!g_MovementPhase) {
         if (!g_SpeedPhase)
-            EndReceivedRace();
+            EndReceivedRace(track);
         return;
     }
     g_OnlineWaitTurn = !(g_OnlineTurnCar == g_OnlineLocalCar || g_OnlineHost);
@@ -139,6 +146,6 @@ void frmMain::LoadTEP()
     track.frameSteering->hide();
     if (g_SpeedPhase) {
         g_CurrentCar = g_OnlineLocalCar;
-        track.LoadSpeedFrame();
+        track.LoadOwnSpeedFrame();
     }
 }

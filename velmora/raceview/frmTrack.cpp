@@ -1851,10 +1851,16 @@ void frmTrack::cmdAutoPilot_Click()
 {
     if (RaceTurnLoopRunning() || !IsCar(g_CurrentCar))
         return;
-    g_CarIsComputer[g_CurrentCar] = true;
+    if (!g_OnlineGame)
+        g_CarIsComputer[g_CurrentCar] = true;
     // The computer chooses now: nothing is offered to the player.
     for (int i = 0; i <= 12; ++i)
         SetSpeedLabel(i, kGrey, false);
+    // Online the speed and the move go through the host's turn flow, as a chosen speed does.
+    if (g_OnlineGame) {
+        OnlineAutoPilot();
+        return;
+    }
     RaceSequence();
 }
 

@@ -82,6 +82,12 @@ public:
     // The move of this player's car g_CurrentCar begins; one that cannot be made ends at once.
     void StartOnlineMove();
     void OnlineMoveEnded();
+    // Auto Pilot online: the computer plans this player's speed now and drives his move when it comes.
+    void OnlineAutoPilot();
+    // The speed choice of this player's own car, its position box showing that car's place.
+    void LoadOwnSpeedFrame();
+    // The race is over: nothing is left to choose, and the position box shows this player's final place.
+    void OnlineRaceEnded();
 
     // Speed selector, steering panel, dashboard.
     void LoadSpeedFrame();

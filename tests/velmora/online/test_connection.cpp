@@ -1,5 +1,6 @@
 // The network window over real TCP on 127.0.0.1: hosting, joining, the member list, chat and leaving.
 #include <QCheckBox>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "platform/TcpSocket.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
+#include "velmora/online/ChatProtocol.h"
 #include "velmora/online/OnlineGlobals.h"
 
 using namespace onlinetest;
@@ -290,4 +292,87 @@ TEST_F(OnlineTest, WindowFitsTheScreen)
     ports.show();
     if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
         ports.grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/frmChatPorts.png");
+}
+
+// A careless or hostile copy before the race: a set-up naming no pictures, speed blocks before the start (one of
+// them empty), a flood, an over-long line that does end, and gone before the start, by force or by itself. The
+// host gives the slot its own car back, relays none of it, keeps no speed file, and serves the next real player
+// on the same connection as if the peer had never come.
+TEST_F(OnlineTest, HostileJoinerBeforeTheStartLeavesNothingBehind)
+{
+    g_DriverName[1] = "Ann";
+    g_CarCount = 3;
+    g_DriverName[3] = "Comp Three";
+    g_CarIsComputer[3] = g_CarIsComputerAtStart[3] = true;
+    g_CarStartSpeed[3] = 80;
+    g_CarGraphic[3] = g_CarsFolder + "Own/Gifs/Grey";
+    auto host = NewHost();
+    g_DriverName[1] = "Cy";
+    auto cy = NewClient(*host);  // connection 1, car 2
+
+    g_DriverName[9] = "Mallory";
+    g_CarGraphic[9] = g_CarsFolder + "Red.gif";
+    const QString setup = online::CarSetupValues(9).join(',');
+    const QStringList speedBlock = online::SpeedBlockLines(3);
+    for (const bool byForce : {true, false}) {
+        SCOPED_TRACE(byForce ? "closed for an over-long line" : "left by itself");
+        RawPeer m(g_ChatPort);  // connection 2, car 3
+        m.Send(("[Joined]Mallory\r\n[CRS]" + setup + "\r\n").toLatin1());
+        ASSERT_TRUE(WaitFor([&] { return m.got.contains("[ONLINECC]0000000003"); }));
+        EXPECT_EQ(g_DriverName[3], "Mallory");
+        EXPECT_EQ(g_CarGraphic[3], g_CarsFolder + "Own/Gifs/Grey");  // "Red.gif" names no pictures here
+        m.SendLines(speedBlock);
+        m.SendLines({"[STARTSIP]", "[ENDSIP]"});
+        QByteArray flood;
+        for (int k = 0; k < 20000; ++k)
+            flood += "[Nonsense]\r\n[TIPB]1,2\r\n[SIPA]3,6009,6009\r\n";
+        m.Send(flood + "[Change Name]Mal\r\n");
+        ASSERT_TRUE(WaitFor([&] { return host->Members().contains("Mal|2"); }, 30000));
+        if (byForce)
+            m.Send("[Message]" + QByteArray(100 * 1024, 'x') + "\r\n");
+        else
+            m.socket.disconnectFromHost();
+        ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }, 20000));
+        EXPECT_EQ(host->ConnectionState(2), TcpSocket::sckClosed);
+        EXPECT_EQ(g_DriverName[3], "Comp Three");
+        EXPECT_TRUE(g_CarIsComputer[3]);
+        EXPECT_EQ(g_CarStartSpeed[3], 80);
+        EXPECT_FALSE(g_CarSpeedReceived[3]);
+        EXPECT_FALSE(QFile::exists(g_AppFolder + "Online Files/OnlineA3.sip"));
+        EXPECT_FALSE(QFile::exists(g_AppFolder + "Online Files/OnlineB3.sip"));
+    }
+    QTest::qWait(50);
+    EXPECT_FALSE(cy->DialogText().contains("xxx"));
+    EXPECT_EQ(host->DialogText(), "");
+
+    // The next real player takes connection 2 and car 3 with his own set-up, and talks to everyone.
+    g_DriverName[1] = "Di";
+    g_CarStartSpeed[1] = 100;
+    auto di = NewClient(*host);
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Cy|1", "Di|2"}));
+    EXPECT_EQ(di->lblOnlineCCNumber->text(), "3");
+    EXPECT_EQ(g_DriverName[3], "Di");
+    EXPECT_EQ(g_CarStartSpeed[3], 100);
+    EXPECT_FALSE(g_CarIsComputer[3]);
+    di->txtMessage->setText("hello");
+    di->cmdSend_Click();
+    ASSERT_TRUE(WaitFor([&] { return cy->DialogText() == "Di: hello"; }));
+    EXPECT_EQ(host->DialogText(), "Di: hello");
+}
+
+// A finished line over 64 KiB closes its connection as an endless one does, and reaches nobody.
+TEST_F(OnlineTest, OverLongFinishedLineIsNotRelayed)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    g_DriverName[1] = "Bob";
+    auto bob = NewClient(*host);
+    RawPeer m(g_ChatPort);
+    m.Send("[Joined]Mallory\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3; }));
+    m.Send("[Message]" + QByteArray(100 * 1024, 'x') + "\r\n[Message]after\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(host->DialogText(), "");
+    EXPECT_EQ(bob->DialogText(), "");
 }

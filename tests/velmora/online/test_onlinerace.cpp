@@ -13,7 +13,11 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
+#include <QTcpSocket>
+#include <QEventLoop>
 
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Random.h"
 #include "support/ProgramFolder.h"
@@ -22,6 +26,9 @@
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/Snapshot.h"
+#include "platform/TcpSocket.h"
+#include "platform/Dialogs.h"
 #include "velmora/online/frmChatMain.h"
 #include "velmora/online/frmOnlineTestCC.h"
 #include "velmora/online/frmOnlineWindow.h"
@@ -44,6 +51,49 @@ QString RaceState()
     for (int car = 1; car <= 3; ++car)
         cars << QString("%1/%2/%3/%4").arg(g_CarLane[car]).arg(g_CarSpace[car]).arg(g_CarLap[car]).arg(g_CarWearsLeft[car]);
     return cars.join(' ') + " | " + QString::number(g_Highlights.size()) + " " + g_Highlights.join("\n").section('\n', -1);
+}
+
+// What the position box says for a place, and the place of a car: finished, or in the running order.
+QString PlaceText(int place)
+{
+    return place == 1 ? QString("Leader") : place == 2 ? QString("2nd Place") : place == 3 ? QString("3rd Place")
+                                                                                            : QString("%1th Place").arg(place);
+}
+
+int PlaceOf(int car)
+{
+    for (int k = 1; k <= g_FinishOrderCount; ++k)
+        if (g_FinishOrder[k] == car)
+            return k;
+    for (int p = 1; p <= g_CarCount - g_FinishedCars; ++p)
+        if (g_RunningOrder[p] == car)
+            return g_FinishedCars + p;
+    return 0;
+}
+
+// Once the race is over nothing is left to choose, and the position box gives this player's final place.
+void ExpectRaceEndView(int car)
+{
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    frmTrack& track = platform::Form<frmTrack>();
+    EXPECT_TRUE(track.frameSpeed->isHidden());
+    EXPECT_TRUE(track.frameSteering->isHidden());
+    EXPECT_FALSE(track.picDashboard->isEnabled());
+    EXPECT_TRUE(track.picStartRace->isHidden());
+    EXPECT_EQ(track.txtRacePosition->text(), PlaceText(PlaceOf(car)));
+    // The race status lists the finishers in their order.
+    EXPECT_GT(g_FinishOrderCount, 0);
+    for (int place = 1; place <= g_FinishOrderCount; ++place)
+        EXPECT_EQ(track.fgLeaderBoardRS->TextMatrix(place, 0), g_DriverName[g_FinishOrder[place]]) << place;
+}
+
+// The race window in front of the network windows of both machines, photographed.
+void ShootRaceWindow(const QString& name)
+{
+    QWidget* window = platform::Form<frmTrack>().window();
+    window->raise();
+    window->activateWindow();
+    testsupport::TourShot(name, window);
 }
 
 // The set-up dialogs hosting and joining show, as the program has them (tests elsewhere answer them at once).
@@ -122,7 +172,7 @@ protected:
 
     // This machine's person at the race window: a careful speed when one is asked, a step of the move when
     // it is his. True when something was done.
-    static bool PlayOnce(std::function<void()> beforeSpeed)
+    static bool PlayOnce(std::function<void()> beforeSpeed, std::function<bool()> autoPilot = nullptr)
     {
         if (!IsTrackWindowLoaded())
             return false;
@@ -131,6 +181,11 @@ protected:
             return false;
         if (g_SpeedPhase && !g_MovementPhase && track->frameSpeed->isVisible()) {
             beforeSpeed();
+            if (autoPilot && autoPilot()) {
+                EXPECT_TRUE(track->cmdAutoPilot->isVisible());
+                QTest::mouseClick(track->cmdAutoPilot, Qt::LeftButton);
+                return true;
+            }
             const QStringList readout = track->lblSpcSpd->text().split('/');
             int cap = 240;
             bool number = false;
@@ -220,18 +275,21 @@ TEST_F(OnlineRace, JoinedPlayer)
         [&] {
             const auto atSpeed = [&] {
                 printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' ')));
+                fflush(stdout);
                 // A word back in the middle of the race, while the cars' data share the line.
                 if (++speeds == 3)
                     Say(chat, "Thanks, you too", true);
+                // The race is the host's to start: this side never offers it.
+                EXPECT_TRUE(platform::Form<frmTrack>().picStartRace->isHidden());
+                EXPECT_EQ(platform::Form<frmTrack>().txtRacePosition->text(), PlaceText(PlaceOf(2)));
             };
-            if (PlayOnce(atSpeed))
+            // The computer takes this player's second and third speed and move.
+            if (PlayOnce(atSpeed, [&] { return speeds == 2 || speeds == 3; }))
                 ++steps;
             heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("HOST: Hostess: Good luck"));
             return g_RaceOver;
         },
         180000);
-    printf("MOVES %d\n", steps);
-    fflush(stdout);
     EXPECT_TRUE(over);
     EXPECT_EQ(g_OnlineLocalCar, 2);
     // The computer car was never driven here: it reached the flag in the host's snapshots only.
@@ -239,8 +297,22 @@ TEST_F(OnlineRace, JoinedPlayer)
     EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
     EXPECT_TRUE(chat.DialogText().contains("Child: Thanks, you too"));
     EXPECT_EQ(chat.txtMessage->text(), "");
-    // Let the host see this side through to the end before the connection goes.
-    WaitFor([] { return false; }, 300);
+    ExpectRaceEndView(2);
+    ShootRaceWindow("online race over, joined player");
+    Say(chat, "Good race", true);
+    // The host leaves once both have seen the end: the race window here goes with it.
+    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+    EXPECT_EQ(chat.ConnectionState(-1), platform::TcpSocket::sckClosed);
+    // The next join starts from this player's own car, not the host's car that raced as car 1 here.
+    QString offered;
+    frmChatMain::JoinSetup() = [&] {
+        offered = g_DriverName[1];
+        return false;
+    };
+    chat.cmdConnect_Click();
+    EXPECT_EQ(offered, "Child");
+    printf("MOVES %d\n", steps);
+    fflush(stdout);
 }
 
 TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
@@ -304,12 +376,17 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     const bool over = WaitFor(
         [&] {
             bool clientPending = false;
-            const bool acted = PlayOnce([&] {
-                states << RaceState().replace('\n', ' ');
-                clientPending = !g_CarSpeedReceived[2];
-                if (states.size() == 2)
-                    Say(chat, "Good luck", false);
-            });
+            const bool acted = PlayOnce(
+                [&] {
+                    states << RaceState().replace('\n', ' ');
+                    clientPending = !g_CarSpeedReceived[2];
+                    if (states.size() == 2)
+                        Say(chat, "Good luck", false);
+                    // The position box names the host's own place, wherever the walk through the order stands.
+                    EXPECT_EQ(platform::Form<frmTrack>().txtRacePosition->text(), PlaceText(PlaceOf(1)));
+                },
+                // The host's person leaves the whole lap to the computer.
+                [] { return true; });
             if (acted && clientPending) {
                 // The host's own speed is in, the client's is not: the movement phase waits for it.
                 ++waitedForTheClient;
@@ -324,10 +401,17 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         },
         180000);
     ASSERT_TRUE(over);
-    ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
-    // The chat went both ways while the race ran.
+    ExpectRaceEndView(1);
+    ShootRaceWindow("online race over, host");
+    // The client sees the race through to its end and says so; then the host leaves.
+    EXPECT_TRUE(WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 60000))
+        << chat.DialogText().toStdString();
+    // The chat went both ways while the race ran (Disconnect empties the dialog).
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
     EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
+    chat.cmdDisconnect_Click();
+    ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000))
+        << child.readAll().toStdString();
     const QString out = QString::fromLocal8Bit(child.readAll());
     QStringList childStates;
     int childMoves = 0;
@@ -346,6 +430,94 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_GT(childMoves, states.size());  // a speed and at least one step of its own each cycle
     for (int car = 1; car <= 3; ++car)
         EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+}
+
+// A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While
+// the box is open the host sends more (a line of chat, then ten megabytes without a line end) or simply leaves:
+// no later line is acted on under the box, the endless line closes the connection at once, nothing is freed
+// under the box, and when it is closed the copy has left the race with one box shown.
+TEST_F(OnlineRace, BoxOpenedByTheHostsTurnWhileTheHostGoesOn)
+{
+    // A message box that is modal, as the player's is: its own event loop runs until `closeWhen` holds.
+    struct ModalBoxes : testsupport::ScriptedDialogs {
+        std::function<void()> whileOpen;
+        std::function<bool()> closeWhen;
+        QStringList shown;
+        int MsgBox(const QString& prompt, int, const QString&) override
+        {
+            shown << prompt;
+            if (whileOpen)
+                std::exchange(whileOpen, nullptr)();
+            QEventLoop box;
+            QTimer poll;
+            QElapsedTimer clock;
+            clock.start();
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if ((closeWhen && closeWhen()) || clock.elapsed() > 10000)
+                    box.quit();
+            });
+            poll.start(5);
+            box.exec();
+            return platform::vbOK;
+        }
+    } boxes;
+    platform::SetDialogService(&boxes);
+    struct Restore {
+        ~Restore() { platform::SetDialogService(&testsupport::Script()); }
+    } restore;
+
+    QTcpServer rawHost;
+    ASSERT_TRUE(rawHost.listen(QHostAddress::LocalHost, 0));
+    // The host's turn names a track this copy does not have.
+    g_CarCount = 3;
+    g_RaceLaps = 1;
+    g_CurrentCar = 1;
+    g_TrackFileName = g_AppFolder + "Tracks/Nowhere Ring.trk";
+    const QByteArray turn = (online::TurnSnapshotLines().join("\r\n") + "\r\n").toLatin1();
+    g_TrackFileName.clear();
+
+    frmChatMain& chat = platform::Form<frmChatMain>();
+    chat.txtIP->setText("127.0.0.1");
+    g_ChatPort = rawHost.serverPort();
+    enum class Then { SendsAnEndlessLine, Leaves };
+    for (const Then then : {Then::SendsAnEndlessLine, Then::Leaves}) {
+        SCOPED_TRACE(then == Then::Leaves ? "host leaves" : "endless line");
+        boxes.shown.clear();
+        chat.cmdConnect_Click();
+        ASSERT_TRUE(WaitFor([&] { return rawHost.hasPendingConnections(); }, 5000));
+        std::unique_ptr<QTcpSocket> peer(rawHost.nextPendingConnection());
+        ASSERT_TRUE(WaitFor([&] { return chat.ConnectionState(-1) == platform::TcpSocket::sckConnected; }, 5000));
+        boxes.whileOpen = [&] {
+            if (then == Then::Leaves) {
+                peer->write("[Message]HOST: bye\r\n");
+                peer->disconnectFromHost();
+                return;
+            }
+            peer->write("[Message]HOST: while the box is open\r\n");
+            peer->write(QByteArray(10 * 1024 * 1024, 'x'));
+        };
+        bool closedUnderTheBox = false;
+        boxes.closeWhen = [&] {
+            closedUnderTheBox = chat.ConnectionState(-1) == platform::TcpSocket::sckClosed;
+            if (!closedUnderTheBox)
+                return false;
+            // A moment more, as a player takes to read the box: whatever was freed is freed by now.
+            WaitFor([] { return false; }, 100);
+            return true;
+        };
+        peer->write(turn);
+        ASSERT_TRUE(WaitFor([&] { return !boxes.shown.isEmpty() && chat.ConnectionState(-1) == platform::TcpSocket::sckClosed; }, 20000));
+        WaitFor([] { return false; }, 200);
+        EXPECT_TRUE(closedUnderTheBox);
+        ASSERT_EQ(boxes.shown.size(), 1) << boxes.shown.join(" | ").toStdString();
+        EXPECT_TRUE(boxes.shown[0].contains("Nowhere Ring.trk")) << boxes.shown[0].toStdString();
+        EXPECT_FALSE(chat.DialogText().contains("HOST:")) << chat.DialogText().toStdString();
+        EXPECT_FALSE(IsTrackWindowLoaded());
+        EXPECT_FALSE(g_OnlineGame);
+        if (then == Then::SendsAnEndlessLine) {
+            EXPECT_TRUE(WaitFor([&] { return peer->state() == QAbstractSocket::UnconnectedState; }, 5000));
+        }
+    }
 }
 
 // The online menus and the two testing windows.

@@ -1,4 +1,7 @@
 // Message text: number fields, line cutting, the car set-up and speed lines.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "velmora/data/Globals.h"
@@ -59,6 +62,36 @@ TEST(OnlineProtocol, AnEndlessLineIsRefused)
     EXPECT_TRUE(b.Append(QString("[Message]x\r\n").repeated(10000)));
 }
 
+// A line over the limit is refused whether or not its CR LF has come, and whichever arrival brings it.
+TEST(OnlineProtocol, EveryOverLongLineIsRefusedFinishedOrNot)
+{
+    const QString longLine = "[Message]" + QString(100 * 1024, 'x');
+    const QString fits = QString(kMaxLineLength, 'x');
+    struct Case {
+        const char* what;
+        QStringList arrivals;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"finished in one arrival", {longLine + "\r\n"}, false},
+        {"after short lines", {"[Joined]Ann\r\n" + longLine + "\r\n[Message]hi\r\n"}, false},
+        {"finished by the next arrival", {longLine.left(40000), longLine.mid(40000) + "\r\n"}, false},
+        {"CR and LF apart", {longLine + "\r", "\n"}, false},
+        {"at the limit", {fits + "\r\n", fits + "\r", "\n" + fits}, true},
+        {"short lines across arrivals", {"[Joined]A", "nn\r", "\n[Message]x\r\n"}, true},
+    };
+    for (const Case& c : cases) {
+        LineBuffer b;
+        bool accepted = true;
+        for (const QString& part : c.arrivals)
+            accepted = accepted && b.Append(part);
+        EXPECT_EQ(accepted, c.accepted) << c.what;
+        if (!accepted) {
+            EXPECT_FALSE(b.TakeLine().has_value()) << c.what;  // nothing of it is acted on
+        }
+    }
+}
+
 class OnlineCarLines : public testing::Test {
 protected:
     void SetUp() override
@@ -95,9 +128,11 @@ TEST_F(OnlineCarLines, CarSetupLineAndItsReadBack)
 {
     EXPECT_EQ("[CRS]" + CarSetupValues(1).join(','),
               "[CRS]60,40,60,200,5,False,2,2,2,Red.gif,Ann,0,Blue,10,20,30,40,50,60,1,1.5,0.25");
+    g_CarGraphic[2] = "/games/velmora/Cars/Own/Gifs/Blue";
     ASSERT_TRUE(ReadCRSValues(2, CarSetupValues(1).join(',')));
     EXPECT_EQ(g_DriverName[2], "Ann");
-    EXPECT_EQ(g_CarGraphic[2], g_CarsFolder + "Red.gif");
+    // "Red.gif" names no pictures here ("Red.gif0.gif" …): the car keeps the picture it had.
+    EXPECT_EQ(g_CarGraphic[2], "/games/velmora/Cars/Own/Gifs/Blue");
     EXPECT_EQ(g_CarProfileB[2], 0.25);
     g_CarGraphic[1].clear();
     EXPECT_EQ(CarSetupValues(1)[9], " ");
@@ -131,6 +166,23 @@ TEST_F(OnlineCarLines, BadRecordsStoreNothing)
     // A picture name from a peer may not climb out of the cars folder.
     ASSERT_TRUE(ReadCRSValues(4, QString(good).replace("Red.gif", "../../etc/passwd")));
     EXPECT_EQ(g_CarGraphic[4], "");
+}
+
+// A peer's picture name is the stem of pictures that exist here, whatever its case or slashes; anything else
+// leaves the car's own picture.
+TEST_F(OnlineCarLines, PeerPictureNamesPicturesThatExist)
+{
+    QTemporaryDir dir;
+    g_CarsFolder = dir.path() + "/Cars/";
+    QDir().mkpath(g_CarsFolder + "Set/Gifs");
+    QFile red(g_CarsFolder + "Set/Gifs/Red0.gif");
+    ASSERT_TRUE(red.open(QIODevice::WriteOnly));
+    red.close();
+    const QString kept = g_CarsFolder + "Own/Gifs/Blue";
+    EXPECT_EQ(PeerCarPicture("Set/Gifs/Red", kept), g_CarsFolder + "Set/Gifs/Red");
+    EXPECT_EQ(PeerCarPicture("set\\gifs\\RED", kept), g_CarsFolder + "Set/Gifs/Red");
+    for (const QString& bad : QStringList{"Set/Gifs/Red.gif", "Set/Gifs/Red0.gif", "Set/Gifs/Green", "../Cars/Set/Gifs/Red", " "})
+        EXPECT_EQ(PeerCarPicture(bad, kept), kept) << bad.toStdString();
 }
 
 TEST_F(OnlineCarLines, SpeedBlockLinesInOrder)

@@ -13,6 +13,9 @@ TEST_F(OnlineTest, SpeedBlockIsWrittenRotatedAndApplied)
     auto host = NewHost();
     auto client = NewClient(*host);
     ASSERT_EQ(g_OnlineLocalCar, 2);
+    // The speed phase of a running race of two cars: the only time a speed block is taken.
+    g_CarCount = 2;
+    g_SpeedPhase = true;
     g_CurrentCar = 2;  // the client's car, as the client sends it (one process holds both sides here)
     g_CarSpeed[2] = 120;
     g_CarPrevSpeed[2] = 100;

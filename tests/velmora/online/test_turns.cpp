@@ -180,7 +180,13 @@ TEST_F(HostTurns, FloodsAndLongLinesAndLeavingPlayers)
     b->Send(flood + "[Change Name]Bobby\r\n");
     ASSERT_TRUE(WaitFor([&] { return host->Members().contains("Bobby|2"); }, 60000));
     EXPECT_EQ(host->AwaitedCar(), 2);
-    EXPECT_LE(host->ReceivedLog().size(), 5000);  // the tutorial view keeps the latest lines only
+    // The tutorial view keeps the latest lines only, in the order they came.
+    const QListWidget* view = host->lstReceived;
+    ASSERT_TRUE(WaitFor([&] { return view->count() > 0 && view->item(view->count() - 1)->text().endsWith("Bobby"); }));
+    ASSERT_EQ(view->count(), 5000);
+    EXPECT_EQ(host->lstReceived->item(4999)->text(), "sckConnection(2): [Change Name]Bobby");
+    EXPECT_EQ(host->lstReceived->item(4998)->text(), "sckConnection(2): [Nonsense]");
+    EXPECT_EQ(host->lstReceived->item(4997)->text(), "sckConnection(2): [TEPB]1,2,3");
 
     // Ten megabytes without a line end: that connection is closed, and its car is driven by the computer.
     b->Send(QByteArray(10 * 1024 * 1024, 'x'));
