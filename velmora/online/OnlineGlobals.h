@@ -23,10 +23,10 @@ VT_GLOBAL(bool, g_OnlineRcvNewRound, false);   // the sender's movement-phase fl
 VT_GLOBAL(bool, g_OnlineRcvLocalTurn, false);  // the sender's speed-phase flag
 VT_GLOBAL(int16_t, g_OnlineRcvPosition, 0);
 VT_GLOBAL(bool, g_OnlineWaitTurn, false);      // this player watches another player's move
-VT_GLOBAL(bool, g_OnlineAutoPilot, false);
+VT_GLOBAL(bool, g_OnlineAutoPilot, false);    // the computer drives this player's next move (Auto Pilot)
 // A joining player's own car as he set it up: the host's race fills car 1 with the host's car, so it is put
 // back when that race ends for him.
-VT_GLOBAL(std::optional<CarRecord>, g_OnlineOwnCar);     // the computer drives this player's next move (Auto Pilot)
+VT_GLOBAL(std::optional<CarRecord>, g_OnlineOwnCar);
 // The host's walk through the running order.
 VT_GLOBAL(int16_t, g_TurnIndex, 0);
 VT_GLOBAL(bool, g_AllSpeedsIn, false);
