@@ -260,9 +260,7 @@ public:
             auto* w = static_cast<QWidget*>(o);
             if (SetTone(w))
                 Repolish(w);
-            for (QWidget* child : w->findChildren<QWidget*>())
-                if (SetTone(child))
-                    Repolish(child);
+            RefreshTones(w);
         } else if (e->type() == QEvent::ParentChange && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->testAttribute(Qt::WA_WState_Polished)) {
