@@ -644,8 +644,12 @@ bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform:
 
     const vdata::LapCar<double> elapsed = ElapsedTimes(race);
     platform::FlexGridModel* history = options.lapHistory;
-    if (history)
+    // The grid is drawn once when it is full, not again for every row and column it gets.
+    const bool historyRedraw = history && history->Redraw();
+    if (history) {
+        history->SetRedraw(false);
         ResetLapHistory(race, *history);
+    }
     for (int lap = 0; lap <= race.raceLaps; ++lap) {
         page.Line(g_HtmlTimes2Black);
         if (lap == 0) {
@@ -665,8 +669,10 @@ bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform:
         page.Line("</TABLE>");
         page.Line("<BR><BR>");
     }
-    if (history)
+    if (history) {
         SizeLapHistory(race, *history);
+        history->SetRedraw(historyRedraw);
+    }
     if (season)
         WriteSeasonStandings(season(race, out), page, tv);
     if (options.resultTables)

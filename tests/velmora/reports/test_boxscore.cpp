@@ -234,6 +234,10 @@ TEST_F(ReportsTest, BoxScoreWindowSavesAndSwitches)
     });
     EXPECT_TRUE(window.mnuFormatHTML->isChecked());
     EXPECT_FALSE(window.mnuFormatHTML->isEnabled());
+    // The lap history grid is drawn once it is full: its widget shows the rows.
+    EXPECT_TRUE(window.fgLH->Redraw());
+    ASSERT_NE(window.fgLH->item(2, 0), nullptr);
+    EXPECT_EQ(window.fgLH->item(2, 0)->text(), "Start");
     const QString html1 = g_AppFolder + "Reports/one.html", html2 = g_AppFolder + "Reports/two.html";
     dialogs.AnswerFileDialog(html1);
     window.SaveBoxScore();
