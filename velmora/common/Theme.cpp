@@ -25,9 +25,10 @@ namespace {
 
 // What a widget's words are drawn on decides their colour, through the property "vtTone": "light" words on a
 // dark gradient or a dark panel, "dark" words on a light surface (a tab page, a list) inside a dark gradient
-// window. Words in a window that wears no dark gradient carry no tone and keep the platform's colours; so do
-// words a window colours itself. The tone is decided per widget, never by a rule that reaches into whatever
-// window a gradient window happens to open.
+// window, "plate" words on a dark backing of their own where they run over both ends of a gradient. Words in a
+// window that wears no dark gradient carry no tone and keep the platform's colours; so do words a window
+// colours itself. The tone is decided per widget, never by a rule that reaches into whatever window a gradient
+// window happens to open.
 constexpr char kSheet[] = R"(
 QLabel[vtTone="light"], QCheckBox[vtTone="light"], QRadioButton[vtTone="light"] { color: white; }
 QLabel[vtTone="light"]:disabled, QCheckBox[vtTone="light"]:disabled,
@@ -35,14 +36,21 @@ QRadioButton[vtTone="light"]:disabled { color: rgb(170, 180, 195); }
 QLabel[vtTone="dark"], QCheckBox[vtTone="dark"], QRadioButton[vtTone="dark"] { color: black; }
 QLabel[vtTone="dark"]:disabled, QCheckBox[vtTone="dark"]:disabled,
 QRadioButton[vtTone="dark"]:disabled { color: rgb(128, 128, 128); }
-QGroupBox[vtTone="light"], QGroupBox[vtTone="dark"] {
+QGroupBox[vtTone="light"], QGroupBox[vtTone="dark"], QGroupBox[vtTone="plate"] {
     font-weight: bold; border-radius: 5px; margin-top: 9px; padding-top: 4px;
 }
-QGroupBox[vtTone="light"] { color: white; border: 1px solid rgba(255, 255, 255, 110); }
+QGroupBox[vtTone="light"], QGroupBox[vtTone="plate"] { color: white; border: 1px solid rgba(255, 255, 255, 110); }
 QGroupBox[vtTone="dark"] { color: black; border: 1px solid rgb(120, 125, 135); }
-QGroupBox[vtTone="light"]:disabled { color: rgb(170, 180, 195); }
+QGroupBox[vtTone="light"]:disabled, QGroupBox[vtTone="plate"]:disabled { color: rgb(170, 180, 195); }
 QGroupBox[vtTone="dark"]:disabled { color: rgb(128, 128, 128); }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
+QLabel[vtTone="plate"], QCheckBox[vtTone="plate"], QRadioButton[vtTone="plate"] {
+    color: white; background: rgba(8, 24, 64, 150); border-radius: 3px;
+}
+QLabel[vtTone="plate"] { padding: 0 3px; }
+QLabel[vtTone="plate"]:disabled, QCheckBox[vtTone="plate"]:disabled,
+QRadioButton[vtTone="plate"]:disabled { color: rgb(170, 180, 195); }
+QGroupBox[vtTone="plate"]::title { background: rgba(8, 24, 64, 150); border-radius: 3px; }
 QScrollArea[vtTone="light"],
 QScrollArea[vtTone="light"] > QWidget#qt_scrollarea_viewport,
 QScrollArea[vtTone="light"] > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }
@@ -79,6 +87,10 @@ double Contrast(QColor a, QColor b)
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// The contrast words need to be read easily (the common accessibility guideline asks 4.5:1), with a little to
+// spare so rounding never drops below it.
+constexpr double kReadable = 4.6;
 
 bool IsDark(QColor c) { return Luminance(c) < 0.18; }
 
@@ -136,7 +148,9 @@ public:
     }
 };
 
-enum class Tone { None, Light, Dark };
+// Plate: light words on a dark backing of their own, for words that run over both ends of a gradient, where
+// neither light nor dark words alone can be read along their whole length.
+enum class Tone { None, Light, Dark, Plate };
 
 // The tone of words on a surface of this colour.
 Tone ToneOn(QColor surface) { return IsDark(surface) ? Tone::Light : Tone::Dark; }
@@ -174,7 +188,28 @@ Tone ToneOnGradient(const QWidget* w, const QWidget* owner)
     // Words that run from the navy end into the light one take the colour that reads best where it reads
     // worst: white is weakest on the lightest part under them, black on the darkest.
     const double whiteAtWorst = 1.05 / (lightest + 0.05), blackAtWorst = (darkest + 0.05) / 0.05;
+    if (std::max(whiteAtWorst, blackAtWorst) < kReadable)
+        return Tone::Plate;
     return whiteAtWorst >= blackAtWorst ? Tone::Light : Tone::Dark;
+}
+
+bool IsOptionButton(const QObject* o)
+{
+    return qobject_cast<const QCheckBox*>(o) || qobject_cast<const QRadioButton*>(o);
+}
+
+// A row of check boxes or option buttons wears plates all alike: when one of them needs a plate, all of the
+// row do, so a column of options does not alternate between plated and plain.
+Tone ToneOfOptionRow(const QWidget* w, const QWidget* owner)
+{
+    const Tone own = ToneOnGradient(w, owner);
+    if (own == Tone::Plate || !IsOptionButton(w) || !w->parentWidget())
+        return own;
+    for (const QObject* o : w->parentWidget()->children())
+        if (o != w && IsOptionButton(o) && !static_cast<const QWidget*>(o)->isHidden() &&
+            ToneOnGradient(static_cast<const QWidget*>(o), owner) == Tone::Plate)
+            return Tone::Plate;
+    return own;
 }
 
 // Walks out from the widget to the first gradient-marked widget of its own window. The first surface met on
@@ -190,7 +225,7 @@ Tone ToneOf(const QWidget* w)
         if (mark.isValid()) {
             if (!mark.toBool())
                 return Tone::None;
-            return surface != Tone::None ? surface : ToneOnGradient(w, p);
+            return surface != Tone::None ? surface : ToneOfOptionRow(w, p);
         }
         if (p->isWindow())
             return Tone::None;
@@ -228,7 +263,7 @@ bool SetTone(QWidget* w)
         if (w->testAttribute(Qt::WA_SetPalette) && w->palette().isBrushSet(QPalette::Active, QPalette::WindowText))
             w->setProperty("vtOwnInk", true);
     }
-    static const char* const names[] = {"", "light", "dark"};
+    static const char* const names[] = {"", "light", "dark", "plate"};
     const Tone tone = ToneOf(w);
     const QVariant now = w->property("vtTone");
     const QString wanted = QString::fromLatin1(names[static_cast<int>(tone)]);
@@ -261,6 +296,10 @@ public:
             if (SetTone(w))
                 Repolish(w);
             RefreshTones(w);
+            if (IsOptionButton(w) && w->parentWidget())
+                for (QObject* sibling : w->parentWidget()->children())
+                    if (sibling != w && IsOptionButton(sibling) && SetTone(static_cast<QWidget*>(sibling)))
+                        Repolish(static_cast<QWidget*>(sibling));
         } else if (e->type() == QEvent::ParentChange && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->testAttribute(Qt::WA_WState_Polished)) {
@@ -347,8 +386,7 @@ void KeepInk(QWidget* w)
 
 QColor Readable(QColor ink, QColor background)
 {
-    constexpr double kWanted = 4.6;  // a little above the guideline's 4.5, so rounding never drops below it
-    if (Contrast(ink, background) >= kWanted)
+    if (Contrast(ink, background) >= kReadable)
         return ink;
     const bool darken = !IsDark(background);
     float h = 0, s = 0, l = 0, a = 0;
@@ -356,7 +394,7 @@ QColor Readable(QColor ink, QColor background)
     for (int step = 0; step < 100; ++step) {
         l = std::clamp(l + (darken ? -0.01f : 0.01f), 0.0f, 1.0f);
         const QColor c = QColor::fromHslF(h, s, l, a);
-        if (Contrast(c, background) >= kWanted || l <= 0.0f || l >= 1.0f)
+        if (Contrast(c, background) >= kReadable || l <= 0.0f || l >= 1.0f)
             return c;
     }
     return darken ? QColor(Qt::black) : QColor(Qt::white);

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
 #include "velmora/setup/frmSeasonSetup.h"
+#include "velmora/setup/frmWeatherSetup.h"
 #include "velmora/setup/modSeasonFile.h"
 #include "velmora/tables/ResultTableFile.h"
 
@@ -169,4 +172,32 @@ TEST_F(Readable, ChosenBoxesAndButtonsShowTheirMarkOnEveryBackground)
         const QStringList failures = testsupport::ContrastFailures(window);
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     }
+}
+
+// Words long enough to run from the navy end of a small dialog into its light end read along their whole length,
+// and short ones on the navy end keep plain light words.
+TEST_F(Readable, WordsAcrossTheWholeDialogGradientRead)
+{
+    frmWeatherSetup weather;
+    weather.Form_Load();
+    weather.show();
+    Check(weather, "weather setup");
+
+    QDialog options;
+    options.resize(340, 170);
+    PaintDialogGradient(&options);
+    QGroupBox rules("Rules Options and what they allow you to do", &options);
+    rules.setGeometry(8, 8, 324, 90);
+    QCheckBox ask("Ask before each computer car moves in the race", &rules);
+    ask.move(10, 30);
+    QCheckBox shortBox("Undo", &rules);
+    shortBox.move(10, 58);
+    QLabel shortWords("Laps", &options);
+    shortWords.move(12, 120);
+    options.show();
+    Check(options, "a group box across the dialog gradient");
+    EXPECT_EQ(shortWords.property("vtTone").toString(), "light");
+    // A short option in the same column as a long one is drawn like it.
+    EXPECT_EQ(ask.property("vtTone").toString(), "plate");
+    EXPECT_EQ(shortBox.property("vtTone").toString(), "plate");
 }
