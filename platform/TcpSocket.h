@@ -135,8 +135,8 @@ private:
     QByteArray m_inbox;
     bool m_announcePending = false;
     bool m_offerPending = false;
-    bool m_farSideClosed = false;
-    int m_released = 0;  // counts the connections given up, so a late event of an old one is not raised  // the far side has closed; raised once the text before it has been
+    bool m_farSideClosed = false;  // the far side has closed; raised once the text before it has been raised
+    int m_released = 0;            // counts the connections given up, so a late event of an old one is not raised
 };
 
 }  // namespace platform

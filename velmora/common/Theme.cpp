@@ -280,6 +280,13 @@ void Repolish(QWidget* w)
     w->update();
 }
 
+// Decides the widget's tone again and, when it changed, draws it anew.
+void Retone(QWidget* w)
+{
+    if (SetTone(w))
+        Repolish(w);
+}
+
 // Decides the tone of each widget as it is polished, and again when it moves to another parent.
 class ToneWatcher : public QObject {
 public:
@@ -293,13 +300,12 @@ public:
             // Moved along a gradient: the picture under it, and under the words it holds, may have turned from
             // dark to light.
             auto* w = static_cast<QWidget*>(o);
-            if (SetTone(w))
-                Repolish(w);
+            Retone(w);
             RefreshTones(w);
             if (IsOptionButton(w) && w->parentWidget())
                 for (QObject* sibling : w->parentWidget()->children())
-                    if (sibling != w && IsOptionButton(sibling) && SetTone(static_cast<QWidget*>(sibling)))
-                        Repolish(static_cast<QWidget*>(sibling));
+                    if (sibling != w && IsOptionButton(sibling))
+                        Retone(static_cast<QWidget*>(sibling));
         } else if (e->type() == QEvent::ParentChange && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (w->testAttribute(Qt::WA_WState_Polished)) {
@@ -365,8 +371,7 @@ void MarkGradientWindow(QWidget* window, bool dark)
 void RefreshTones(QWidget* window)
 {
     for (QWidget* child : window->findChildren<QWidget*>())
-        if (SetTone(child))
-            Repolish(child);
+        Retone(child);
 }
 
 void SetRole(QWidget* w, TextRole role)
@@ -380,8 +385,7 @@ void KeepInk(QWidget* w)
 {
     w->setProperty("vtSeen", true);
     w->setProperty("vtOwnInk", true);
-    if (SetTone(w))
-        Repolish(w);
+    Retone(w);
 }
 
 QColor Readable(QColor ink, QColor background)

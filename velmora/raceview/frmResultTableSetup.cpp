@@ -115,7 +115,8 @@ frmResultTableSetup::frmResultTableSetup()
             const QString n = QString::number(k + 1);
             resultText[row] = NamedLabel(panel, QString("lbl%1%2").arg(t.prefix, n), t.texts[k]);
             // The outcome colours keep their meaning, darkened where they would not read on the panel.
-            SetColour(resultText[row], theme::Readable(RowColour(t, k), resultText[row]->palette().color(QPalette::Window)));
+            const QColor panelColour = resultText[row]->palette().color(QPalette::Window);
+            SetColour(resultText[row], theme::Readable(RowColour(t, k), panelColour));
             lowLabel[row] = NamedLabel(panel, QString("lbl%1B%2").arg(t.prefix, n));
             lowLabel[row]->setMinimumWidth(22);
             lowLabel[row]->setAlignment(Qt::AlignCenter);
