@@ -11,6 +11,7 @@
 #include "velmora/common/modSaveError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
+#include "velmora/engine/TrackModel.h"
 #include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/raceview/SetupPanels.h"
 #include "velmora/racefiles/RaceImage.h"
@@ -141,6 +142,20 @@ bool ReadWholeFile(const QString& path, const std::function<RaceImage(SeqReader&
         return true;
     } catch (const FileError& e) {
         ReportFileError(static_cast<int16_t>(e.Number()), path);
+        g_LoadError = true;
+        return false;
+    }
+}
+
+// A race file whose track would not load is refused before anything changes: the race, its window and its
+// highlights stay as they stand.
+bool TrackLoads(const QString& track)
+{
+    try {
+        ReadTrackSetupFile(track);  // reads and checks the whole track file
+        return true;
+    } catch (const FileError& e) {
+        ReportFileError(static_cast<int16_t>(e.Number()), track);
         g_LoadError = true;
         return false;
     }
@@ -398,15 +413,21 @@ bool LoadRaceFile(const QString& path, const std::function<RaceImage(SeqReader&)
 {
     g_LoadError = false;
     RaceImage s;
-    if (!ReadWholeFile(path, read, s))
+    if (!ReadWholeFile(path, read, s) || !TrackLoads(s.g_TrackFileName))
         return false;
-    g_LoadingRace = true;
     // The track load builds the race window from the settings in force (weather, pit lane): the file's go in
-    // force first, and again after the load, over whatever the load set.
+    // force first, and again after the load, over whatever the load set. A load that fails all the same (the
+    // track's picture) takes the race back to what it was.
+    const RaceImage before = RaceImage::Capture();
+    const bool loadingBefore = g_LoadingRace;
+    g_LoadingRace = true;
     s.Apply();
     loadTrack();
-    const bool trackFailed = g_LoadError;
+    if (g_LoadError) {
+        before.Apply();
+        g_LoadingRace = loadingBefore;
+        return false;
+    }
     ApplyLoadedRace(s, raceState);
-    g_LoadError = trackFailed;
     return true;
 }

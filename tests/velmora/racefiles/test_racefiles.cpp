@@ -269,6 +269,52 @@ TEST_F(RaceFilesTest, DamagedRaceInProgressChangesNothing)
     }
 }
 
+// A race file whose track fails to load leaves the race that stands as it was: its highlights are not added,
+// and no value of the file stays in force. The second case is a track that reads but whose window cannot be
+// built (its picture), which the track command reports after the model has loaded.
+TEST_F(RaceFilesTest, ARaceWhoseTrackFailsChangesNothing)
+{
+    StartRace(6, 3, 2);
+    g_Highlights = QStringList{"from the file"};
+    ASSERT_TRUE(SaveRaceInProgress(File("good.rip")));
+    ASSERT_TRUE(SaveRaceConfigFile(File("good.rac")));
+    for (const char* name : {"no track.rip", "no track.rac"}) {
+        QFile::copy(File(QString("good") + (QString(name).endsWith("rip") ? ".rip" : ".rac")), File(name));
+        EditLine(File(name), 1, "\"Tracks/Nowhere.trk\"");
+    }
+    const auto windowFails = [] {
+        LoadTrack();
+        g_CarTopSpeed[1] = 141;
+        g_LoadError = true;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> load;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"race, track missing", [&] { return LoadRaceInProgress(File("no track.rip"), LoadTrack); }, "Nowhere.trk"},
+        {"race, window fails", [&] { return LoadRaceInProgress(File("good.rip"), windowFails); }, nullptr},
+        {"configuration, track missing", [&] { return LoadRaceConfig(File("no track.rac"), LoadTrack); },
+         "Nowhere.trk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProgram();
+        StartRace(4, 5, 1, 99);
+        g_Highlights = QStringList{"kept"};
+        ASSERT_TRUE(SaveRaceInProgress(File("before.rip")));
+        if (c.message)
+            Script().AnswerMsgBox(1, c.message);
+        EXPECT_FALSE(c.load());
+        EXPECT_TRUE(g_LoadError);
+        EXPECT_FALSE(g_LoadingRace);
+        EXPECT_EQ(g_Highlights, QStringList{"kept"});
+        ASSERT_TRUE(SaveRaceInProgress(File("after.rip")));
+        EXPECT_EQ(Read(File("after.rip")), Read(File("before.rip")));
+    }
+}
+
 TEST_F(RaceFilesTest, MissingRaceFileIsReported)
 {
     Script().AnswerMsgBox(1, "nothere.rip");
