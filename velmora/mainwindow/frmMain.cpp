@@ -749,7 +749,10 @@ void frmMain::StartRaceMode(void (frmMain::*modeCommand)(), const QString& exitC
     mnuExitMode->setEnabled(true);
     if (g_DialogChoice == "Load Race")
         mnuExitMode->setEnabled(false);
-    if (g_DialogChoice == "Cancel")
+    // A saved race or configuration that could not be loaded leaves nothing to play: the player is back where
+    // the button was pressed, as after Cancel.
+    const bool loadRefused = g_LoadError && (g_DialogChoice == "Load Race" || g_DialogChoice == "Load Config");
+    if (g_DialogChoice == "Cancel" || loadRefused)
         BackToStartScreen(mnuRaceLevel);
 }
 

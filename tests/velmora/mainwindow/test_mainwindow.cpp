@@ -219,6 +219,29 @@ TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
     EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
 }
 
+// A saved race or configuration that cannot be loaded takes the player back to the start screen, as Cancel
+// does, not to an empty frame with no way out of the mode.
+TEST_F(MainWindow, ARefusedLoadGoesBackToTheStartScreen)
+{
+    frmMain& w = Started();
+    const QString rip = folder.Write("Races In Progress/short.rip", "\"Tracks/Nowhere.trk\"\r\n");
+    const QString rac = folder.Write("Race Configurations/short.rac", "\"Tracks/Nowhere.trk\"\r\n");
+    for (const auto& [button, file] : {std::pair{"Command2", rip}, std::pair{"Command4", rac}}) {
+        SCOPED_TRACE(button);
+        Script().ScriptModal("frmSingleRaceModeSelect", [button](QDialog& d) {
+            d.findChild<QPushButton*>(button)->click();
+        });
+        Script().AnswerFileDialog(file);
+        Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+        w.cmdSingleRaceMode_Click();
+        EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
+        EXPECT_EQ(w.Panel(1)->text(), " ");
+        EXPECT_TRUE(w.mnuGameSettings->isEnabled());
+        EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
+        EXPECT_FALSE(w.mnuExitMode->isEnabled());
+    }
+}
+
 TEST_F(MainWindow, StartScreenKeepsItsPlaceWhenTheWindowShrinks)
 {
     frmMain& w = Started();
