@@ -221,7 +221,9 @@ CarFile ReadCarFile(SeqReader& in)
 
 void StoreCarFile(const CarFile& file, bool withSpeedMovedAndStints)
 {
-    g_CarFileCount = file.count;
+    // A file may state more cars than it holds lines for: only the cars read take part, or the field would
+    // carry the cars of an earlier file (or none at all) under the missing lines.
+    g_CarFileCount = static_cast<int16_t>(file.cars.size());
     for (int n = 1; n <= file.count; ++n) {
         if (n <= static_cast<int>(file.cars.size())) {
             // A car setup line has no tyre item: the car keeps the tyres it has.

@@ -64,14 +64,15 @@ inline constexpr int kMaxCarFileCars = 40;
 // reads 40 cars) and a record for each car line the file has, up to that count.
 struct CarFile {
     int16_t points = 0;
-    int16_t count = 0;   // the cars taken, at most 40
+    int16_t count = 0;   // the count the file states, held to 0..40
     int listed = 0;      // the count the file states
     std::vector<CarRecord> cars;
 };
 // Reads and checks a whole car file; throws platform::FileError and changes nothing.
 CarFile ReadCarFile(const QString& path);
 CarFile ReadCarFile(platform::SeqReader& in);
-// Puts a car file in force: the count, each car that has a line, and the race state of every slot cleared.
+// Puts a car file in force: each car that has a line, the field counted by them, and the race state of every
+// slot up to the stated count cleared.
 void StoreCarFile(const CarFile& file, bool withSpeedMovedAndStints);
 
 // Writes a car file (design points, count, one CarSetupLine per car) safely; false after reporting a failure.

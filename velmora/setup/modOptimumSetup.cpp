@@ -32,11 +32,11 @@ bool ReadTrackCarFile(const QString& path, SetupTargets targets)
         in >> points >> count;
         g_SetupPoints = points;
         const int cars = std::clamp<int>(count, 0, kMaxCarFileCars);
-        if (targets == SetupTargets::AllCars)
-            g_CarFileCount = static_cast<int16_t>(cars);
+        int read = 0;
         try {
             for (int n = 1; n <= cars && !in.Eof(); ++n) {
                 const CarRecord record = ReadCarSetupLine(in);
+                read = n;
                 if (!MayWrite(n, targets))
                     continue;
                 CarRecord kept = record;
@@ -46,6 +46,9 @@ bool ReadTrackCarFile(const QString& path, SetupTargets targets)
         } catch (const FileError&) {
             // A damaged line ends the reading: the cars before it have their set-ups, the rest keep theirs.
         }
+        // The field is the cars the file gave, whatever count it states: a missing line gives no car.
+        if (targets == SetupTargets::AllCars)
+            g_CarFileCount = static_cast<int16_t>(read);
         return true;
     } catch (const FileError&) {
         return false;

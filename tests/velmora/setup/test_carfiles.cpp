@@ -85,7 +85,8 @@ TEST_F(CarFiles, FortyCarsAndShortFiles)
     EXPECT_EQ(g_CarFileCount, 40);
     EXPECT_EQ(g_DriverName[40], "Driver 40");
 
-    // The count says 5 but only 3 lines follow: cars 4 and 5 keep their set-ups, their race state is cleared.
+    // The count says 5 but only 3 lines follow: the field is the 3 cars read; cars 4 and 5 keep their set-ups,
+    // their race state is cleared.
     QByteArray bytes = folder.Read("forty.crs");
     QList<QByteArray> lines = bytes.split('\n');
     QByteArray shortFile = "6\r\n5\r\n" + lines[2] + "\n" + lines[3] + "\n" + lines[4] + "\n";
@@ -93,6 +94,7 @@ TEST_F(CarFiles, FortyCarsAndShortFiles)
     g_DriverName[4] = "Kept";
     g_CarApexCurve[5] = 3;
     ASSERT_TRUE(LoadCarFile(folder.File("short.crs")));
+    EXPECT_EQ(g_CarFileCount, 3);
     EXPECT_EQ(g_DriverName[3], "Driver 3");
     EXPECT_EQ(g_DriverName[4], "Kept");
     EXPECT_EQ(g_CarApexCurve[5], 0);

@@ -370,6 +370,13 @@ TEST_F(CarSetup, TrackSetupsComeFromTheChosenTracksOwnCarFile)
         EXPECT_EQ(g_DriverName[1], "Track One");
         EXPECT_EQ(g_CarFileCount, 2);
         EXPECT_EQ(f.cmbCurrentCar->count(), 2);
+
+        // A track car file stating more cars than it holds gives the field the cars it holds.
+        const QByteArray two = s_folder->Read("Tracks/OvalSetup.crs");
+        s_folder->Write("Tracks/OvalSetup.crs", "9\r\n5\r\n" + two.mid(two.indexOf("\n", 3) + 1));
+        Script().AnswerFileDialog(File("Tracks/Trailer.TRK"));
+        f.mnuCSActionsLoadTrack->trigger();
+        EXPECT_EQ(g_CarFileCount, 2);
         f.cmdOK->click();
     });
 }
