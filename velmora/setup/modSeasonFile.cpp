@@ -1,15 +1,20 @@
 #include "velmora/setup/modSeasonFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/FileError.h"
+#include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/TrackModel.h"
+#include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/tables/ResultTableFile.h"
 
@@ -56,7 +61,8 @@ void Label(SeqWriter& out, const char* text) { out.WriteItems(QString::fromLatin
 SeasonRace ReadRace(SeqReader& in)
 {
     SeasonRace r;
-    r.trackFile = in.ReadString();
+    // A season file may come from anywhere: its tracks are looked for inside the program folder only.
+    r.trackFile = ResolveTrackPath(in.ReadString(), in.Path());
     r.laps = in.ReadString().trimmed();
     const auto laps = platform::NumericValue(r.laps);
     const double whole = laps ? platform::RoundHalfEven(*laps) : 0.0;
@@ -143,6 +149,41 @@ void ApplyHeader(const SeasonFileImage& s)
     g_LeadLapPoints = s.leadLap;
     g_FastLapPoints = s.fastLap;
     g_LeadMostPoints = s.leadMost;
+}
+
+bool SameContent(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    return fa.size() == fb.size() && fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) &&
+           fa.readAll() == fb.readAll();
+}
+
+// A season is read back with its tracks inside the program folder, so a track the player chose in another folder
+// is copied into the tracks folder, with its picture, under a name not taken there by another track; the
+// season names the copy. A track that lies there already is named as it is.
+QString TrackInProgramFolder(const QString& track)
+{
+    const QFileInfo info(track);
+    if (!info.isAbsolute() || !info.isFile() || platform::IsInsideFolder(g_AppFolder, track))
+        return track;
+    QDir().mkpath(g_TracksFolder);
+    for (int n = 1; n <= 99; ++n) {
+        const QString name = n == 1 ? info.fileName()
+                                    : QString("%1 (%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+        const QString target = platform::FindCaseInsensitive(g_TracksFolder + name, g_TracksFolder);
+        if (QFileInfo::exists(target)) {
+            if (SameContent(track, target))
+                return target;
+            continue;
+        }
+        if (!QFile::copy(track, target))
+            return track;
+        const QString picture = TrackPictureName(track);
+        if (QFileInfo(picture).isFile())
+            QFile::copy(picture, platform::ChangeExtension(target, ".gif"));
+        return target;
+    }
+    return track;
 }
 
 // Opens and reads the season file, reporting a failure.
@@ -332,9 +373,12 @@ void WriteSeasonImage(SeqWriter& out, const SeasonFileImage& s, SeasonWriteStyle
 
 bool WriteSeasonFile(const QString& path, const SeasonFileImage& season, SeasonWriteStyle style)
 {
+    SeasonFileImage kept = season;
+    for (SeasonRace& race : kept.schedule)
+        race.trackFile = TrackInProgramFolder(race.trackFile);
     try {
         SeqWriter out(path);
-        WriteSeasonImage(out, season, style);
+        WriteSeasonImage(out, kept, style);
         out.Close();
         return true;
     } catch (const FileError& e) {

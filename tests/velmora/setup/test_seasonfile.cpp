@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "SetupTestSupport.h"
 #include "platform/SeqFile.h"
@@ -38,7 +39,7 @@ SeasonRace Race(const QString& track, int laps, bool pitOpen, int allot, int rep
 }
 
 // A new season of three races and twelve drivers from the cars in force, written as the setup dialog writes it.
-QString WriteNewSeason(const QString& name = "Season/Cup.sea")
+QString WriteNewSeason(const QString& name = "Season/Cup.sea", const QStringList& tracks = {})
 {
     SeasonFileImage s;
     s.TakeHeaderFromGlobals();
@@ -48,6 +49,8 @@ QString WriteNewSeason(const QString& name = "Season/Cup.sea")
     s.nextRace = 1;
     s.schedule = {Race("Tracks/A.trk", 30, false, 30, 30, false), Race("Tracks/B.trk", 50, true, 20, 25, false),
                   Race("Tracks/C.trk", 12, true, 12, 0, true)};
+    for (int r = 0; r < tracks.size(); ++r)
+        s.schedule[static_cast<size_t>(r)].trackFile = tracks[r];
     s.TakeCarsFromGlobals();
     s.places.assign(3, {});
     s.bonus.assign(3, {});
@@ -113,7 +116,7 @@ TEST_F(SeasonFile, ANewSeasonIsReadPausedAndFinishedRaceByRace)
     EXPECT_EQ(g_SeasonRaces, 3);
     EXPECT_EQ(g_SeasonRaceNo, 1);
     EXPECT_EQ(g_CarCount, 12);
-    EXPECT_EQ(g_SeasonTrackFile, "Tracks/A.trk");
+    EXPECT_EQ(g_SeasonTrackFile, File("Tracks/A.trk"));
     EXPECT_EQ(g_RaceLaps, 30);
     EXPECT_FALSE(g_PitLaneOpen);
     EXPECT_EQ(g_LastCarFile, path + " Season File");
@@ -149,10 +152,57 @@ TEST_F(SeasonFile, ANewSeasonIsReadPausedAndFinishedRaceByRace)
     ASSERT_TRUE(ReadSeasonFile());
     EXPECT_EQ(g_SeasonPlaces[1][1], 3);
     EXPECT_EQ(g_SeasonPlaces[1][3], 2);
-    EXPECT_EQ(g_SeasonTrackFile, "Tracks/B.trk");
+    EXPECT_EQ(g_SeasonTrackFile, File("Tracks/B.trk"));
     EXPECT_EQ(g_RaceLaps, 50);
     EXPECT_EQ(g_MinPitStops, 1);  // Int(30 / 25 + 0.5)
     EXPECT_EQ(g_SeasonRaceLaps[1], "30");
+}
+
+// Whatever a season file names, its tracks are looked for inside the program folder.
+TEST_F(SeasonFile, TracksAreFoundInsideTheProgramFolderOnly)
+{
+    const QString path = WriteNewSeason();
+    const QStringList lines = Lines(path);
+    const int first = IndexOf(lines, "\"--Tracks--\"") + 1;
+    const std::pair<QString, QString> cases[] = {
+        {"../../../../../../etc/passwd", File("Tracks/passwd")},
+        {"/etc/passwd", File("Tracks/passwd")},
+        {"C:\\Old\\Velmora\\Tracks\\ASHCOMBE PARK.TRK", File("Tracks/Ashcombe Park.trk")},
+        {"Tracks/A.trk", File("Tracks/A.trk")},
+    };
+    for (const auto& [stored, found] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        QStringList edited = lines;
+        edited[first] = "\"" + stored + "\"" + lines[first].mid(lines[first].indexOf(','));
+        s_folder->Write("Season/Cup.sea", (edited.join("\r\n") + "\r\n").toUtf8());
+        ASSERT_TRUE(ReadSeasonFile());
+        EXPECT_EQ(g_SeasonRaceTrack[1], found);
+        EXPECT_EQ(g_SeasonTrackFile, found);
+    }
+}
+
+// A track the player chose in another folder is brought into the tracks folder when the season is written, so
+// the season's races find it there.
+TEST_F(SeasonFile, ATrackFromAnotherFolderIsCopiedIntoTheTracksFolder)
+{
+    QTemporaryDir elsewhere;
+    const QString shipped = File("Tracks/Ashcombe Park.trk");
+    const QString mine = elsewhere.filePath("Mine.trk"), same = elsewhere.filePath("Ashcombe Park.trk");
+    QDir().mkpath(elsewhere.filePath("other"));
+    const QString other = elsewhere.filePath("other/Ashcombe Park.trk");
+    ASSERT_TRUE(QFile::copy(shipped, mine));
+    ASSERT_TRUE(QFile::copy(File("Tracks/Ashcombe Park.gif"), elsewhere.filePath("Mine.gif")));
+    ASSERT_TRUE(QFile::copy(shipped, same));
+    ASSERT_TRUE(QFile::copy(File("Tracks/Vennstadt Ring.trk"), other));
+
+    WriteNewSeason("Season/Cup.sea", {mine, same, other});
+    ASSERT_TRUE(ReadSeasonFile());
+    EXPECT_EQ(g_SeasonRaceTrack[1], File("Tracks/Mine.trk"));
+    EXPECT_EQ(s_folder->Read("Tracks/Mine.trk"), s_folder->Read("Tracks/Ashcombe Park.trk"));
+    EXPECT_TRUE(QFile::exists(File("Tracks/Mine.gif")));
+    EXPECT_EQ(g_SeasonRaceTrack[2], shipped);  // the same track lies there already
+    EXPECT_EQ(g_SeasonRaceTrack[3], File("Tracks/Ashcombe Park (2).trk"));
+    EXPECT_EQ(s_folder->Read("Tracks/Ashcombe Park (2).trk"), s_folder->Read("Tracks/Vennstadt Ring.trk"));
 }
 
 TEST_F(SeasonFile, AFileWithoutTheTailReadsStartSpeedAndIsGivenTheTail)
@@ -233,7 +283,7 @@ TEST_F(SeasonFile, ASeasonPastItsLastRaceEntersNothing)
     EXPECT_EQ(g_SeasonRaceNo, 4);
     const QStringList before = Lines(path);
     ASSERT_TRUE(ReadSeasonFile());
-    EXPECT_EQ(g_SeasonTrackFile, "Tracks/C.trk");  // the last race's settings stay
+    EXPECT_EQ(g_SeasonTrackFile, File("Tracks/C.trk"));  // the last race's settings stay
     ASSERT_TRUE(UpdateSeasonFile());
     EXPECT_EQ(g_SeasonRaceNo, 4);
     EXPECT_EQ(Lines(path), before);
