@@ -35,7 +35,6 @@ public:
 
 struct Peers {
     QApplication* app;
-    QTemporaryDir dir;
     SilentDialogs dialogs;
     frmChatMain* host;
     frmChatMain* client;
@@ -48,9 +47,12 @@ Peers& Setup()
         static int argc = 1;
         static char name[] = "fuzz_online_lines";
         static char* argv[] = {name, nullptr};
-        auto* p = new Peers{new QApplication(argc, argv), {}, {}, nullptr, nullptr};
+        auto* p = new Peers{new QApplication(argc, argv), {}, nullptr, nullptr};
+        // The peers live as long as the process; the scratch folder is a static of its own, so that it is
+        // removed when the run ends.
+        static QTemporaryDir dir;
         platform::SetDialogService(&p->dialogs);
-        g_AppFolder = p->dir.path() + "/";
+        g_AppFolder = dir.path() + "/";
         g_CarsFolder = g_AppFolder + "Cars/";
         frmChatMain::HostSetup() = [] { return true; };
         frmChatMain::JoinSetup() = [] { return true; };

@@ -10,7 +10,6 @@ namespace {
 
 const QColor kGold(244, 196, 48);
 const QColor kGoldDark(170, 120, 20);
-const QColor kInk(24, 34, 64);
 
 void DrawTrophy(QPainter& p, const QRectF& r)
 {

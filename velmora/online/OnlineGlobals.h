@@ -26,7 +26,10 @@ VT_GLOBAL(bool, g_OnlineWaitTurn, false);      // this player watches another pl
 VT_GLOBAL(bool, g_OnlineAutoPilot, false);    // the computer drives this player's next move (Auto Pilot)
 // A joining player's own car as he set it up: the host's race fills car 1 with the host's car, so it is put
 // back when that race ends for him.
-VT_GLOBAL(std::optional<CarRecord>, g_OnlineOwnCar);
+// Reset by reset(), not by VT_GLOBAL's assignment of an empty optional: in the sanitized build GCC takes that
+// copy for a read of the record's uninitialised fields and warns wherever this header goes.
+inline std::optional<CarRecord> g_OnlineOwnCar;
+inline const bool g_OnlineOwnCar_registered_ = ::vdata::detail::RegisterReset([] { g_OnlineOwnCar.reset(); });
 // The host's walk through the running order.
 VT_GLOBAL(int16_t, g_TurnIndex, 0);
 VT_GLOBAL(bool, g_AllSpeedsIn, false);

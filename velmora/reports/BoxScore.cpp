@@ -15,7 +15,6 @@
 namespace {
 
 const QColor kDarkBlue(0, 0, 128);
-const QColor kBlack(0, 0, 0);
 constexpr double kSecondsPerTurn = 4.5;
 
 QString Num(int value) { return QString::number(value); }

@@ -25,7 +25,6 @@ constexpr TableShape kTables[] = {
     {12, 4, 1, 6, 0},   // spin damage
     {16, 3, 2, 12, -1}, // weather
 };
-constexpr int kSectionLines = 26;
 
 [[noreturn]] void Refuse(const platform::SeqReader& in, const QString& why)
 {
