@@ -16,6 +16,7 @@
 #include "platform/Forms.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmEULA.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -239,6 +240,7 @@ TEST_F(MainWindow, ARefusedLoadGoesBackToTheStartScreen)
         EXPECT_TRUE(w.mnuGameSettings->isEnabled());
         EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
         EXPECT_FALSE(w.mnuExitMode->isEnabled());
+        testsupport::TourShot(QString("start screen after a refused load (%1)").arg(button));
     }
 }
 
