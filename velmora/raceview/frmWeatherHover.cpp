@@ -87,7 +87,7 @@ frmWeatherHover::frmWeatherHover() : QDialog(platform::IsLoaded<frmMain>() ? &pl
     Frame2 = new QGroupBox("Weather Table", this);
     Frame2->setObjectName("Frame2");
     auto* table = new QGridLayout(Frame2);
-    auto make = [this](const char* name, QWidget* parent) {
+    auto make = [](const char* name, QWidget* parent) {
         auto* l = new QLabel(parent);
         l->setObjectName(name);
         return l;
