@@ -955,7 +955,7 @@ void frmChatMain::ShowInLog(TutorialLog& log, const QString& text)
         log.waiting.erase(log.waiting.begin(), log.waiting.end() - kLogLines);
     if (std::exchange(log.queued, true))
         return;
-    QTimer::singleShot(0, this, [this, &log] {
+    QTimer::singleShot(0, this, [&log] {
         log.queued = false;
         AppendLog(log.list, std::exchange(log.waiting, {}));
     });
