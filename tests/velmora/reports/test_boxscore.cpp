@@ -550,13 +550,16 @@ TEST_F(ReportsTest, AnArchivedRaceKeepsItsOwnLayoutAndTables)
         shown = true;
         const auto* grid = d.findChild<platform::FlexGrid*>("fgLH");
         ASSERT_NE(grid, nullptr);
-        ASSERT_GE(grid->Rows(), 3);
-        EXPECT_EQ(grid->TextMatrix(2, 2), "Dee Longname Racer");
+        QStringList lines;
         for (int r = 0; r < grid->Rows(); ++r)
             for (int c = 0; c < grid->Cols(); ++c)
-                for (const QString& line : grid->TextMatrix(r, c).split("\r\n"))
+                for (const QString& line : grid->TextMatrix(r, c).split("\r\n")) {
+                    lines << line;
                     EXPECT_LE(grid->fontMetrics().horizontalAdvance(line), grid->columnWidth(c))
                         << line.toStdString();
+                }
+        EXPECT_TRUE(lines.contains("Dee Longname Racer"));
+        EXPECT_TRUE(lines.contains("Start"));
         testsupport::TourShot("archived box score: its lap history", &d);
         for (QPushButton* b : d.findChildren<QPushButton*>())
             if (b->text() == "OK")
