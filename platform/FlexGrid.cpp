@@ -386,8 +386,10 @@ void FlexGrid::WidenColumnToText(int col)
         return;
     const QFontMetrics metrics(font());
     int twips = shown;
+    // A cell of two lines is as wide as its wider line.
     for (int r = 0; r < Rows(); ++r)
-        twips = std::max(twips, PixelsToTwips(metrics.horizontalAdvance(TextMatrix(r, col)) + 14));
+        for (const QString& line : TextMatrix(r, col).split("\r\n"))
+            twips = std::max(twips, PixelsToTwips(metrics.horizontalAdvance(line) + 14));
     if (twips != shown)
         SetColWidth(col, twips);
 }

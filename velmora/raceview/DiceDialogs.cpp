@@ -11,6 +11,7 @@
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/RulePanels.h"
+#include "velmora/raceview/frmTrack.h"
 #include "velmora/tables/modResultTables.h"
 
 namespace {
@@ -243,6 +244,13 @@ void frmCollision::Form_Load()
     PaintRedGradient(this);
     const int car = std::clamp<int>(g_CurrentCar, 0, vdata::kMaxCars);
     Label1->setText(g_DriverName[car] + " has crashed.");
+    // The race goes on behind the notice: the view turns to the leader, not to the wreck.
+    if (platform::IsLoaded<frmTrack>()) {
+        const int16_t crashed = g_CurrentCar;
+        g_CurrentCar = g_RunningOrder[1];
+        platform::Form<frmTrack>().RepositionPicture();
+        g_CurrentCar = crashed;
+    }
     g_MovesLeft = 0;
     if (g_SkipToLap != 0)
         RollButton_Click();

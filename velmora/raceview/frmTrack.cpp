@@ -801,6 +801,23 @@ void frmTrack::resizeEvent(QResizeEvent* event)
 
 void frmTrack::Form_Resize()
 {
+    // The player sizes the race window by its frame: the main window's child frame, or the window itself when
+    // it stands alone. Below the least size the panels and the race-control buttons no longer fit.
+    auto* child = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* frame = child ? static_cast<QWidget*>(child) : this;
+    if (child) {
+        // Inside its frame the window takes the room the frame gives it.
+        setMinimumSize(0, 0);
+        // The frame tells of a change of state once it has made it.
+        connect(child, &QMdiSubWindow::windowStateChanged, this, &frmTrack::Form_Resize,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+    frame->setMinimumSize(Px(m_MinWidth), Px(m_MinHeight));
+    // A race cannot be played from an icon: a minimised window comes straight back.
+    if (frame->isMinimized()) {
+        frame->showNormal();
+        return;
+    }
     m_InResize = true;
     const int SW = width(), SH = height();
     const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -154,12 +154,29 @@ void FindFastestLap(const BoxScoreRace& race, BoxScoreOutcome& out)
             }
 }
 
+// Where the text views of the two box score windows part: the race just run and a stored race have always
+// laid out their standings rows and the gap after the grid each in their own way.
+struct TextLayout {
+    const char* pointsHeading;
+    const char* beforeLapsLed;  // between the time and the laps led
+    int lapsLedWidth;           // of the field, blank when the car led no lap
+    const char* lapsLedLead;    // before the count, in its field
+    bool padLapsLed;            // a count is filled out to the field's width
+    const char* beforePoints;   // between the fast lap and the points
+    bool fontPerRow;            // each standings row sets its own font
+    bool blankAfterGrid;        // else the blank line opens the lap-by-lap standings
+};
+
+const TextLayout kFinishedLayout{"  Points", "  ", 3, " ", false, "", false, true};
+const TextLayout kArchivedLayout{" Points", "", 6, "   ", true, "\t", true, false};
+
+const TextLayout& LayoutOf(const BoxScoreRace& race) { return race.archived ? kArchivedLayout : kFinishedLayout; }
+
 void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, ReportPage& page, TextView& tv)
 {
-    const bool archived = race.archived;
+    const TextLayout& layout = LayoutOf(race);
     tv.Bold(true).Underline(true).Size(8);
-    tv.Line(QString("Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t") + (archived ? " Points" : "  Points") +
-            "\tTeam");
+    tv.Line(QString("Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t") + layout.pointsHeading + "\tTeam");
     page.TableOpen(800);
     page.Line("<TR>");
     TitleRow(page, 150, 8, "#003366", g_HtmlTimes2White, "Final Standings");
@@ -180,15 +197,18 @@ void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, R
             WideField(i == 1 ? FormatTimeMS(raceSeconds) : GapText(race.lapInterval[race.raceLaps][car]), 7);
         const int led = out.lapsLed[car];
         // A count of 100 keeps its last digit rather than being cut to "10".
-        const QString ledField = led == 0 ? QString("   ") : " " + Num(led);
+        const QString ledCount = layout.lapsLedLead + Num(led);
+        const QString ledField = led == 0             ? QString(layout.lapsLedWidth, ' ')
+                                 : layout.padLapsLed ? WideField(ledCount, layout.lapsLedWidth)
+                                                     : ledCount;
         const QString fastLap = OwnFastLap(race, car);
         const int points = PlacePoints(race, out, i, car);
         tv.Bold(false).Underline(false);
-        if (archived)
+        if (layout.fontPerRow)
             tv.Font("Courier New").Size(8);
-        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Two(speed) + " MPH \t" + time +
-                (archived ? "" : "  ") + ledField +
-                "\t\t" + fastLap + (points > 0 ? "   " + Num(points) : QString("     ")) + "\t\t" + race.carTeam[car]);
+        tv.Line(FixedWidth(race.driverName[car], 17) + "\t" + Two(speed) + " MPH \t" + time + layout.beforeLapsLed +
+                ledField + "\t\t" + fastLap + layout.beforePoints +
+                (points > 0 ? "   " + Num(points) : QString("     ")) + "\t\t" + race.carTeam[car]);
 
         if (i <= 3)
             page.Line("<TR bgcolor=#FFFF66>");
@@ -229,7 +249,7 @@ void WriteFinalStandings(const BoxScoreRace& race, const BoxScoreOutcome& out, R
     page.Line("<BR><BR>");
     tv.Line();
     tv.Bold(true).Size(10);
-    if (archived) {
+    if (race.archived) {
         // The stored race's highlights follow in bold.
         tv.Line(out.fastestLapCaption + "\r\n");
         return;
@@ -318,11 +338,14 @@ void WriteStartingGrid(const BoxScoreRace& race, ReportPage& page, TextView& tv)
     }
     page.Line("</TABLE>");
     page.Line("<BR><BR>");
-    tv.Line();
+    if (LayoutOf(race).blankAfterGrid)
+        tv.Line();
 }
 
-void WriteLapByLapOpening(ReportPage& page, TextView& tv)
+void WriteLapByLapOpening(const BoxScoreRace& race, ReportPage& page, TextView& tv)
 {
+    if (!LayoutOf(race).blankAfterGrid)
+        tv.Line();
     tv.Bold(true).Underline(true);
     tv.Line("Lap By Lap Standings:");
     page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 550, ">"});
@@ -465,7 +488,7 @@ void WriteSeasonStandings(const SeasonStandings& standings, ReportPage& page, Te
 
 struct ResultTable {
     const char* head;
-    int first, count;  // rows of g_ResultRow
+    int first, count;  // rows of the result-row family
     std::array<const char*, 4> results;
 };
 
@@ -485,18 +508,18 @@ const std::array<ResultTable, 7> kResultTables{{
 // The rows of a table that are listed: a first row whose highest roll is below the table's dice count is a
 // placeholder and left out.
 template <class Fn>
-void ForListedRows(const ResultTable& t, Fn fn)
+void ForListedRows(const ResultRows& rows, const ResultTable& t, Fn fn)
 {
-    const auto& first = g_ResultRow[static_cast<size_t>(t.first)];
+    const auto& first = rows[static_cast<size_t>(t.first)];
     for (int k = 0; k < t.count; ++k) {
-        const auto& row = g_ResultRow[static_cast<size_t>(t.first + k)];
+        const auto& row = rows[static_cast<size_t>(t.first + k)];
         if (k == 0 && first[0] > first[2])
             continue;
         fn(Num(row[1]) + " - " + Num(row[2]), QString(t.results[static_cast<size_t>(k)]));
     }
 }
 
-void WriteResultTables(ReportPage& page, TextView& tv)
+void WriteResultTables(const ResultRows& rows, ReportPage& page, TextView& tv)
 {
     tv.Line();
     tv.Line();
@@ -509,8 +532,8 @@ void WriteResultTables(ReportPage& page, TextView& tv)
             tv.Line();
             tv.Bold(true).Underline(true);
         }
-        tv.Line(QString(t.head) + " (" + Num(g_ResultRow[static_cast<size_t>(t.first)][0]) + "D6)");
-        ForListedRows(t, [&](const QString& range, const QString& result) { tv.Line(range + "   \t" + result); });
+        tv.Line(QString(t.head) + " (" + Num(rows[static_cast<size_t>(t.first)][0]) + "D6)");
+        ForListedRows(rows, t, [&](const QString& range, const QString& result) { tv.Line(range + "   \t" + result); });
     }
 
     page.Line({"<TABLE BORDER=", 4, " CELLPADDING=", 2, "  CELLSPACING=", 2, " WIDTH=", 500, ">"});
@@ -521,12 +544,12 @@ void WriteResultTables(ReportPage& page, TextView& tv)
         const ResultTable& t = kResultTables[i];
         page.Line("<TR>");
         TitleRow(page, i == 0 ? 100 : 400, 2, "#CCCCCC", g_HtmlTimes2Black,
-                 QString(t.head) + " (" + Num(g_ResultRow[static_cast<size_t>(t.first)][0]) + "D6)");
+                 QString(t.head) + " (" + Num(rows[static_cast<size_t>(t.first)][0]) + "D6)");
         page.Line("</TR>");
         page.Line("<TR>");
         HeaderCells(page, {{100, false, "Dice Roll"}, {400, false, "Result"}});
         page.Line("</TR>");
-        ForListedRows(t, [&](const QString& range, const QString& result) {
+        ForListedRows(rows, t, [&](const QString& range, const QString& result) {
             page.Line("<TR>");
             Cell(page, range, true);
             Cell(page, result, false);
@@ -599,6 +622,7 @@ BoxScoreRace CurrentBoxScoreRace(const QStringList& highlights)
     r.leadMostPoints = g_LeadMostPoints;
     r.facts = CurrentRaceInfoFacts();
     r.highlights = highlights;
+    r.resultTables = g_ResultRow;
     return r;
 }
 
@@ -656,7 +680,7 @@ bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform:
             if (history)
                 AddLapHistoryRow(race, 0, *history);
             if (options.lapByLap)
-                WriteLapByLapOpening(page, tv);
+                WriteLapByLapOpening(race, page, tv);
         } else if (options.lapByLap) {
             if (history)
                 AddLapHistoryRow(race, lap, *history);
@@ -675,7 +699,7 @@ bool BuildBoxScore(BoxScoreRace& race, const BoxScoreOptions& options, platform:
     if (season)
         WriteSeasonStandings(season(race, out), page, tv);
     if (options.resultTables)
-        WriteResultTables(page, tv);
+        WriteResultTables(race.resultTables, page, tv);
 
     const QDateTime now = ReportNow();
     tv.Line();

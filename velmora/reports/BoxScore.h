@@ -42,6 +42,9 @@ struct BoxScoreRace {
     int16_t polePoints = 0, leadLapPoints = 0, fastLapPoints = 0, leadMostPoints = 0;
     RaceInfoFacts facts;
     QStringList highlights;
+    // The result tables the race was run with: a stored race keeps its own, and the tables in force stay as
+    // they are while it is looked at.
+    ResultRows resultTables{};
 };
 
 // The race just run, from the game state; `highlights` are the race log's lines in order.

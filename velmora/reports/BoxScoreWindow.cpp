@@ -105,6 +105,10 @@ void frmBoxScore::Rebuild()
         options.lapHistory = fgLH;
     if (m_builder(options, *rtbBoxScore))
         ShowReportPage(*WebBrowser1);
+    // The report gives the lap history's columns their widths in its own measure; on screen the names and
+    // headings are shown whole.
+    if (m_kind == Kind::Archive)
+        fgLH->WidenColumnsToText();
 }
 
 void frmBoxScore::mnuFormatHTML_Click()

@@ -110,7 +110,7 @@ bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
                 break;
             r.highlights << line;
         }
-        const ResultRows tables = ReadResultTableSection(in);
+        r.resultTables = ReadResultTableSection(in);
         image.CheckRanges(path);
         if (r.raceLaps < 0 || r.raceLaps > vdata::kMaxLaps || r.carCount < 0 || r.carCount > vdata::kMaxCars)
             throw FileError(platform::kErrOverflow, path, "laps or cars out of range");
@@ -132,7 +132,6 @@ bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
         for (int car = 1; car <= r.carCount; ++car)
             if (!finished[car])
                 r.runningOrder[++k] = static_cast<int16_t>(car);
-        g_ResultRow = tables;
         race = std::move(r);
         return true;
     } catch (const FileError& e) {

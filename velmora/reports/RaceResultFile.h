@@ -14,6 +14,7 @@ QString RaceResultFilePath(const QString& seasonFile, int16_t raceNo);
 // result tables in force. False, after telling the player, when it could not be written; the old file stays.
 bool SaveRaceResultFile(const QString& path, const QStringList& highlights);
 
-// Reads a stored race into `race` (the parts the box score shows) and its result tables into the game. False,
-// after telling the player, when the file is missing, short or damaged: then nothing is changed.
+// Reads a stored race into `race`: the parts the box score shows and the result tables it was run with (the
+// tables in force are left as they are). False, after telling the player, when the file is missing, short or
+// damaged: then nothing is changed.
 bool LoadRaceResultFile(const QString& path, BoxScoreRace& race);

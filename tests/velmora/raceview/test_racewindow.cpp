@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,7 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/frmHover.h"
 #include "velmora/raceview/frmTrack.h"
+#include "velmora/tables/TableDialogs.h"
 #include "support/TourCamera.h"
 
 using testsupport::Script;
@@ -698,9 +700,9 @@ TEST_F(RaceWindow, TheCarPopupClosesWhereverTheButtonIsLetGo)
     EXPECT_FALSE(platform::Form<frmHover>().isVisible());
 }
 
-// A small road in one corner of a large picture, as the track builder draws one: the window opens with the
-// grid in view, not on the empty middle of the picture.
-TEST_F(RaceWindow, TheWindowOpensOnTheGridWhereverTheRoadLiesInThePicture)
+// The shipped track's road in the top left corner of a picture three times its size, as the track builder
+// may draw one: the view has room to scroll every way.
+void PutTheRoadInALargePicture(testsupport::TempProgramFolder& folder)
 {
     const QImage road(folder.File("Tracks/Ashcombe Park.gif"));
     ASSERT_FALSE(road.isNull());
@@ -712,6 +714,13 @@ TEST_F(RaceWindow, TheWindowOpensOnTheGridWhereverTheRoadLiesInThePicture)
     }
     ASSERT_TRUE(QFile::remove(folder.File("Tracks/Ashcombe Park.gif")));
     ASSERT_TRUE(canvas.save(folder.File("Tracks/Ashcombe Park.bmp")));
+}
+
+// A small road in one corner of a large picture: the window opens with the grid in view, not on the empty
+// middle of the picture.
+TEST_F(RaceWindow, TheWindowOpensOnTheGridWhereverTheRoadLiesInThePicture)
+{
+    PutTheRoadInALargePicture(folder);
     SetUpRace("Single", 4, 3);
     testsupport::TourShot("a road in the corner of its picture: the window as it opens");
     int lane = 1;
@@ -757,3 +766,58 @@ TEST_F(RaceWindow, FortyCarsStartOnTheRoadOfEveryShippedTrack)
 }
 
 }  // namespace
+
+// A person's car crashes while another car leads: the notice turns the view to the leader and the crashed car
+// stays the car whose turn it is.
+TEST_F(RaceWindow, TheCrashNoticeBringsTheLeaderIntoView)
+{
+    PutTheRoadInALargePicture(folder);
+    SetUpRace("Single", 4, 3);
+    g_CarLane[1] = 1;
+    g_CarSpace[1] = 2;
+    g_CarLane[2] = 1;
+    g_CarSpace[2] = static_cast<int16_t>(g_TrackSpaces / 2);
+    g_RunningOrder[1] = 2;
+    g_RunningOrder[2] = 1;
+    g_CurrentCar = 1;
+    auto view = [this] { return QPoint(track->HScroll1->value(), track->VScroll1->value()); };
+    track->m_ViewCar = 2;
+    track->RepositionPicture();
+    const QPoint onTheLeader = view();
+    track->RepositionPicture();
+    const QPoint onTheCrash = view();
+    ASSERT_NE(onTheLeader, onTheCrash);
+
+    QPoint shown;
+    Script().ScriptModal("frmCollision", [&](QDialog& d) {
+        shown = view();
+        testsupport::TourShot("crash notice: the view on the leader", &d);
+        d.findChild<QPushButton*>("RollButton")->click();
+    });
+    TableWindows().ShowCrashNotice();
+    EXPECT_EQ(shown, onTheLeader);
+    EXPECT_EQ(g_CurrentCar, 1);
+    EXPECT_EQ(g_MovesLeft, 0);
+}
+
+// Dragged smaller than the least size or minimised, the race window keeps its least size and comes back at
+// once, its start button whole.
+TEST_F(RaceWindow, TheRaceWindowKeepsItsLeastSizeAndComesBackFromAnIcon)
+{
+    SetUpRace("Single", 4, 3);
+    auto* frame = qobject_cast<QMdiSubWindow*>(track->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const int least = platform::TwipsToPixels(5000);
+    frame->resize(100, 80);
+    testsupport::TourShot("race window dragged smaller than its least size");
+    EXPECT_GE(frame->width(), least);
+    EXPECT_GE(frame->height(), least);
+    const QRect start(track->picStartRace->mapTo(track, QPoint(0, 0)), track->picStartRace->size());
+    EXPECT_TRUE(track->rect().contains(start)) << start.x() << "," << start.y() << " in " << track->width();
+
+    frame->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_GE(frame->width(), least);
+    EXPECT_TRUE(track->isVisibleTo(frame));
+}

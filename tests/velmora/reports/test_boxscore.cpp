@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 
 #include "ReportsFixture.h"
 #include "platform/FlexGrid.h"
@@ -9,6 +10,7 @@
 #include "platform/RichTextBox.h"
 #include "support/PageCompare.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/PracticeReport.h"
@@ -503,6 +505,69 @@ TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
                                         "Bob              \t 1(10)\t DNF\t 2(8)\t 18\r\n"))
         << archive.Text().toStdString();
     EXPECT_TRUE(archive.Text().contains("Team 3           \t -\t -\t -\t 0\r\n"));
+}
+
+// A stored race's text lays its standings rows out as its own window always has (a six-character laps-led
+// field, a tab before the points) and keeps one empty line between the grid and the season standings; it
+// shows the result tables it was run with, and opening and closing it leaves the tables in force alone.
+TEST_F(ReportsTest, AnArchivedRaceKeepsItsOwnLayoutAndTables)
+{
+    SetUpSeasonRace3();
+    const ResultRows stored = g_ResultRow;
+    const QString resultFile = g_AppFolder + "Season/Winter CupRace3.res";
+    ASSERT_TRUE(SaveRaceResultFile(resultFile, {"Lap 1: one"}));
+    g_ResultRowStartSafe = {3, 3, 10};
+    g_ResultRowStartStall = {0, 11, 18};
+    const ResultRows inForce = g_ResultRow;
+    ASSERT_NE(stored[0][0], 3);
+
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildArchiveBoxScore(resultFile, {false, true}, box));
+    const QString text = box.Text();
+    for (const char* row : {
+             "Final Standings:\tAvg Speed\tTime\tLaps Led\tFast Lap\t Points\tTeam\r\n",
+             // led 3 laps; place 10, pole 1, led a lap 5, led most 20
+             "Ann <A&B>        \t90.00 MPH \t03:00     3  \t\t101.00 MPH(1)\t   36\t\tTeam 1\r\n",
+             // the fast lap's 2 on place 6
+             "Bob              \t88.89 MPH \t-1.50        \t\t130.46 MPH(2)\t   8\t\tTeam 2\r\n",
+             // no lap led and no points
+             "Cid              \t85.71 MPH \t-3.00        \t\t103.00 MPH(1)\t     \t\tTeam 3\r\n",
+             "\tTeam 3\r\n\r\nSeason Standings\r\n",
+         })
+        EXPECT_TRUE(text.contains(row)) << row << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("Start Speed (" + QString::number(stored[0][0]) + "D6)\r\n")) << text.toStdString();
+    EXPECT_EQ(g_ResultRow, inForce);
+
+    // With the lap-by-lap standings the empty line opens them instead.
+    ASSERT_TRUE(BuildArchiveBoxScore(resultFile, {true, false}, box));
+    EXPECT_TRUE(box.Text().contains("\tTeam 3\r\n\r\nLap By Lap Standings:\r\nLap: 1 ")) << box.Text().toStdString();
+    EXPECT_TRUE(box.Text().contains(" sec.\r\n\r\n\r\nSeason Standings\r\n"));
+
+    // The window, opened and closed as the season display does it.
+    // Its lap history shows every name and heading whole.
+    bool shown = false;
+    testsupport::Script().ScriptModal("frmArchiveBoxscore", [&shown](QDialog& d) {
+        shown = true;
+        const auto* grid = d.findChild<platform::FlexGrid*>("fgLH");
+        ASSERT_NE(grid, nullptr);
+        QStringList lines;
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                for (const QString& line : grid->TextMatrix(r, c).split("\r\n")) {
+                    lines << line;
+                    EXPECT_LE(grid->fontMetrics().horizontalAdvance(line), grid->columnWidth(c))
+                        << line.toStdString();
+                }
+        EXPECT_TRUE(lines.contains("Dee Longname Racer"));
+        EXPECT_TRUE(lines.contains("Start"));
+        testsupport::TourShot("archived box score: its lap history", &d);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+    });
+    ShowArchiveBoxScoreWindow(resultFile);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(g_ResultRow, inForce);
 }
 
 // A season file that has gone: the failure is told, no result file stays and the season in memory is
