@@ -209,6 +209,38 @@ TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
     EXPECT_EQ(w->Picture2->x(), qRound(-(14712.5 + w->HScroll1->value()) / 15));
 }
 
+// The information box reads in the full track view whatever the area: shrunk with the drawing its words
+// would be a few pixels high. It lies where it lies on the drawing, kept inside the picture.
+TEST_F(DesignerWindowTest, TheFullTrackViewShowsTheInformationBoxAtASizeThatReads)
+{
+    Open();
+    struct Case {
+        int area;
+        bool farCorner;  // the box placed at the drawing's bottom right, where a larger box runs past the edge
+    };
+    for (const Case& c : {Case{0, false}, Case{3, false}, Case{3, true}}) {
+        QTest::mouseClick(w->optTrackArea[c.area], Qt::LeftButton);
+        TrackDesign& d = w->Design();
+        d.m_TrackInfo.visible = true;
+        d.m_TrackInfo.rect.moveTo(c.farCorner ? QPointF(d.m_DrawingWidth - 5505, d.m_DrawingHeight - 1935)
+                                              : QPointF(0, 0));
+        testsupport::Script().ScriptModal("frmFullTrackView", [&](QDialog& dialog) {
+            auto& view = static_cast<frmFullTrackView&>(dialog);
+            const auto* info = view.findChild<QLabel*>("imgTrackInfo");
+            ASSERT_NE(info, nullptr);
+            EXPECT_TRUE(info->isVisibleTo(&view)) << c.area;
+            // At least 0.7 of its 129 pixels on the drawing: its smallest words about 8 pixels high.
+            EXPECT_GE(info->height(), 90) << c.area;
+            EXPECT_TRUE(view.imgZoomOut->contentsRect().contains(info->geometry())) << c.area << c.farCorner;
+            if (!c.farCorner) {
+                EXPECT_LE(info->geometry().topLeft().manhattanLength(), 4) << c.area;
+            }
+            dialog.accept();
+        });
+        w->mnuDesignPreviewTrack->trigger();
+    }
+}
+
 TEST_F(DesignerWindowTest, LeavingAnIncompleteDescriptionIsRefusedOnce)
 {
     Open();
