@@ -329,8 +329,8 @@ bool TakesTone(const QWidget* w)
            qobject_cast<const QScrollArea*>(w);
 }
 
-// Sets the widget's tone and the ink of its disabled words; true when either changed. A widget whose window gave it a text colour of its own before
-// the theme first saw it keeps that colour.
+// Sets the widget's tone and the ink of its disabled words; true when either changed. A widget whose window
+// gave it a text colour of its own before the theme first saw it keeps that colour.
 bool SetTone(QWidget* w)
 {
     if (!TakesTone(w))

@@ -19,6 +19,7 @@
 #include "platform/GifWriter.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "tresca/designer/DesignSurface.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmFullTrackView.h"
@@ -226,6 +227,7 @@ TEST_F(DesignerWindowTest, TheFullTrackViewShowsTheInformationBoxAtASizeThatRead
                                               : QPointF(0, 0));
         testsupport::Script().ScriptModal("frmFullTrackView", [&](QDialog& dialog) {
             auto& view = static_cast<frmFullTrackView&>(dialog);
+            testsupport::TourShot(QString("full track view area %1 %2").arg(c.area).arg(c.farCorner), &view);
             const auto* info = view.findChild<QLabel*>("imgTrackInfo");
             ASSERT_NE(info, nullptr);
             EXPECT_TRUE(info->isVisibleTo(&view)) << c.area;

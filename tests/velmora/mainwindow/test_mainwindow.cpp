@@ -19,6 +19,7 @@
 #include "platform/Forms.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmEULA.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -201,6 +202,7 @@ TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
         QLabel* panel = w.Panel(1);
         panel->setText(text);
         QCoreApplication::processEvents();
+        testsupport::TourShot("status bar " + QString::number(text.size()), &w);
         EXPECT_EQ(panel->text(), text);
         EXPECT_LE(w.minimumSizeHint().width(), 1366);
         EXPECT_EQ(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(text), c.whole)

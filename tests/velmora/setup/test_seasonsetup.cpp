@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
+#include "support/TourCamera.h"
 #include "platform/SeqFile.h"
 #include "velmora/setup/frmSeasonSetup.h"
 #include "velmora/tables/ResultTableFile.h"
@@ -128,6 +129,8 @@ TEST_F(SeasonSetup, ThePitStopsFrameShowsOnlyWhenItHoldsSomething)
                 Laps(d, laps);
             if (c.weather)
                 d.chkWeatherEnabled->setChecked(true);
+            const QString name = QString("pit stops %1 %2 %3").arg(c.pitLaneOpen).arg(c.laps.value(0, 5));
+            testsupport::TourShot(name.arg(c.weather), &d);
             const bool holds = d.chkPitLaneOpen2->isVisibleTo(d.picPitStops) || d.Frame18->isVisibleTo(d.picPitStops);
             EXPECT_EQ(!d.picPitStops->isHidden(), c.shown) << c.pitLaneOpen << " " << c.laps.value(0) << c.weather;
             if (!d.picPitStops->isHidden()) {
