@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tour: both programs started from a fresh program folder on a 1366x768 virtual screen, then every road
 # the tests drive, with a photograph of each window and dialog met. Usage: scripts/tour.sh [folder]
-# (default: tour-shots). "fit-report.txt" in the folder lists windows that do not fit the screen and texts cut.
+# (default: tour-shots). "fit-report.txt" in the folder lists windows that do not fit the screen, texts cut, and
+# words hard to read on what lies behind them (below 4.5:1, or 3:1 for disabled words).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
@@ -77,7 +78,7 @@ run test_tresca_plotter
 
 echo "Screenshots: $(ls "$out"/*.png | wc -l) in $out"
 if [ -s "$out/fit-report.txt" ]; then
-  echo "Windows that do not fit or cut their text (fit-report.txt):"
+  echo "Windows that do not fit, cut their text or are hard to read (fit-report.txt):"
   sort -u "$out/fit-report.txt"
 fi
 exit $failed

@@ -45,7 +45,8 @@ QRect TextRect(const QWidget& w, const QRect& room, Qt::Alignment align, const Q
 
 std::optional<Spot> SpotOf(QWidget& w)
 {
-    const QColor ink = w.palette().color(QPalette::Active, w.foregroundRole());
+    const QColor ink =
+        w.palette().color(w.isEnabled() ? QPalette::Active : QPalette::Disabled, w.foregroundRole());
     if (auto* l = qobject_cast<QLabel*>(&w)) {
         const QString text = l->text();
         if (!l->pixmap().isNull() || QTextDocument(text).toPlainText().trimmed().isEmpty())
@@ -121,8 +122,8 @@ QStringList ContrastFailures(QWidget& window)
     const QImage picture = window.grab().toImage();
     QList<QWidget*> widgets = window.findChildren<QWidget*>();
     for (QWidget* w : widgets) {
-        // Disabled controls are meant to recede; hidden ones and those scrolled away are not seen.
-        if (!w->isVisible() || !w->isEnabled() || w->window() != window.window())
+        // Hidden controls and those scrolled away are not seen; disabled ones may recede, but still read.
+        if (!w->isVisible() || w->window() != window.window())
             continue;
         const std::optional<Spot> spot = SpotOf(*w);
         if (!spot)
@@ -135,9 +136,10 @@ QStringList ContrastFailures(QWidget& window)
         const QRect inPicture = words.translated(at) & picture.rect();
         const QRect around = (words.adjusted(-3, -3, 3, 3) & seen).translated(at) & picture.rect();
         const double ratio = MeasuredContrast(picture, around, inPicture, spot->colour);
-        if (ratio < kReadableContrast)
-            failures << QString("%1 \"%2\" (%3): %4:1")
-                            .arg(spot->kind, spot->text.left(40), w->objectName())
+        const bool enabled = w->isEnabled();
+        if (ratio < (enabled ? kReadableContrast : kDisabledContrast))
+            failures << QString("%1 \"%2\" (%3)%4: %5:1")
+                            .arg(spot->kind, spot->text.left(40), w->objectName(), enabled ? "" : " disabled")
                             .arg(ratio, 0, 'f', 1);
     }
     return failures;

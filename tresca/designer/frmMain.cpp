@@ -778,6 +778,7 @@ void frmMain::cmdPreviewFullTrack_Click()
         ReportFileError(platform::kErrPathFileAccess, path);
         return;
     }
+    view.ShowTrackInfo(m_Design);
     g_FullTrackViewOpen = true;
     platform::Dialogs().RunModal(view);
     platform::Unload<frmFullTrackView>();

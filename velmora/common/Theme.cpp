@@ -17,7 +17,10 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace theme {
 
@@ -92,6 +95,17 @@ double Contrast(QColor a, QColor b)
 // spare so rounding never drops below it.
 constexpr double kReadable = 4.6;
 
+// Disabled words are drawn as dim as they can be while still reading at 3:1 on what lies behind them, with a
+// little to spare for the parts of the gradient the samples miss.
+constexpr double kDimmed = 3.4;
+
+// The inks disabled words choose from, dimmest first: bluish greys for light words, greys for dark ones. Each
+// widget takes the dimmest that still reads on the lightest (light ink) or darkest (dark ink) part behind it.
+constexpr std::array<QRgb, 7> kDimLightInks = {0xff6e7682, 0xff838b97, 0xff9aa2ae, 0xffb0b8c4,
+                                               0xffc6ceda, 0xffdde5f1, 0xffeef6ff};
+constexpr std::array<QRgb, 7> kDimDarkInks = {0xff7c7c7c, 0xff656565, 0xff505050, 0xff3c3c3c,
+                                              0xff292929, 0xff161616, 0xff000000};
+
 bool IsDark(QColor c) { return Luminance(c) < 0.18; }
 
 // The tick, the dot and the box of check boxes and option buttons are drawn here: a white box or ring with a
@@ -155,14 +169,23 @@ enum class Tone { None, Light, Dark, Plate };
 // The tone of words on a surface of this colour.
 Tone ToneOn(QColor surface) { return IsDark(surface) ? Tone::Light : Tone::Dark; }
 
-// Words straight on a gradient: light where the picture under them is dark, dark where it is light (a
-// gradient from navy to sky blue carries both). Sampled from the picture the window wears; until it wears one,
-// light, and decided again once the picture is laid and the widget placed.
-Tone ToneOnGradient(const QWidget* w, const QWidget* owner)
+// The luminances of the darkest and the lightest part of what lies behind a widget's words.
+struct Behind {
+    double darkest = 0, lightest = 0;
+};
+
+// What the words sit on, and so their colour: the tone, and, once it is known, what lies behind them.
+struct Sight {
+    Tone tone = Tone::None;
+    std::optional<Behind> behind;
+};
+
+// The part of the window's gradient picture under the widget's words; nothing until the window wears one.
+std::optional<Behind> GradientBehind(const QWidget* w, const QWidget* owner)
 {
     const QImage picture = owner->palette().brush(QPalette::Window).textureImage();
     if (picture.isNull())
-        return Tone::Light;
+        return std::nullopt;
     // Only the strip the words take counts: a group box's title along its top edge, a caption from its start.
     const QFontMetrics fm = w->fontMetrics();
     QString text;
@@ -176,21 +199,39 @@ Tone ToneOnGradient(const QWidget* w, const QWidget* owner)
     const int width = std::clamp(lead + fm.horizontalAdvance(text) + 4, 4, std::max(4, w->width()));
     const int height = std::clamp(fm.height() + 4, 4, std::max(4, w->height()));
     const QPoint at = w->mapTo(owner, QPoint(0, qobject_cast<const QGroupBox*>(w) ? 0 : (w->height() - height) / 2));
-    double darkest = 1, lightest = 0;
+    Behind behind{1, 0};
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 3; ++j) {
             const int x = std::max(0, at.x() + (2 * i + 1) * width / 24) % picture.width();
             const int y = std::max(0, at.y() + (2 * j + 1) * height / 6) % picture.height();
             const double l = Luminance(QColor(picture.pixel(x, y)));
-            darkest = std::min(darkest, l);
-            lightest = std::max(lightest, l);
+            behind.darkest = std::min(behind.darkest, l);
+            behind.lightest = std::max(behind.lightest, l);
         }
+    return behind;
+}
+
+// Words straight on a gradient: light where the picture under them is dark, dark where it is light (a
+// gradient from navy to sky blue carries both). Until the window wears its picture, light, and decided again
+// once the picture is laid and the widget placed.
+Sight ToneOnGradient(const QWidget* w, const QWidget* owner)
+{
+    const std::optional<Behind> behind = GradientBehind(w, owner);
+    if (!behind)
+        return {Tone::Light, behind};
     // Words that run from the navy end into the light one take the colour that reads best where it reads
     // worst: white is weakest on the lightest part under them, black on the darkest.
-    const double whiteAtWorst = 1.05 / (lightest + 0.05), blackAtWorst = (darkest + 0.05) / 0.05;
+    const double whiteAtWorst = 1.05 / (behind->lightest + 0.05), blackAtWorst = (behind->darkest + 0.05) / 0.05;
     if (std::max(whiteAtWorst, blackAtWorst) < kReadable)
-        return Tone::Plate;
-    return whiteAtWorst >= blackAtWorst ? Tone::Light : Tone::Dark;
+        return {Tone::Plate, behind};
+    return {whiteAtWorst >= blackAtWorst ? Tone::Light : Tone::Dark, behind};
+}
+
+// A surface of one plain colour behind the words.
+Sight OnSurface(QColor surface)
+{
+    const double l = Luminance(surface);
+    return {ToneOn(surface), Behind{l, l}};
 }
 
 bool IsOptionButton(const QObject* o)
@@ -200,49 +241,85 @@ bool IsOptionButton(const QObject* o)
 
 // A row of check boxes or option buttons wears plates all alike: when one of them needs a plate, all of the
 // row do, so a column of options does not alternate between plated and plain.
-Tone ToneOfOptionRow(const QWidget* w, const QWidget* owner)
+Sight ToneOfOptionRow(const QWidget* w, const QWidget* owner)
 {
-    const Tone own = ToneOnGradient(w, owner);
-    if (own == Tone::Plate || !IsOptionButton(w) || !w->parentWidget())
+    Sight own = ToneOnGradient(w, owner);
+    if (own.tone == Tone::Plate || !IsOptionButton(w) || !w->parentWidget())
         return own;
     for (const QObject* o : w->parentWidget()->children())
         if (o != w && IsOptionButton(o) && !static_cast<const QWidget*>(o)->isHidden() &&
-            ToneOnGradient(static_cast<const QWidget*>(o), owner) == Tone::Plate)
-            return Tone::Plate;
+            ToneOnGradient(static_cast<const QWidget*>(o), owner).tone == Tone::Plate) {
+            own.tone = Tone::Plate;
+            return own;
+        }
     return own;
 }
 
 // Walks out from the widget to the first gradient-marked widget of its own window. The first surface met on
 // the way (a tab page, a list, a panel filled with a plain colour) is what the words sit on; with none, they
-// sit on the gradient itself. A bright gradient keeps the platform's dark words.
-Tone ToneOf(const QWidget* w)
+// sit on the gradient itself. A bright gradient keeps the platform's dark words, dimmed for what lies behind
+// them when disabled.
+Sight ToneOf(const QWidget* w)
 {
     if (w->property("vtOwnInk").toBool())
-        return Tone::None;
-    Tone surface = Tone::None;
+        return {};
+    std::optional<Sight> surface;
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         const QVariant mark = p->property("vtGradient");
         if (mark.isValid()) {
+            if (surface)
+                return mark.toBool() ? *surface : Sight{};
             if (!mark.toBool())
-                return Tone::None;
-            return surface != Tone::None ? surface : ToneOfOptionRow(w, p);
+                return {Tone::None, GradientBehind(w, p)};
+            return ToneOfOptionRow(w, p);
         }
         if (p->isWindow())
-            return Tone::None;
-        if (surface != Tone::None)
+            return {};
+        if (surface)
             continue;
         if (p->inherits("QTabWidget")) {
-            surface = ToneOn(p->palette().color(QPalette::Button));
+            surface = OnSurface(p->palette().color(QPalette::Button));
         } else if (auto* view = qobject_cast<const QAbstractItemView*>(p)) {
-            surface = ToneOn(view->palette().color(QPalette::Base));
+            surface = OnSurface(view->palette().color(QPalette::Base));
         } else if (p->autoFillBackground() && p->testAttribute(Qt::WA_SetPalette) &&
                    p->palette().brush(QPalette::Window).textureImage().isNull()) {
             // Only a panel given a colour of its own: a scroll area's viewport fills with the colour it inherits,
             // which is the window's plain colour until the gradient picture is laid on it.
-            surface = ToneOn(p->palette().color(QPalette::Window));
+            surface = OnSurface(p->palette().color(QPalette::Window));
         }
     }
-    return Tone::None;
+    return {};
+}
+
+// The luminance behind words on a plate: the plate's dark backing laid over the lightest part of the gradient.
+double UnderPlate(double lightest)
+{
+    const double ground = lightest <= 0.0031308 ? 12.92 * lightest : 1.055 * std::pow(lightest, 1 / 2.4) - 0.055;
+    constexpr double alpha = 150 / 255.0;
+    const auto mix = [&](int plate) { return std::clamp(alpha * plate / 255.0 + (1 - alpha) * ground, 0.0, 1.0); };
+    return Luminance(QColor::fromRgbF(static_cast<float>(mix(8)), static_cast<float>(mix(24)),
+                                      static_cast<float>(mix(64))));
+}
+
+// The ink of the widget's words when disabled, as the value of "vtDim": "l<i>" a light ink, "d<i>" a dark one
+// (the index into the ink lists); empty while what lies behind is not known.
+QString DimInk(const Sight& sight)
+{
+    if (!sight.behind)
+        return {};
+    const bool light = sight.tone == Tone::Light || sight.tone == Tone::Plate;
+    const double behind = sight.tone == Tone::Plate ? UnderPlate(sight.behind->lightest)
+                          : light                    ? sight.behind->lightest
+                                                     : sight.behind->darkest;
+    const auto& inks = light ? kDimLightInks : kDimDarkInks;
+    const QChar kind = light ? 'l' : 'd';
+    for (size_t i = 0; i < inks.size(); ++i) {
+        const double l = Luminance(QColor(inks[i]));
+        const bool onItsSide = light ? l > behind : l < behind;
+        if (onItsSide && (std::max(l, behind) + 0.05) / (std::min(l, behind) + 0.05) >= kDimmed)
+            return QString("%1%2").arg(kind).arg(i);
+    }
+    return QString("%1%2").arg(kind).arg(inks.size() - 1);
 }
 
 bool TakesTone(const QWidget* w)
@@ -252,8 +329,8 @@ bool TakesTone(const QWidget* w)
            qobject_cast<const QScrollArea*>(w);
 }
 
-// Sets the widget's tone; true when it changed. A widget whose window gave it a text colour of its own before
-// the theme first saw it keeps that colour.
+// Sets the widget's tone and the ink of its disabled words; true when either changed. A widget whose window
+// gave it a text colour of its own before the theme first saw it keeps that colour.
 bool SetTone(QWidget* w)
 {
     if (!TakesTone(w))
@@ -264,13 +341,17 @@ bool SetTone(QWidget* w)
             w->setProperty("vtOwnInk", true);
     }
     static const char* const names[] = {"", "light", "dark", "plate"};
-    const Tone tone = ToneOf(w);
-    const QVariant now = w->property("vtTone");
-    const QString wanted = QString::fromLatin1(names[static_cast<int>(tone)]);
-    if (now.toString() == wanted && now.isValid() == (tone != Tone::None))
-        return false;
-    w->setProperty("vtTone", tone == Tone::None ? QVariant() : QVariant(wanted));
-    return true;
+    const Sight sight = ToneOf(w);
+    // Each property is left unset where it has no value, so the style sheet's rules for it do not apply.
+    const auto set = [w](const char* name, const QString& wanted) {
+        const QVariant now = w->property(name);
+        if (now.toString() == wanted && now.isValid() == !wanted.isEmpty())
+            return false;
+        w->setProperty(name, wanted.isEmpty() ? QVariant() : QVariant(wanted));
+        return true;
+    };
+    const bool toneChanged = set("vtTone", QString::fromLatin1(names[static_cast<int>(sight.tone)]));
+    return set("vtDim", DimInk(sight)) || toneChanged;
 }
 
 void Repolish(QWidget* w)
@@ -296,7 +377,7 @@ public:
         if (e->type() == QEvent::Polish && o->isWidgetType()) {
             SetTone(static_cast<QWidget*>(o));
         } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType() &&
-                   o->property("vtTone").isValid()) {
+                   (o->property("vtTone").isValid() || o->property("vtDim").isValid())) {
             // Moved along a gradient: the picture under it, and under the words it holds, may have turned from
             // dark to light.
             auto* w = static_cast<QWidget*>(o);
@@ -326,7 +407,24 @@ public:
 
 }  // namespace
 
-const char* StyleSheet() { return kSheet; }
+const char* StyleSheet()
+{
+    // The fixed sheet, then one rule per disabled ink; they come last, so they win over the tones' own.
+    static const std::string sheet = [] {
+        std::string all = kSheet;
+        for (const char kind : {'l', 'd'}) {
+            const auto& inks = kind == 'l' ? kDimLightInks : kDimDarkInks;
+            for (size_t i = 0; i < inks.size(); ++i) {
+                const QString dim = QString("[vtDim=\"%1%2\"]:disabled").arg(kind).arg(i);
+                all += QString("QLabel%1, QCheckBox%1, QRadioButton%1, QGroupBox%1 { color: %2; }\n")
+                           .arg(dim, QColor(inks[i]).name())
+                           .toStdString();
+            }
+        }
+        return all;
+    }();
+    return sheet.c_str();
+}
 
 void Apply()
 {
@@ -336,15 +434,16 @@ void Apply()
         qApp->setProperty("vtThemed", true);
         auto* style = new VelmoraStyle;
         QApplication::setStyle(style);
-        // Disabled words grey enough that a disabled button plainly differs from one that can be pressed.
+        // Disabled words grey enough that a disabled button plainly differs from one that can be pressed, and
+        // dark enough to read at 3:1 on the platform's light grey.
         QPalette pal = style->standardPalette();
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
+            pal.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
         pal.setColor(QPalette::Disabled, QPalette::Button, QColor(228, 228, 228));
         QApplication::setPalette(pal);
         qApp->installEventFilter(new ToneWatcher(qApp));
     }
-    qApp->setStyleSheet(QString::fromLatin1(kSheet));
+    qApp->setStyleSheet(QString::fromLatin1(StyleSheet()));
 }
 
 void MarkGradientWindow(QWidget* window, bool dark)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,49 @@ using platform::Unload;
 namespace {
 
 constexpr int kFrameWidthTwips = 8655;
+
+// A status-bar panel that asks for room for its whole text and, when the bar cannot give it (a season with a
+// very long name), ends the text with an ellipsis and offers the whole text as a tip. text() stays whole.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(QWidget* parent, int minimumWidth) : QLabel(parent), m_MinimumWidth(minimumWidth) {}
+
+    QSize minimumSizeHint() const override
+    {
+        return {m_MinimumWidth, QLabel::minimumSizeHint().height()};
+    }
+    QSize sizeHint() const override
+    {
+        const QSize whole = QLabel::sizeHint();
+        return {std::max(m_MinimumWidth, whole.width()), whole.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect room = contentsRect();
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, Shown(room.width()));
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            if (Shown(contentsRect().width()) != text())
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(e);
+    }
+
+private:
+    QString Shown(int width) const { return fontMetrics().elidedText(text(), Qt::ElideRight, width); }
+
+    int m_MinimumWidth;
+};
 constexpr int kFrameHeightTwips = 2175;
 constexpr int kButtonWidthTwips = 1815;
 constexpr int kButtonHeightTwips = 2055;
@@ -369,14 +414,14 @@ void frmMain::BuildStatusBar()
     sbStatusBar->setObjectName("sbStatusBar");
     setStatusBar(sbStatusBar);
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(sbStatusBar);
+        // The mode panel keeps at least its old width and grows for a long season name.
+        auto* label = i == 0 ? new StatusPanel(sbStatusBar, 240) : new QLabel(sbStatusBar);
         label->setObjectName(QString("sbStatusBar.Panel(%1)").arg(i + 1));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(6, 0, 6, 0);
         m_Panels[i] = label;
     }
-    m_Panels[0]->setFixedWidth(240);
     sbStatusBar->addWidget(m_Panels[0]);
     sbStatusBar->addWidget(m_Panels[1], 1);
     sbStatusBar->addPermanentWidget(m_Panels[2]);

@@ -176,7 +176,8 @@ QPixmap WeatherPicture(int value, QSize size)
 QPixmap TrackConditionPicture(bool wet, QSize size)
 {
     QPixmap pm(size);
-    pm.fill(wet ? QColor(60, 80, 120) : QColor(150, 140, 120));
+    // Both grounds dark enough for the white words to read (about 5:1 on the dry sand, 8:1 on the wet blue).
+    pm.fill(wet ? QColor(60, 80, 120) : QColor(120, 112, 96));
     QPainter p(&pm);
     QFont f = p.font();
     f.setBold(true);

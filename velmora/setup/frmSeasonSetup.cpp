@@ -593,6 +593,7 @@ void frmSeasonSetup::Form_Load()
         if (g_StartAllotment == 0)
             ShowNumber(cmbStartAllotment, platform::CInt(LapsShown() / 2.0));
     }
+    ShowPitStopsFrame();
 }
 
 void frmSeasonSetup::Form_Activate()
@@ -681,6 +682,7 @@ void frmSeasonSetup::cmbTotalLaps_Click()
     if (cmbMinPitStops->currentText() > "0")
         SetPitAllotmentForStops(laps, Number(cmbMinPitStops));
     ShowMiles();
+    ShowPitStopsFrame();
 }
 
 void frmSeasonSetup::cmbMinPitStops_Click() { SetPitAllotmentForStops(LapsShown(), Number(cmbMinPitStops)); }
@@ -704,11 +706,12 @@ void frmSeasonSetup::chkPitLaneOpen2_Click()
         Select(cmbMinPitStops, "1", [this] { cmbMinPitStops_Click(); });
         // The list offers 1 to 10: a duration outside it shows the nearest it offers.
         ShowNumber(cmbTurnsInPit, g_MinPitDuration);
-        return;
+    } else {
+        Frame18->hide();
+        g_StartAllotment = LapsShown();
+        g_PitReplenishment = 0;
     }
-    Frame18->hide();
-    g_StartAllotment = LapsShown();
-    g_PitReplenishment = 0;
+    ShowPitStopsFrame();
 }
 
 void frmSeasonSetup::chkPitLaneRepairOnly_Click()
@@ -734,6 +737,15 @@ void frmSeasonSetup::SetPitLaneForWeather(bool weatherOn)
         chkPitLaneOpen2->hide();
         Frame18->hide();
     }
+    ShowPitStopsFrame();
+}
+
+void frmSeasonSetup::ShowPitStopsFrame()
+{
+    // The shared place shows only while the pit-rule panel is up and holds something: with a short race a
+    // captioned frame, or the panel's own captionless one, with nothing in it only puzzles.
+    const bool holdsSomething = chkPitLaneOpen2->isVisibleTo(Frame17) || Frame18->isVisibleTo(Frame17);
+    picPitStops->setVisible(Frame17->isVisibleTo(picPitStops) && holdsSomething);
 }
 
 // ---- rules and options ----

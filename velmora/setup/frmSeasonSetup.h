@@ -149,6 +149,7 @@ private:
     void UpdateRaceButtons();
     void UpdateDriverButtons();
     void SetPitLaneForWeather(bool weatherOn);
+    void ShowPitStopsFrame();
     void ShowDriverCount(int count);
     void SwapRaces(int a, int b);
     bool SaveSeasonFile(const QString& path);

@@ -19,6 +19,7 @@
 #include "platform/GifWriter.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "tresca/designer/DesignSurface.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmFullTrackView.h"
@@ -207,6 +208,39 @@ TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
     const QRectF first = w->Design().m_PieceImage[1].rect;
     EXPECT_EQ(w->HScroll1->value(), qRound(first.left()) - 20000);
     EXPECT_EQ(w->Picture2->x(), qRound(-(14712.5 + w->HScroll1->value()) / 15));
+}
+
+// The information box reads in the full track view whatever the area: shrunk with the drawing its words
+// would be a few pixels high. It lies where it lies on the drawing, kept inside the picture.
+TEST_F(DesignerWindowTest, TheFullTrackViewShowsTheInformationBoxAtASizeThatReads)
+{
+    Open();
+    struct Case {
+        int area;
+        bool farCorner;  // the box placed at the drawing's bottom right, where a larger box runs past the edge
+    };
+    for (const Case& c : {Case{0, false}, Case{3, false}, Case{3, true}}) {
+        QTest::mouseClick(w->optTrackArea[c.area], Qt::LeftButton);
+        TrackDesign& d = w->Design();
+        d.m_TrackInfo.visible = true;
+        d.m_TrackInfo.rect.moveTo(c.farCorner ? QPointF(d.m_DrawingWidth - 5505, d.m_DrawingHeight - 1935)
+                                              : QPointF(0, 0));
+        testsupport::Script().ScriptModal("frmFullTrackView", [&](QDialog& dialog) {
+            auto& view = static_cast<frmFullTrackView&>(dialog);
+            testsupport::TourShot(QString("full track view area %1 %2").arg(c.area).arg(c.farCorner), &view);
+            const auto* info = view.findChild<QLabel*>("imgTrackInfo");
+            ASSERT_NE(info, nullptr);
+            EXPECT_TRUE(info->isVisibleTo(&view)) << c.area;
+            // At least 0.7 of its 129 pixels on the drawing: its smallest words about 8 pixels high.
+            EXPECT_GE(info->height(), 90) << c.area;
+            EXPECT_TRUE(view.imgZoomOut->contentsRect().contains(info->geometry())) << c.area << c.farCorner;
+            if (!c.farCorner) {
+                EXPECT_LE(info->geometry().topLeft().manhattanLength(), 4) << c.area;
+            }
+            dialog.accept();
+        });
+        w->mnuDesignPreviewTrack->trigger();
+    }
 }
 
 TEST_F(DesignerWindowTest, LeavingAnIncompleteDescriptionIsRefusedOnce)

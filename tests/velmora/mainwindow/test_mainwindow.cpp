@@ -12,6 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
 
 #include "platform/Forms.h"
 #include "support/ProgramFolder.h"
@@ -180,6 +183,35 @@ TEST_F(MainWindow, ModesSetTheirMenus)
 
     w.SetModeMenus("single");  // other letter case: only the two menus are hidden
     EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
+}
+
+// The mode panel shows a long season name whole while the bar has room; a name too long for any screen ends in an
+// ellipsis with the whole text as the panel's tip, and never makes the window wider than the screen.
+TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
+{
+    frmMain& w = Started();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1366, 768);
+    struct Case {
+        QString name;
+        bool whole;
+    };
+    for (const Case& c : {Case{"Winter Cup", true}, Case{"The Extremely Long Northern Hemisphere Championship", true},
+                          Case{QString("The Extremely Long Season ").repeated(12), false}}) {
+        const QString text = "Season Mode: " + c.name;
+        QLabel* panel = w.Panel(1);
+        panel->setText(text);
+        QCoreApplication::processEvents();
+        testsupport::TourShot("status bar " + QString::number(text.size()), &w);
+        EXPECT_EQ(panel->text(), text);
+        EXPECT_LE(w.minimumSizeHint().width(), 1366);
+        EXPECT_EQ(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(text), c.whole)
+            << panel->width();
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), panel->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(panel, &tip);
+        EXPECT_EQ(QToolTip::text(), c.whole ? QString() : text) << c.name.left(30).toStdString();
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)

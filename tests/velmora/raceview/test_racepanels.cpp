@@ -9,9 +9,11 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "support/Contrast.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
@@ -567,6 +569,21 @@ TEST_F(RacePanels, WeatherPopupMarksTheWeatherAndCountsTheCycle)
     EXPECT_EQ(w.lblWeatherCycle->text(), "Weather Cycle: No Weather Table Rolls");
     QTest::mouseClick(w.Label1[5], Qt::LeftButton);
     EXPECT_FALSE(platform::IsLoaded<frmWeatherHover>());
+}
+
+// The words of both track-condition pictures stand out from their ground as far as body text must.
+TEST_F(RacePanels, TrackConditionWordsReadOnTheirGround)
+{
+    for (QLabel* picture : {track->imgTrackConditionsDRY, track->imgTrackConditionsWET}) {
+        const QImage img = picture->pixmap().toImage();
+        ASSERT_FALSE(img.isNull()) << picture->objectName().toStdString();
+        const QColor ground = img.pixelColor(1, 1);
+        double words = 1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                words = std::max(words, testsupport::ContrastRatio(img.pixelColor(x, y), ground));
+        EXPECT_GE(words, testsupport::kReadableContrast) << picture->objectName().toStdString();
+    }
 }
 
 TEST_F(RacePanels, CheckingTheWeatherFromThePitWaitsForAClick)

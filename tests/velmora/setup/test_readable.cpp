@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <functional>
 
 #include "SetupTestSupport.h"
 #include "platform/Dialogs.h"
@@ -200,4 +201,64 @@ TEST_F(Readable, WordsAcrossTheWholeDialogGradientRead)
     // A short option in the same column as a long one is drawn like it.
     EXPECT_EQ(ask.property("vtTone").toString(), "plate");
     EXPECT_EQ(shortBox.property("vtTone").toString(), "plate");
+}
+
+// Disabled words look dimmer than the words beside them that can be used, yet read at 3:1 on whatever lies
+// behind them: along the whole dialog gradient, on a dark and a bright one, on a tab page and in a plain window.
+TEST_F(Readable, DisabledWordsReadAndStillLookDisabledOnEveryBackground)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget&)> dress;  // lays the background; gives the widget the words sit on
+    };
+    const Case cases[] = {
+        {"dialog gradient", [](QWidget& w) { PaintDialogGradient(&w); return &w; }},
+        {"dark gradient", [](QWidget& w) { PaintGradient(&w, 1, 0, 0, 60, 40, 40, 120); return &w; }},
+        {"bright gradient", [](QWidget& w) { PaintGradient(&w, 1, 255, 255, 160, 255, 255, 220); return &w; }},
+        {"tab page",
+         [](QWidget& w) {
+             PaintDialogGradient(&w);
+             auto* tabs = new QTabWidget(&w);
+             tabs->setGeometry(w.rect());
+             auto* page = new QWidget;
+             tabs->addTab(page, "Page");
+             return page;
+         }},
+        {"plain window", [](QWidget& w) { return &w; }},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(660, 230);
+        QWidget* on = c.dress(window);
+        QList<QWidget*> disabled;
+        // The same words at three places along the gradient, as the car setup's frames lie.
+        for (int i = 0; i < 3; ++i) {
+            auto* frame = new QGroupBox("Risk Profile (Table Roll %)", on);
+            frame->setGeometry(10 + 215 * i, 30, 205, 115);
+            auto* caption = new QLabel("Cornering", frame);
+            caption->move(12, 28);
+            auto* option = new QRadioButton("Steady Entire Lap", frame);
+            option->move(12, 52);
+            auto* box = new QCheckBox("Pit Lane Open", frame);
+            box->move(12, 78);
+            frame->setEnabled(false);
+            auto* value = new QLabel("Collision Avoid", on);
+            value->move(22 + 215 * i, 160);
+            value->setEnabled(false);
+            auto* enabled = new QLabel("Acceleration", on);
+            enabled->move(22 + 215 * i, 190);
+            disabled << frame << caption << option << box << value;
+        }
+        window.show();
+        QCoreApplication::processEvents();
+        const QStringList failures = testsupport::ContrastFailures(window);
+        EXPECT_TRUE(failures.isEmpty()) << c.name << ":\n" << failures.join('\n').toStdString();
+        for (QWidget* w : disabled) {
+            const QPalette& p = w->palette();
+            EXPECT_GE(testsupport::ContrastRatio(p.color(QPalette::Disabled, w->foregroundRole()),
+                                                 p.color(QPalette::Active, w->foregroundRole())),
+                      1.2)
+                << c.name << ": " << w->metaObject()->className() << " at " << w->x();
+        }
+    }
 }

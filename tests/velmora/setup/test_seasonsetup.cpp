@@ -15,6 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
+#include "support/TourCamera.h"
 #include "platform/SeqFile.h"
 #include "velmora/setup/frmSeasonSetup.h"
 #include "velmora/tables/ResultTableFile.h"
@@ -107,6 +108,37 @@ TEST_F(SeasonSetup, AllotmentListsAndPitPanelsFollowTheRaceLength)
         d.Command4->click();
     });
     EXPECT_EQ(g_DialogChoice, "Cancel");
+}
+
+// The "Pit Stops" frame shows only while it holds something: never empty, neither captioned nor captionless.
+TEST_F(SeasonSetup, ThePitStopsFrameShowsOnlyWhenItHoldsSomething)
+{
+    struct Case {
+        bool pitLaneOpen;  // the setting in force when the dialog opens (5 laps shown)
+        QList<int> laps;   // race lengths picked in turn
+        bool weather;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, {}, false, false}, Case{true, {}, false, false},
+                          Case{false, {10}, false, true}, Case{true, {50}, false, true},
+                          Case{true, {50, 9}, false, false}, Case{true, {}, true, true},
+                          Case{false, {}, true, false}}) {
+        g_PitLaneOpen = c.pitLaneOpen;
+        RunSeasonSetup([&c](frmSeasonSetup& d) {
+            for (int laps : c.laps)
+                Laps(d, laps);
+            if (c.weather)
+                d.chkWeatherEnabled->setChecked(true);
+            const QString name = QString("pit stops %1 %2 %3").arg(c.pitLaneOpen).arg(c.laps.value(0, 5));
+            testsupport::TourShot(name.arg(c.weather), &d);
+            const bool holds = d.chkPitLaneOpen2->isVisibleTo(d.picPitStops) || d.Frame18->isVisibleTo(d.picPitStops);
+            EXPECT_EQ(!d.picPitStops->isHidden(), c.shown) << c.pitLaneOpen << " " << c.laps.value(0) << c.weather;
+            if (!d.picPitStops->isHidden()) {
+                EXPECT_TRUE(holds);
+            }
+            d.Command4->click();
+        });
+    }
 }
 
 TEST_F(SeasonSetup, WeatherForcesARepairOnlyPitLaneWhateverTheLength)
