@@ -1,25 +1,30 @@
+// The same 40-car, 20-lap computer race run headless and shown in the race window (offscreen), on each default
+// track. Each round runs the two one after the other, so both meet the same load on a shared machine; the
+// counters give the medians of each and of the rounds' ratios. Run by hand: build/bench/bench_racewindow.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/HtmlView.h"
 #include "BenchRace.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/CarSteps.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/raceview/frmTrack.h"
-#include "velmora/engine/ComputerRace.h"
 
 namespace {
 
-void PrepareRace(int laps) { PrepareBenchRace("Ashcombe Park.trk", laps); }
+constexpr int kLaps = 20;
 
 // The player closes the final standings as soon as they open; any other dialog means the race went wrong, and
 // waiting for it would hang the run.
@@ -55,59 +60,92 @@ RaceOutcome Outcome()
         out.moves.push_back(g_CarMoves[car]);
     return out;
 }
-RaceOutcome g_headlessOutcome;
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 // The race with no window at all.
-void BM_Race40Cars20LapsHeadless(benchmark::State& state)
+double RunHeadless(const char* trackFile)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        PrepareRace(20);
-        state.ResumeTiming();
-        BeginRaceTurns();
-        RaceTurnLoop();
-        benchmark::DoNotOptimize(g_FinishedCars);
-    }
-    g_headlessOutcome = Outcome();
+    PrepareBenchRace(trackFile, kLaps);
+    const auto start = Clock::now();
+    BeginRaceTurns();
+    RaceTurnLoop();
+    benchmark::DoNotOptimize(g_FinishedCars);
+    return MsSince(start);
 }
-BENCHMARK(BM_Race40Cars20LapsHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same race shown in the race window: every step of every car drawn on the track picture, the window
-// yielding to its events once per car.
-void BM_Race40Cars20LapsInRaceWindow(benchmark::State& state)
+// The same race in the race window: every step of every car drawn on the track picture, the window yielding to
+// its events as it does for a player who chose no movement delay. False when the race did not reach the flag.
+bool RunInWindow(const char* trackFile, double& ms)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        PrepareRace(20);
-        state.ResumeTiming();
-        frmTrack& track = platform::Form<frmTrack>();
-        track.show();
-        for (int16_t car = 1; car <= g_CarCount; ++car) {
-            g_CurrentCar = car;
-            g_MoveFromLane = g_CarLane[car];
-            g_MoveFromSpace = g_CarSpace[car];
-            DrawCurrentCar();
-        }
-        g_RoundDone = true;
-        track.RaceControl();
-        benchmark::DoNotOptimize(g_FinishedCars);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (platform::IsLoaded<frmTrack>())
-            state.SkipWithError("the race did not reach the flag");
-        else if (!g_headlessOutcome.order.empty() && !(Outcome() == g_headlessOutcome))
-            state.SkipWithError("the race in the window ended otherwise than the race without one");
+    PrepareBenchRace(trackFile, kLaps);
+    const auto start = Clock::now();
+    frmTrack& track = platform::Form<frmTrack>();
+    track.show();
+    for (int16_t car = 1; car <= g_CarCount; ++car) {
+        g_CurrentCar = car;
+        g_MoveFromLane = g_CarLane[car];
+        g_MoveFromSpace = g_CarSpace[car];
+        DrawCurrentCar();
     }
+    g_RoundDone = true;
+    track.RaceControl();
+    benchmark::DoNotOptimize(g_FinishedCars);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ms = MsSince(start);
+    return !platform::IsLoaded<frmTrack>();
 }
-BENCHMARK(BM_Race40Cars20LapsInRaceWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The iteration time is the window's; the counters give the medians of both runs and of their ratio.
+void BM_RaceWindowAgainstHeadless(benchmark::State& state, const char* trackFile)
+{
+    std::vector<double> headless, window, ratio;
+    for (auto _ : state) {
+        const double alone = RunHeadless(trackFile);
+        const RaceOutcome expected = Outcome();
+        double shown = 0;
+        if (!RunInWindow(trackFile, shown)) {
+            state.SkipWithError("the race did not reach the flag");
+            break;
+        }
+        if (!(Outcome() == expected)) {
+            state.SkipWithError("the race in the window ended otherwise than the race without one");
+            break;
+        }
+        state.SetIterationTime(shown / 1000.0);
+        headless.push_back(alone);
+        window.push_back(shown);
+        ratio.push_back(shown / alone);
+    }
+    state.counters["headless_ms"] = Median(headless);
+    state.counters["window_ms"] = Median(window);
+    state.counters["ratio"] = Median(ratio);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::PrepareHtmlViews();
     QApplication app(argc, argv);
     ClosingDialogs dialogs;
     platform::SetDialogService(&dialogs);
+    for (const char* track : {"Ashcombe Park.trk", "Vennstadt Ring.trk", "Corran Hill.trk"}) {
+        benchmark::RegisterBenchmark((std::string("BM_Race40Cars20LapsWindowAgainstHeadless/") + track).c_str(),
+                                     BM_RaceWindowAgainstHeadless, track)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(7);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -92,6 +93,8 @@ void frmTrack::RefreshLapHistory()
 
 void frmTrack::SSTab2_Click(int)
 {
+    // The page chosen is shown filled at once, even while the computer runs on unwatched.
+    const QScopedValueRollback now(m_DrawNow, true);
     FitPanelPages();
     RefreshLeaderBoard();
     RefreshLapHistory();

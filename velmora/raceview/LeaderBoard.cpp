@@ -2,9 +2,11 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -139,30 +141,75 @@ std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start)
 
 // ---- the race window's leaderboard ----
 
+namespace {
+
+// Sets a cell only when its text differs: the grid then redraws only the cells whose text has changed.
+void SetCell(platform::FlexGrid* g, int row, int col, const QString& text)
+{
+    if (g->TextMatrix(row, col) != text)
+        g->SetTextMatrix(row, col, text);
+}
+
+}  // namespace
+
+// What the board shows is worked out from the race as it stands now; while the computer runs on unwatched, it is
+// put on the board when the window next shows itself.
 void frmTrack::RefreshLeaderBoard()
 {
-    const StartingGrid start = StartingPositions();
+    const int set = optLBD[1]->isChecked() ? 1 : optLBD[2]->isChecked() ? 2 : 0;
+    std::vector<std::array<QString, 3>> rows;
+    for (const LeaderBoardEntry& e : LeaderBoardEntries(StartingPositions())) {
+        switch (set) {
+        case 0: rows.push_back({e.name, e.status == 2 ? QString("Crash") : e.speed, QString::number(e.wears)}); break;
+        case 1: rows.push_back({e.name, e.interval, QString()}); break;
+        default: rows.push_back({e.name, QString::number(e.startPosition), e.change}); break;
+        }
+    }
+    // The track condition and the lap box change seldom, and other calls set them too: they are set at once.
     const bool wet = g_TrackCondition == "Wet";
     imgTrackConditionsWET->setVisible(wet);
     imgTrackConditionsDRY->setVisible(!wet);
+    const QString caption = RaceStatusCaption();
+    if (CurrentLap2->text() != caption)
+        CurrentLap2->setText(caption);
     RefreshStandingsTable();
-    CurrentLap2->setText(RaceStatusCaption());
+    Present(m_PendingLeaderBoard, [this, set, rows = std::move(rows)] { ShowLeaderBoard(set, rows); });
+}
 
-    const std::vector<LeaderBoardEntry> entries = LeaderBoardEntries(start);
+// The board keeps its rows and changes only the texts that differ from what it shows: the running order changes
+// a few cells at a time, while building the board anew redrew every cell of it.
+void frmTrack::ShowLeaderBoard(int set, const std::vector<std::array<QString, 3>>& rows)
+{
     platform::FlexGrid* g = fgLeaderBoardRS;
     g->SetRedraw(false);
-    while (g->Rows() > 2)
-        g->RemoveItem(g->Rows() - 1);
-    g->Clear();
-    const int set = optLBD[1]->isChecked() ? 1 : optLBD[2]->isChecked() ? 2 : 0;
     static const char* const kHeaders[3] = {"Driver|Speed|Wear", "Driver|Interval", "Driver|Start|Chnge"};
-    g->SetFormatString(kHeaders[set]);
-    for (const LeaderBoardEntry& e : entries) {
-        switch (set) {
-        case 0: g->AddItem(e.name + "\t" + (e.status == 2 ? QString("Crash") : e.speed) + "\t" + QString::number(e.wears)); break;
-        case 1: g->AddItem(e.name + "\t" + e.interval); break;
-        default: g->AddItem(e.name + "\t" + QString::number(e.startPosition) + "\t" + e.change); break;
-        }
+    if (g->FormatString() != kHeaders[set])
+        g->SetFormatString(kHeaders[set]);
+    // The colours a click gave rows last until the board next changes.
+    if (m_LeaderBoardColoured) {
+        const int row = g->Row(), col = g->Col(), rowSel = g->RowSel(), colSel = g->ColSel();
+        g->SetRow(0);
+        g->SetCol(0);
+        g->SetRowSel(g->Rows() - 1);
+        g->SetColSel(g->Cols() - 1);
+        g->SetFillStyle(platform::flexFillRepeat);
+        g->SetCellForeColor(QColor());
+        g->SetFillStyle(platform::flexFillSingle);
+        g->SetRow(row);
+        g->SetCol(col);
+        g->SetRowSel(rowSel);
+        g->SetColSel(colSel);
+        m_LeaderBoardColoured = false;
+    }
+    // The heading row, then one row per car; with no car a blank row stays under the heading.
+    const QStringList headings = QString(kHeaders[set]).split('|');
+    for (int col = 0; col < 3; ++col)
+        SetCell(g, 0, col, col < headings.size() ? headings[col] : QString());
+    const int cars = static_cast<int>(rows.size());
+    g->SetRows(std::max(2, 1 + cars));
+    for (int r = 1; r < g->Rows(); ++r) {
+        for (int col = 0; col < 3; ++col)
+            SetCell(g, r, col, r <= cars ? rows[r - 1][col] : QString());
     }
     static const int kWidths[3][3] = {{1200, 550, 500}, {1200, 1050, 0}, {1200, 500, 550}};
     // The columns keep their proportions but share the whole width of the status column, so names and
@@ -174,43 +221,45 @@ void frmTrack::RefreshLeaderBoard()
         g->SetColWidth(col, static_cast<int>(kWidths[set][col] * scale));
     g->SetColAlignment(1, platform::flexAlignCenterCenter);
     g->SetColAlignment(2, platform::flexAlignCenterCenter);
-    if (entries.empty()) {
-        g->hide();
-    } else {
-        g->show();
-        g->RemoveItem(1);
-    }
+    g->setVisible(cars > 0);
     g->SetRedraw(true);
-    PlaceLeaderBoardGrid(350 + 250 * static_cast<int>(entries.size()));
+    PlaceLeaderBoardGrid(350 + 250 * cars);
 }
 
 void frmTrack::RefreshStandingsTable()
 {
-    platform::FlexGrid* g = fgLeaderBoard;
-    g->SetRedraw(false);
-    g->SetRows(4);
-    g->RemoveItem(3);
-    g->RemoveItem(2);
+    // Off its page the table holds only its heading and a blank row; it is filled when its page is chosen.
+    if (SSTab2->currentIndex() != 1) {
+        Present(m_PendingStandings, [this] {
+            if (fgLeaderBoard->Rows() != 2)
+                fgLeaderBoard->SetRows(2);
+        });
+        return;
+    }
     const int running = std::clamp<int>(g_CarCount - g_FinishedCars, 0, vdata::kMaxCars);
-    if (SSTab2->currentIndex() == 1) {
+    QString format = " ";
+    for (int q = g_FinishedCars + 1; q <= g_CarCount - g_CarsOut; ++q)
+        format += "|" + StandingsLabel(q);
+    // One column per car still racing: a car out of the race has no column, and the cars behind it
+    // move up one.
+    std::array<QString, 5> rows = {"Driver", "Curr Speed", "Wear", "Last Lap", "Trailing By"};
+    for (int i = 1; i <= running; ++i) {
+        const int16_t car = RunningCar(i);
+        if (!IsCar(car) || g_CarStatus[car] == 2 || g_CarOutOfRace[car])
+            continue;
+        rows[0] += "\t" + g_DriverName[car];
+        rows[1] += "\t" + QString::number(g_SpeedPhase ? g_CarSpeed[car] : g_CarPrevSpeed[car]);
+        rows[2] += "\t" + QString::number(g_CarWearsLeft[car]);
+        rows[3] += "\t" + LastLapText(i);
+        rows[4] += "\t" + IntervalText(i);
+    }
+    const int columns = std::max(1, g_CarCount - g_FinishedCars - g_CarsOut + 1);
+    Present(m_PendingStandings, [this, running, columns, format, rows] {
+        platform::FlexGrid* g = fgLeaderBoard;
+        g->SetRedraw(false);
+        g->SetRows(2);
         g->SetCols(running + 1);
-        QString format = " ";
-        for (int q = g_FinishedCars + 1; q <= g_CarCount - g_CarsOut; ++q)
-            format += "|" + StandingsLabel(q);
         g->SetFormatString(format);
-        // One column per car still racing: a car out of the race has no column, and the cars behind it
-        // move up one.
-        QString rows[5] = {"Driver", "Curr Speed", "Wear", "Last Lap", "Trailing By"};
-        for (int i = 1; i <= running; ++i) {
-            const int16_t car = RunningCar(i);
-            if (!IsCar(car) || g_CarStatus[car] == 2 || g_CarOutOfRace[car])
-                continue;
-            rows[0] += "\t" + g_DriverName[car];
-            rows[1] += "\t" + QString::number(g_SpeedPhase ? g_CarSpeed[car] : g_CarPrevSpeed[car]);
-            rows[2] += "\t" + QString::number(g_CarWearsLeft[car]);
-            rows[3] += "\t" + LastLapText(i);
-            rows[4] += "\t" + IntervalText(i);
-        }
         for (const QString& row : rows)
             g->AddItem(row);
         g->RemoveItem(1);
@@ -220,9 +269,9 @@ void frmTrack::RefreshStandingsTable()
             g->SetColWidth(col, PanelWidth(1200));
             g->SetColAlignment(col, platform::flexAlignCenterCenter);
         }
-        g->SetCols(std::max(1, g_CarCount - g_FinishedCars - g_CarsOut + 1));
-    }
-    g->SetRedraw(true);
+        g->SetCols(columns);
+        g->SetRedraw(true);
+    });
 }
 
 void frmTrack::optLBD_Click(int)
@@ -230,11 +279,14 @@ void frmTrack::optLBD_Click(int)
     if (!picControl->isVisible())
         return;
     picControl->setFocus();
+    const QScopedValueRollback now(m_DrawNow, true);
     RefreshLeaderBoard();
 }
 
 void frmTrack::fgLeaderBoardRS_Click()
 {
+    // The rows are those of the race as it stands.
+    FlushPendingDrawing();
     platform::FlexGrid* g = fgLeaderBoardRS;
     const int r = g->Row();
     if (r <= g_FinishedCars) {
@@ -264,6 +316,7 @@ void frmTrack::fgLeaderBoardRS_Click()
             g->SetCellForeColor(colour);
         }
     }
+    m_LeaderBoardColoured = true;
     g->SetRow(r);
     g->SetRedraw(true);
     shapeSelectedCircle->show();

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -84,12 +86,14 @@ void ShowTrackPitLane()
 
 void frmTrack::RefreshCarSetup()
 {
-    // Rebuilt for every change of the running order, but only seen on its own page, which is rebuilt when chosen.
+    // Asked for at every change of the running order, but only seen on its own page, which is filled when chosen.
     if (SSTab2->currentIndex() != kTabSetup)
         return;
-    platform::FlexGrid* g = fgRatings;
-    g->SetRedraw(false);
-    StartGrid(g, "Driver|Start|Acc|Dec|Top|WrLap|DRM|Tires|Lap Profile|Race Profile|S/A/D/T/Ch/C");
+    struct Row {
+        QStringList cells;
+        std::array<bool, 4> lowered;  // start speed, acceleration, deceleration, top speed below the car's own
+    };
+    std::vector<Row> rows;
     const int places = std::clamp<int>(g_CarCount, 0, vdata::kMaxCars);
     for (int p = 1; p <= places; ++p) {
         int16_t car = p <= g_FinishedCars ? g_FinishOrder[p] : g_RunningOrder[std::clamp(p - g_FinishedCars, 0, vdata::kMaxCars)];
@@ -99,45 +103,56 @@ void frmTrack::RefreshCarSetup()
             continue;
         QString code, lapWord, raceWord, risks;
         DescribeAIPlan(car, code, lapWord, raceWord, risks);
-        const QStringList cells = {g_DriverName[car], QString::number(g_CarStartSpeed[car]), QString::number(g_CarAccel[car]),
-                                   QString::number(g_CarDecel[car]), QString::number(g_CarTopSpeed[car]),
-                                   QString::number(g_CarWearPerLap[car]), QString::number(g_CarDRM[car]),
-                                   g_CarRainTyres[car] ? "RAIN" : "DRY", lapWord, raceWord, risks};
-        g->AddItem(cells.join('\t'));
-        // What damage has lowered since the start stands out in red.
-        const int row = g->Rows() - 1;
-        const int16_t now[4] = {g_CarStartSpeed[car], g_CarAccel[car], g_CarDecel[car], g_CarTopSpeed[car]};
-        const int16_t base[4] = {g_CarBaseStart[car], g_CarBaseAccel[car], g_CarBaseDecel[car], g_CarBaseTopSpeed[car]};
-        for (int i = 0; i < 4; ++i) {
-            if (now[i] != base[i]) {
-                g->SetRow(row);
-                g->SetCol(1 + i);
-                g->SetCellBackColor(QColor(255, 0, 0));
+        rows.push_back({{g_DriverName[car], QString::number(g_CarStartSpeed[car]), QString::number(g_CarAccel[car]),
+                         QString::number(g_CarDecel[car]), QString::number(g_CarTopSpeed[car]),
+                         QString::number(g_CarWearPerLap[car]), QString::number(g_CarDRM[car]),
+                         g_CarRainTyres[car] ? "RAIN" : "DRY", lapWord, raceWord, risks},
+                        {g_CarStartSpeed[car] != g_CarBaseStart[car], g_CarAccel[car] != g_CarBaseAccel[car],
+                         g_CarDecel[car] != g_CarBaseDecel[car], g_CarTopSpeed[car] != g_CarBaseTopSpeed[car]}});
+    }
+    Present(m_PendingCarSetup, [this, rows = std::move(rows)] {
+        platform::FlexGrid* g = fgRatings;
+        g->SetRedraw(false);
+        StartGrid(g, "Driver|Start|Acc|Dec|Top|WrLap|DRM|Tires|Lap Profile|Race Profile|S/A/D/T/Ch/C");
+        for (const Row& row : rows) {
+            g->AddItem(row.cells.join('\t'));
+            // What damage has lowered since the start stands out in red.
+            for (int i = 0; i < 4; ++i) {
+                if (row.lowered[i]) {
+                    g->SetRow(g->Rows() - 1);
+                    g->SetCol(1 + i);
+                    g->SetCellBackColor(QColor(255, 0, 0));
+                }
             }
         }
-    }
-    SetColumns(g, {{1200, kLeft}, {700, kCentre}, {700, kCentre}, {700, kCentre}, {700, kCentre}, {700, kCentre},
-                   {700, kCentre}, {1000, kCentre}, {1000, kCentre}, {1000, kCentre}, {1900, kCentre}});
-    if (g->Rows() > 2)
-        g->RemoveItem(1);
-    g->SetRedraw(true);
+        SetColumns(g, {{1200, kLeft}, {700, kCentre}, {700, kCentre}, {700, kCentre}, {700, kCentre}, {700, kCentre},
+                       {700, kCentre}, {1000, kCentre}, {1000, kCentre}, {1000, kCentre}, {1900, kCentre}});
+        if (g->Rows() > 2)
+            g->RemoveItem(1);
+        g->SetRedraw(true);
+    });
 }
 
 void frmTrack::RefreshPitLane()
 {
     if (SSTab2->currentIndex() != kTabPitLane)
         return;
-    lblStartAllotment->setText(PitRulesLine());
-    platform::FlexGrid* g = fgPitLane;
-    g->SetRedraw(false);
-    StartGrid(g, "Driver|Turns Remaining|Pit Information");
+    QStringList items;
     for (int r = 1; r <= vdata::kMaxCars; ++r) {
         const int16_t car = g_PitTable[r][0];
         if (IsCar(car))
-            g->AddItem(g_DriverName[car] + "\t" + QString::number(g_PitTable[r][1]) + "\t" + PitInformation(g_PitTable[r][2], car));
+            items << g_DriverName[car] + "\t" + QString::number(g_PitTable[r][1]) + "\t" + PitInformation(g_PitTable[r][2], car);
     }
-    SetColumns(g, {{2000, kLeft}, {2000, kCentre}, {6700, kLeft}});
-    if (g->Rows() >= 3)
-        g->RemoveItem(1);
-    g->SetRedraw(true);
+    Present(m_PendingPitLane, [this, items, rules = PitRulesLine()] {
+        lblStartAllotment->setText(rules);
+        platform::FlexGrid* g = fgPitLane;
+        g->SetRedraw(false);
+        StartGrid(g, "Driver|Turns Remaining|Pit Information");
+        for (const QString& item : items)
+            g->AddItem(item);
+        SetColumns(g, {{2000, kLeft}, {2000, kCentre}, {6700, kLeft}});
+        if (g->Rows() >= 3)
+            g->RemoveItem(1);
+        g->SetRedraw(true);
+    });
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -199,17 +200,17 @@ void WatchFromHere(frmTrack& track)
 }
 
 // Asked for in the in-race options: once per move of a computer car, before its picture leaves its space.
-void PromptBeforeComputerMove(int16_t car)
+bool PromptBeforeComputerMove(int16_t car)
 {
     static std::pair<int16_t, double> announced{0, -1};
     if (!RacePrompts::nextAICar || !RaceTurnLoopRunning() || !g_MovementPhase || !g_CarIsComputer[car] ||
         g_SilentRun || g_SimulatedMove || g_OnlineGame || g_SkipToLap != 0)
-        return;
+        return false;
     const std::pair<int16_t, double> move{car, g_CarMoves[car]};
     if (move == announced)
-        return;
+        return false;
     announced = move;
-    ShowNextAICar();
+    return true;
 }
 
 }  // namespace
@@ -1044,7 +1045,7 @@ void frmTrack::RaceSequence()
     }
     if (m_Unloaded)
         return;
-    FlushCarMoves();
+    FlushPendingDrawing();
 
     switch (result) {
     case TurnLoopResult::Busy:
@@ -1154,7 +1155,7 @@ void frmTrack::TurnLoopPass()
     // With a movement delay the cars are watched step by step; without one the window still answers its clicks
     // and shows the race some twenty times a second, but does not repaint itself for every car.
     if (g_CarMoveDelay > 0 || !m_YieldClock.isValid() || m_YieldClock.elapsed() >= 50) {
-        FlushCarMoves();
+        FlushPendingDrawing();
         platform::DoEvents();
         m_YieldClock.start();
     }
@@ -1183,6 +1184,7 @@ void frmTrack::PhaseEnded(bool movementEnded)
         m_ViewCar = g_SelectedCar;
         RepositionPicture();
         if (RacePrompts::nextTurn && !g_OnlineGame && g_SkipToLap == 0) {
+            FlushPendingDrawing();
             ShowNextRaceTurn();
             // Next Turn and Finish Race both go on: the prompt is the pause between turns.
             g_AutoRunContinue = true;
@@ -1238,6 +1240,9 @@ void frmTrack::SetBusyPointer(bool busy)
 
 void frmTrack::SetTabAvailable(int tab, bool available)
 {
+    // Asked at every phase end; setting a tab as it already is would lay the tab strip out and draw it again.
+    if (SSTab2->isTabVisible(tab) == available && SSTab2->isTabEnabled(tab) == available)
+        return;
     SSTab2->setTabVisible(tab, available);
     SSTab2->setTabEnabled(tab, available);
 }
@@ -1746,7 +1751,6 @@ void frmTrack::RefreshRaceControlButtons()
         cmdEndRaceRC->hide();
     }
     picRaceControl->show();
-    picRaceControl->update();
 }
 
 void frmTrack::cmdNextTurn_Click()
@@ -1980,15 +1984,23 @@ void frmTrack::DrawCarAtCell(int16_t car)
 {
     if (!IsCar(car))
         return;
-    PromptBeforeComputerMove(car);
+    if (PromptBeforeComputerMove(car)) {
+        FlushPendingDrawing();
+        ShowNextAICar();
+    }
     const int lane = g_CarLane[car], space = g_CarSpace[car];
     if (!track::InTable(lane, space))
         return;
-    m_CarPictureFile = g_CarGraphic[car] + g_SpaceCarAngle[lane][space].trimmed() + ".gif";
     QLabel* img = Car[car];
-    if (m_CarShown[car] != m_CarPictureFile) {
-        img->setPixmap(CarPixmap(m_CarPictureFile, img->size(), car));
-        m_CarShown[car] = m_CarPictureFile;
+    // Most steps keep the car's facing: its picture is looked for only when the facing or the car's pictures change.
+    auto& drawnFrom = m_CarCellPicture[car];
+    if (!drawnFrom || drawnFrom->first != g_CarGraphic[car] || drawnFrom->second != g_SpaceCarAngle[lane][space]) {
+        drawnFrom = {g_CarGraphic[car], g_SpaceCarAngle[lane][space]};
+        m_CarPictureFile = g_CarGraphic[car] + g_SpaceCarAngle[lane][space].trimmed() + ".gif";
+        if (m_CarShown[car] != m_CarPictureFile) {
+            img->setPixmap(CarPixmap(m_CarPictureFile, img->size(), car));
+            m_CarShown[car] = m_CarPictureFile;
+        }
     }
     const QPoint at(Px(g_SpaceX[lane][space] - img->width() * kTw / 2.0), Px(g_SpaceY[lane][space] - img->height() * kTw / 2.0));
     if (DeferDrawing()) {
@@ -2003,12 +2015,28 @@ void frmTrack::DrawCarAtCell(int16_t car)
 }
 
 // Without a movement delay nobody sees the single steps of the computer's cars: the images go to where the cars
-// stand, and the highlights to their last line, when the window next shows itself. A person's steps are always
-// drawn at once.
-bool frmTrack::DeferDrawing() const { return g_CarMoveDelay <= 0 && RaceTurnLoopRunning(); }
+// stand, the highlights to their last line, and the leader board and the panel page shown to what they were last
+// asked to show, when the window next shows itself (and before any dialog opens over it). A person's steps are
+// always drawn at once.
+bool frmTrack::DeferDrawing() const { return g_CarMoveDelay <= 0 && RaceTurnLoopRunning() && !m_DrawNow; }
 
-void frmTrack::FlushCarMoves()
+void frmTrack::Present(std::function<void()>& pending, std::function<void()> show)
 {
+    if (DeferDrawing()) {
+        pending = std::move(show);
+        return;
+    }
+    pending = nullptr;
+    show();
+}
+
+void frmTrack::FlushPendingDrawing()
+{
+    for (std::function<void()>* pending :
+         {&m_PendingLeaderBoard, &m_PendingStandings, &m_PendingPitLane, &m_PendingCarSetup}) {
+        if (*pending)
+            std::exchange(*pending, nullptr)();
+    }
     if (m_HighlightsScrollPending) {
         // Scrolling lays the whole list out again; once per showing keeps a long race from slowing down line by line.
         lstHighlights->scrollToBottom();
@@ -2059,6 +2087,7 @@ void frmTrack::ShowCarPicture(int16_t car)
     QLabel* img = Car[car];
     img->setPixmap(CarPixmap(g_CarPictureFile, img->size(), car));
     m_CarShown[car] = g_CarPictureFile;
+    m_CarCellPicture[car].reset();
     m_PendingMove[car].reset();
     CentreOn(img, X, Y);
     img->show();
@@ -2104,10 +2133,10 @@ void frmTrack::ShowLeaderCircle(int16_t lane, int16_t space)
 {
     if (!track::InTable(lane, space))
         return;
+    // Moving, showing and raising the ring draws it and what it leaves; the rest of the track stays as it is.
     CentreOn(shapeLeaderCircle, g_SpaceX[lane][space], g_SpaceY[lane][space]);
     shapeLeaderCircle->show();
     shapeLeaderCircle->raise();
-    Picture2->update();
 }
 
 // ---- the rest of the view ----
@@ -2124,13 +2153,18 @@ void frmTrack::AddHighlightLine(const QString& line)
 
 void frmTrack::SetFastestLapCaption(const QString& caption) { lblFastestLap->setText(caption); }
 
-void frmTrack::ShowRaceDialog(RaceDialog dialog) { ShowRaceDialogWindow(dialog); }
+void frmTrack::ShowRaceDialog(RaceDialog dialog)
+{
+    FlushPendingDrawing();
+    ShowRaceDialogWindow(dialog);
+}
 
 void frmTrack::ShowFinalStandings()
 {
     // The last refresh came before the flag, with nobody left running: the captions behind the standings say
     // what they are.
     SetLapCaptions(LapCaption());
+    FlushPendingDrawing();
     ShowFinalStandingsWindow(g_Highlights);
 }
 

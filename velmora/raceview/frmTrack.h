@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/RaceView.h"
@@ -237,6 +239,7 @@ private:
     void ConnectPanels();
     void InstallPopupHandlers();
     void RefreshStandingsTable();
+    void ShowLeaderBoard(int set, const std::vector<std::array<QString, 3>>& rows);
     // Sizes the running-order grid from the height it needs (twips) and the room in the status column.
     void PlaceLeaderBoardGrid(int neededTwips);
     void BuildRightColumn();
@@ -256,7 +259,12 @@ private:
     void ContinueAfterMove();
     void ContinueAfterStep();
     bool DeferDrawing() const;
-    void FlushCarMoves();
+    // Puts a panel's new contents on the screen now or, while the computer runs on unwatched, when the window
+    // next shows itself (in place of any older contents still waiting).
+    void Present(std::function<void()>& pending, std::function<void()> show);
+    // Shows what was put off while the computer ran on unwatched: the cars where they stand, the last highlight,
+    // the leader board and the shown panel page.
+    void FlushPendingDrawing();
     void RunContinuously(bool toLapEnd);
     void StartFrom(QPushButton* pressed);
     void CurrentLap_Change();
@@ -282,6 +290,13 @@ private:
     bool m_MovesPending = false;
     bool m_HighlightsScrollPending = false;
     std::array<QString, 41> m_CarShown{};
+    // What the car's image was last drawn from on a cell: its picture set and the cell's car angle.
+    std::array<std::optional<std::pair<QString, QString>>, 41> m_CarCellPicture{};
+    std::function<void()> m_PendingLeaderBoard, m_PendingStandings, m_PendingPitLane, m_PendingCarSetup;
+    // Set while what is asked for goes on the screen at once, the computer running or not.
+    bool m_DrawNow = false;
+    // A click has coloured rows of the leader board, which its next change clears.
+    bool m_LeaderBoardColoured = false;
     QString m_ApexDirection = " ";
     bool m_FirstCall = false;
     bool m_Loaded = false;

@@ -137,7 +137,7 @@ void frmTrack::StartOnlineMove()
         g_CarIsComputer[car] = computer;
         if (m_Unloaded)
             return;
-        FlushCarMoves();
+        FlushPendingDrawing();
         g_CurrentCar = car;
         OnlineMoveEnded();
         return;

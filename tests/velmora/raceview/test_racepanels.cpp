@@ -224,6 +224,12 @@ TEST_F(RacePanels, AClickOnARunningCarCirclesItAndScrollsToIt)
     EXPECT_EQ(g->CellForeColor(), kBlue);
     g->SetRow(6);
     EXPECT_EQ(g->CellForeColor(), QColor(0, 0, 0));
+    // The next change of the board takes the colours away.
+    track->RefreshLeaderBoard();
+    for (int row : {2, 6}) {
+        g->SetRow(row);
+        EXPECT_FALSE(g->CellForeColor().isValid()) << row;
+    }
 }
 
 TEST_F(RacePanels, StandingsListEveryCarStillRacingPastACrash)

@@ -149,10 +149,21 @@ TEST_F(RacePromptsTest, TheCarAndTurnPromptsComeWhereAsked)
 {
     StartComputerRace(3, 3);
     AskFor({"chkPromptNextAICar"});
+    // Behind a prompt the cars stand where they are, though the computer draws them only now and then.
+    auto carsOnTheirCells = [this](int moving) {
+        for (int car = 1; car <= 3; ++car) {
+            if (car == moving)
+                continue;  // its picture leaves its space once the prompt is answered
+            const QPoint centre = track->Car[car]->geometry().center();
+            EXPECT_NEAR(centre.x(), g_SpaceX[g_CarLane[car]][g_CarSpace[car]] / 15, 1) << car;
+            EXPECT_NEAR(centre.y(), g_SpaceY[g_CarLane[car]][g_CarSpace[car]] / 15, 1) << car;
+        }
+    };
     QStringList named;
     for (int i = 0; i < 3; ++i) {
-        Script().ScriptModal("frmNextAICar", [&named](QDialog& d) {
+        Script().ScriptModal("frmNextAICar", [&named, carsOnTheirCells](QDialog& d) {
             testsupport::TourShot("move next computer car prompt", &d);
+            carsOnTheirCells(g_CurrentCar);
             named << d.findChild<QPushButton*>("RollButton")->text();
             Click(d, "RollButton");
         });
@@ -168,8 +179,9 @@ TEST_F(RacePromptsTest, TheCarAndTurnPromptsComeWhereAsked)
         Click(d, "cmdOK");
     });
     main->mnuRaceOptions->trigger();
-    Script().ScriptModal("frmNextRaceTurn", [](QDialog& d) {
+    Script().ScriptModal("frmNextRaceTurn", [carsOnTheirCells](QDialog& d) {
         testsupport::TourShot("next race turn prompt", &d);
+        carsOnTheirCells(0);
         auto& p = static_cast<frmNextRaceTurn&>(d);
         EXPECT_TRUE(p.Command1->isEnabled());
         EXPECT_TRUE(p.Command3->isEnabled());

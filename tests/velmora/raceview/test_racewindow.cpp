@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <functional>
 
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Random.h"
 #include "platform/Twips.h"
@@ -456,6 +457,13 @@ TEST_F(RaceWindow, ComputerRaceWaitsForTheRaceControlButtons)
     EXPECT_EQ(moves, 1);
     QTest::mouseClick(track->cmdNextTurn, Qt::LeftButton);
     EXPECT_EQ(g_CarMoves[1], moves + 1);
+    // The board, brought up to date only when the window shows itself, shows the running order as it stands.
+    for (int place = 1; place <= 6; ++place) {
+        const int16_t car = g_RunningOrder[place];
+        EXPECT_EQ(track->fgLeaderBoardRS->ShownItem(place, 0)->text(), g_DriverName[car]) << place;
+        const QString speed = QString::number(g_CarPrevSpeed[car]) + (g_CarSlipTarget[car] != 0 ? "s" : "");
+        EXPECT_EQ(track->fgLeaderBoardRS->ShownItem(place, 1)->text(), speed) << place;
+    }
     // Finish Lap: until the leader crosses the line.
     QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
     ASSERT_TRUE(platform::IsLoaded<frmTrack>());
