@@ -3,58 +3,77 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
+#include <future>
+#include <map>
 #include <memory>
 #include <unistd.h>
+
+#include "platform/Dialogs.h"
+#include "platform/PageEngine.h"
 
 namespace platform {
 
 namespace {
 
-// Reports are local pages: the page, its pictures and nothing else. A page that names a web address (a
-// player's name can hold anything) must not make the program reach out.
-class LocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != "file" && scheme != "data" && scheme != "qrc")
-            info.block(true);
-    }
+struct EngineLibrary {
+    CreatePageEngineFunction create = nullptr;
+    QString error;  // why it could not be loaded
 };
 
-// One profile for every view, kept in memory only: no cookies, cache or history on disk.
-QWebEngineProfile* ReportProfile()
+QString& LibraryOverride()
 {
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QCoreApplication::instance());
-        p->setHttpCacheType(QWebEngineProfile::NoCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        p->setUrlRequestInterceptor(new LocalOnly(p));
-        QWebEngineSettings* s = p->settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-        // Report pages are written as UTF-8 and name no character set of their own.
-        s->setDefaultTextEncoding("utf-8");
-        // Text a page sets in no font of its own is shown in a web browser's usual faces, not the desktop's.
-        s->setFontFamily(QWebEngineSettings::StandardFont, "Times New Roman");
-        s->setFontFamily(QWebEngineSettings::SerifFont, "Times New Roman");
-        s->setFontFamily(QWebEngineSettings::SansSerifFont, "Arial");
-        s->setFontFamily(QWebEngineSettings::FixedFont, "Courier New");
-        return p;
-    }();
-    return profile;
+    static QString path;
+    return path;
+}
+
+// The engine's library is looked for beside the running program, then in the program folder of the build
+// (tests and benchmarks run from folders of their own). Nothing from outside the program (no environment
+// variable, no file) adds a place to look.
+QString FindEngineLibrary()
+{
+    if (!LibraryOverride().isEmpty())
+        return LibraryOverride();
+    for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(VT_PAGE_ENGINE_DIR)}) {
+        const QString path = dir + "/" VT_PAGE_ENGINE_FILE;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+EngineLibrary LoadEngineLibrary(const QString& path)
+{
+    if (path.isEmpty())
+        return {nullptr, QStringLiteral(VT_PAGE_ENGINE_FILE " is not in the program folder.")};
+    QLibrary library(path);
+    // Every symbol bound now, on the loading thread, rather than one by one as the first page runs.
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load())
+        return {nullptr, library.errorString()};
+    // The library stays loaded for the life of the process: QLibrary unloads only when asked to.
+    auto create = reinterpret_cast<CreatePageEngineFunction>(library.resolve(kCreatePageEngineSymbol));
+    if (!create)
+        return {nullptr, library.errorString()};
+    return {create, {}};
+}
+
+// One load per library file for the life of the process, started on a thread of its own by a preload or run
+// on the spot by the first page view that needs it. Only the GUI thread calls this.
+std::shared_future<EngineLibrary> EngineLoad(bool background)
+{
+    static std::map<QString, std::shared_future<EngineLibrary>> loads;
+    const QString path = FindEngineLibrary();
+    const auto known = loads.find(path);
+    if (known != loads.end())
+        return known->second;
+    // Only loading and binding the library may run off the GUI thread: the engine's objects are made on it.
+    auto load = std::async(background ? std::launch::async : std::launch::deferred, LoadEngineLibrary, path).share();
+    loads.emplace(path, load);
+    return load;
 }
 
 void AddChromiumFlag(const QByteArray& flag)
@@ -76,51 +95,77 @@ void PrepareHtmlViews()
         AddChromiumFlag("--disable-gpu");
 }
 
+void PreloadHtmlViews() { EngineLoad(true); }
+
+void UsePageEngineLibrary(const QString& path) { LibraryOverride() = path; }
+
 HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    PreloadHtmlViews();
 }
 
-HtmlView::~HtmlView() = default;
+// The engine goes first, while the state its load reports reach is still whole.
+HtmlView::~HtmlView() { delete m_engine; }
 
-void HtmlView::StartEngine()
+QWidget* HtmlView::Engine() const { return m_engine ? m_engine->View() : nullptr; }
+
+bool HtmlView::StartEngine()
 {
     if (m_engine)
-        return;
-    auto* page = new QWebEnginePage(ReportProfile(), this);
-    m_engine = new QWebEngineView(this);
-    m_engine->setPage(page);
-    m_engine->setContextMenuPolicy(Qt::NoContextMenu);
-    layout()->addWidget(m_engine);
-    // The engine lays its first page out at the view's size, not at a new widget's default one.
-    layout()->activate();
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        return true;
+    if (m_unavailable)
+        return false;
+    const EngineLibrary& library = EngineLoad(false).get();
+    if (!library.create) {
+        ShowUnavailable(library.error);
+        return false;
+    }
+    m_engine = library.create(this, [this](const QUrl& url, bool ok) {
         // A page replaced before it finished reports its end too; only the last one asked for counts.
-        if (info.url() != m_url || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        if (url != m_url)
             return;
         m_loaded = true;
-        emit PageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        emit PageLoaded(ok);
     });
+    layout()->addWidget(m_engine->View());
+    // The engine lays its first page out at the view's size, not at a new widget's default one.
+    layout()->activate();
+    return true;
+}
+
+void HtmlView::ShowUnavailable(const QString& reason)
+{
+    const QString text = "The browser engine that shows report pages could not be loaded, so no page can be "
+                         "shown here.";
+    // Where the page would be, so the window does not show what lies beneath the view.
+    m_unavailable = new QLabel(text, this);
+    m_unavailable->setWordWrap(true);
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setMargin(12);
+    m_unavailable->setAutoFillBackground(true);
+    layout()->addWidget(m_unavailable);
+    MsgBox(text + "\n\n" + reason, vbExclamation);
 }
 
 bool HtmlView::Navigate(const QString& path, int /*flags*/)
 {
     m_path = path;
     m_loaded = false;
-    StartEngine();
+    if (!StartEngine())
+        return false;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         m_url = QUrl("about:blank");
-        m_engine->setHtml(QString());
+        m_engine->Clear();
         return false;
     }
     // Each page gets an address of its own, so the end of loading is told apart from that of a page it
     // replaced; the query does not change which file is read or where its pictures are found.
     m_url = QUrl::fromLocalFile(info.absoluteFilePath());
     m_url.setQuery(QString("view=%1").arg(++m_serial));
-    m_engine->load(m_url);
-    m_engine->page()->history()->clear();
+    m_engine->Load(m_url);
     return true;
 }
 
@@ -151,7 +196,7 @@ QVariant HtmlView::Evaluate(const QString& script, int timeoutMs)
         QEventLoop* loop = nullptr;
     };
     auto answer = std::make_shared<Answer>();
-    m_engine->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
+    m_engine->RunScript(script, [answer](const QVariant& value) {
         answer->value = value;
         answer->done = true;
         if (answer->loop)

@@ -5,13 +5,16 @@
 #include <QVariant>
 #include <QWidget>
 
-class QWebEngineView;
+class QLabel;
 
 // The page view of the report windows: a browser engine that shows a local HTML file, with the pictures
 // beside it, and nothing from the network. Reports rewrite the same file for every build, so each Navigate
-// reads it and its pictures again. The engine is started on the first Navigate, so a program that never
-// shows a report does not pay for it.
+// reads it and its pictures again. The engine is a library of its own (built beside the programs), loaded
+// when a page view is made and started on the first Navigate, so a program that never shows a report maps
+// none of it. When it cannot be loaded the view says so once and stays empty; the program goes on.
 namespace platform {
+
+class PageEngine;
 
 inline constexpr int navNoHistory = 2;
 
@@ -20,6 +23,14 @@ inline constexpr int navNoHistory = 2;
 // offscreen platform. Every main that may show a page view calls it first.
 void PrepareHtmlViews();
 
+// Brings the engine's library into the process on a thread of its own, so the first page does not wait for
+// it; a later load of the same library waits for this one. Every page view asks for it when it is made.
+void PreloadHtmlViews();
+
+// Tests point the page views made from now on at another library file (a missing or broken one); an empty
+// path goes back to the usual places: the running program's folder, then the program folder of the build.
+void UsePageEngineLibrary(const QString& path);
+
 class HtmlView : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +38,7 @@ public:
     ~HtmlView() override;
 
     // Shows the file at `path` as it is now. `flags` is accepted for the classic call's sake; the view keeps
-    // no history either way. False (and an empty page) when the file cannot be read.
+    // no history either way. False (and an empty page) when the file cannot be read or the engine not loaded.
     bool Navigate(const QString& path, int flags = 0);
     QString LocationPath() const { return m_path; }
 
@@ -42,16 +53,18 @@ public:
     QVariant Evaluate(const QString& script, int timeoutMs = 60000);
     // The page's text as the engine lays it out (its innerText); empty before a page has loaded.
     QString PageText();
-    // The engine's view, or null before the first Navigate.
-    QWebEngineView* Engine() const { return m_engine; }
+    // The engine's view, or null before the first Navigate (and when the engine could not be loaded).
+    QWidget* Engine() const;
 
 signals:
     void PageLoaded(bool ok);
 
 private:
-    void StartEngine();
+    bool StartEngine();
+    void ShowUnavailable(const QString& reason);
 
-    QWebEngineView* m_engine = nullptr;
+    PageEngine* m_engine = nullptr;
+    QLabel* m_unavailable = nullptr;
     QString m_path;
     QUrl m_url;
     int m_serial = 0;

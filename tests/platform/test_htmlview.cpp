@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "platform/Dialogs.h"
 #include "platform/HtmlView.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace platform;
 
@@ -99,4 +102,30 @@ TEST(HtmlView, NothingIsFetchedFromTheNetwork)
     ASSERT_TRUE(view.WaitLoaded());
     EXPECT_EQ(view.PageText().trimmed(), "Local");
     EXPECT_FALSE(server.waitForNewConnection(500));
+}
+
+// Without its engine (the library missing, or a file that is no library) a page view says so once, shows no
+// page and leaves the program running.
+TEST(HtmlView, SaysOnceWhenTheEngineCannotBeLoaded)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("TempHTML.html");
+    WriteFile(page, "<HTML><BODY>Page</BODY></HTML>");
+    const QString broken = dir.filePath("libbroken.so");
+    WriteFile(broken, "not a library");
+    struct Restore {
+        ~Restore() { UsePageEngineLibrary({}); }
+    } restore;
+    for (const QString& library : {dir.filePath("libmissing.so"), broken}) {
+        UsePageEngineLibrary(library);
+        testsupport::Script().AnswerMsgBox(vbOK, "could not be loaded");
+        HtmlView view;
+        EXPECT_FALSE(view.Navigate(page));
+        ASSERT_FALSE(testsupport::Script().messages.empty());
+        EXPECT_TRUE(testsupport::Script().messages.back().prompt.contains(QFileInfo(library).fileName()));
+        EXPECT_FALSE(view.Navigate(page));  // a second message would fail the test
+        EXPECT_EQ(view.Engine(), nullptr);
+        EXPECT_EQ(view.PageText(), "");
+        EXPECT_EQ(view.LocationPath(), page);
+    }
 }

@@ -269,6 +269,36 @@ TEST_F(ReportsTest, BoxScoreWindowSavesAndSwitches)
     EXPECT_EQ(g_CarTopSpeed[2], 200);
 }
 
+// Without the page view's engine the window says so, and the text view and saving both formats still work.
+TEST_F(ReportsTest, BoxScoreWindowWithoutThePageEngine)
+{
+    SetUpFinishedRace();
+    QDir().mkpath(g_AppFolder + "Reports");
+    struct Restore {
+        ~Restore() { platform::UsePageEngineLibrary({}); }
+    } restore;
+    platform::UsePageEngineLibrary(g_AppFolder + "libmissing.so");
+    testsupport::ScriptedDialogs& dialogs = testsupport::Script();
+    dialogs.AnswerMsgBox(platform::vbOK, "could not be loaded");
+    frmBoxScore window(frmBoxScore::Kind::FinalStandings, [](const BoxScoreOptions& o, platform::RichTextBox& b) {
+        return BuildRaceBoxScore({}, o, b);
+    });
+    window.mnuViewLapByLap->trigger();  // a rebuild says nothing again
+    window.mnuFormatRTF->trigger();
+    EXPECT_TRUE(window.rtbBoxScore->isVisibleTo(&window));
+    EXPECT_TRUE(window.rtbBoxScore->toPlainText().contains("Ann <A&B>"));
+    const QString rtf = g_AppFolder + "Reports/box.rtf", html = g_AppFolder + "Reports/box.html";
+    dialogs.AnswerFileDialog(rtf);
+    window.SaveBoxScore();
+    window.mnuFormatHTML->trigger();
+    dialogs.AnswerFileDialog(html);
+    window.SaveBoxScore();
+    QFile saved(rtf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("{\\rtf"));
+    EXPECT_TRUE(Lines(html).join("\n").contains("Ann &lt;A&amp;B&gt;"));
+}
+
 TEST_F(ReportsTest, PracticeReportListsLapsAndMarksTheBest)
 {
     g_RaceMode = "Practice";
