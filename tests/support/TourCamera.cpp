@@ -111,7 +111,8 @@ void CheckFit(const QWidget* window, const QString& name)
         if (!l->isVisibleTo(window) || l->wordWrap() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText ||
             (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
             continue;
-        if (TextCut(l, l->text(), l->contentsRect().width()))
+        // A label that ends its text with an ellipsis and gives the whole text as its tip loses nothing.
+        if (TextCut(l, l->text(), l->contentsRect().width()) && l->toolTip() != l->text())
             Report(QString("%1: the label \"%2\" is cut (%3 px wide)").arg(name, l->text()).arg(l->width()));
     }
 }

@@ -85,11 +85,10 @@ double Luminance(QColor c)
     return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
 }
 
-double Contrast(QColor a, QColor b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The contrast of two luminances.
+double Ratio(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+double Contrast(QColor a, QColor b) { return Ratio(Luminance(a), Luminance(b)); }
 
 // The contrast words need to be read easily (the common accessibility guideline asks 4.5:1), with a little to
 // spare so rounding never drops below it.
@@ -316,7 +315,7 @@ QString DimInk(const Sight& sight)
     for (size_t i = 0; i < inks.size(); ++i) {
         const double l = Luminance(QColor(inks[i]));
         const bool onItsSide = light ? l > behind : l < behind;
-        if (onItsSide && (std::max(l, behind) + 0.05) / (std::min(l, behind) + 0.05) >= kDimmed)
+        if (onItsSide && Ratio(l, behind) >= kDimmed)
             return QString("%1%2").arg(kind).arg(i);
     }
     return QString("%1%2").arg(kind).arg(inks.size() - 1);

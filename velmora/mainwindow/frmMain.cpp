@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHelpEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -19,7 +18,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -59,8 +57,6 @@ using platform::Unload;
 
 namespace {
 
-constexpr int kFrameWidthTwips = 8655;
-
 // A status-bar panel that asks for room for its whole text and, when the bar cannot give it (a season with a
 // very long name), ends the text with an ellipsis and offers the whole text as a tip. text() stays whole.
 class StatusPanel : public QLabel {
@@ -83,26 +79,19 @@ protected:
         QPainter p(this);
         drawFrame(&p);
         const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        // The tip holds the whole text exactly while the panel shows it cut.
+        setToolTip(shown == text() ? QString() : text());
         p.setPen(palette().color(foregroundRole()));
-        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, Shown(room.width()));
-    }
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::ToolTip) {
-            if (Shown(contentsRect().width()) != text())
-                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QLabel::event(e);
+        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 
 private:
-    QString Shown(int width) const { return fontMetrics().elidedText(text(), Qt::ElideRight, width); }
-
     int m_MinimumWidth;
 };
+
+constexpr int kFrameWidthTwips = 8655;
+
 constexpr int kFrameHeightTwips = 2175;
 constexpr int kButtonWidthTwips = 1815;
 constexpr int kButtonHeightTwips = 2055;

@@ -12,9 +12,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTextEdit>
-#include <QToolTip>
-#include <QApplication>
-#include <QHelpEvent>
 
 #include "platform/Forms.h"
 #include "support/ProgramFolder.h"
@@ -207,11 +204,9 @@ TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
         EXPECT_LE(w.minimumSizeHint().width(), 1366);
         EXPECT_EQ(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(text), c.whole)
             << panel->width();
-        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), panel->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(panel, &tip);
-        EXPECT_EQ(QToolTip::text(), c.whole ? QString() : text) << c.name.left(30).toStdString();
+        w.grab();  // drawn as the player sees it, which decides the tip
+        EXPECT_EQ(panel->toolTip(), c.whole ? QString() : text) << c.name.left(30).toStdString();
     }
-    QToolTip::hideText();
 }
 
 TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
