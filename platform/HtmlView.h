@@ -18,9 +18,9 @@ class PageEngine;
 
 inline constexpr int navNoHistory = 2;
 
-// Settings the engine needs before the application object exists: contexts shared with the engine, the
-// sandbox off when running as root (Chromium refuses to start otherwise) and software drawing on the
-// offscreen platform. Every main that may show a page view calls it first.
+// Settings the engine needs before the application object exists: the sandbox off when running as root
+// (Chromium refuses to start otherwise) and software drawing on the offscreen platform. Every main that may
+// show a page view calls it first. (The OpenGL context the engine shares is made with the first page view.)
 void PrepareHtmlViews();
 
 // Brings the engine's library into the process on a thread of its own, so the first page does not wait for
