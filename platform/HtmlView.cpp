@@ -118,15 +118,16 @@ void PrepareHtmlViews()
         AddChromiumFlag("--disable-gpu");
 }
 
-void PreloadHtmlViews() { EngineLoad(true); }
-
 void UsePageEngineLibrary(const QString& path) { LibraryOverride() = path; }
 
 HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PreloadHtmlViews();
+    // A window that holds a page view may soon show a page (the race window's final standings come at the
+    // end of its race): the engine's library is brought in now, on a thread of its own, so that page does
+    // not wait for it.
+    EngineLoad(true);
 }
 
 // The engine goes first, while the state its load reports reach is still whole.
