@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <future>
@@ -14,6 +15,12 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PageEngine.h"
+
+QT_BEGIN_NAMESPACE
+// Qt's hook for the context every OpenGL context of the application shares with (the browser engine's own
+// start-up sets it the same way).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace platform {
 
@@ -61,6 +68,22 @@ EngineLibrary LoadEngineLibrary(const QString& path)
     return {create, {}};
 }
 
+// The engine draws in contexts shared with the application's. Asked for before the application object
+// exists, Qt makes that shared context at start-up, which brings the whole OpenGL driver into every start;
+// made here, it is paid only by a program that makes a page view. It must exist before the engine's library
+// is loaded off the GUI thread: without it the library would make it on loading, which only the GUI thread may.
+void ShareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // Kept for the life of the process, as the one Qt makes at start-up would be.
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
 // One load per library file for the life of the process, started on a thread of its own by a preload or run
 // on the spot by the first page view that needs it. Only the GUI thread calls this.
 std::shared_future<EngineLibrary> EngineLoad(bool background)
@@ -70,6 +93,7 @@ std::shared_future<EngineLibrary> EngineLoad(bool background)
     const auto known = loads.find(path);
     if (known != loads.end())
         return known->second;
+    ShareOpenGLContexts();
     // Only loading and binding the library may run off the GUI thread: the engine's objects are made on it.
     auto load = std::async(background ? std::launch::async : std::launch::deferred, LoadEngineLibrary, path).share();
     loads.emplace(path, load);
@@ -88,14 +112,11 @@ void AddChromiumFlag(const QByteArray& flag)
 
 void PrepareHtmlViews()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (geteuid() == 0 && qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty())
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         AddChromiumFlag("--disable-gpu");
 }
-
-void PreloadHtmlViews() { EngineLoad(true); }
 
 void UsePageEngineLibrary(const QString& path) { LibraryOverride() = path; }
 
@@ -103,7 +124,10 @@ HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PreloadHtmlViews();
+    // A window that holds a page view may soon show a page (the race window's final standings come at the
+    // end of its race): the engine's library is brought in now, on a thread of its own, so that page does
+    // not wait for it.
+    EngineLoad(true);
 }
 
 // The engine goes first, while the state its load reports reach is still whole.

@@ -10,22 +10,18 @@ class QLabel;
 // The page view of the report windows: a browser engine that shows a local HTML file, with the pictures
 // beside it, and nothing from the network. Reports rewrite the same file for every build, so each Navigate
 // reads it and its pictures again. The engine is a library of its own (built beside the programs), loaded
-// when a page view is made and started on the first Navigate, so a program that never shows a report maps
-// none of it. When it cannot be loaded the view says so once and stays empty; the program goes on.
+// when a page view is made and started on the first Navigate, so a program that makes no page view maps none
+// of it. When it cannot be loaded the view says so once and stays empty; the program goes on.
 namespace platform {
 
 class PageEngine;
 
 inline constexpr int navNoHistory = 2;
 
-// Settings the engine needs before the application object exists: contexts shared with the engine, the
-// sandbox off when running as root (Chromium refuses to start otherwise) and software drawing on the
-// offscreen platform. Every main that may show a page view calls it first.
+// Settings the engine needs before the application object exists: the sandbox off when running as root
+// (Chromium refuses to start otherwise) and software drawing on the offscreen platform. Every main that may
+// show a page view calls it first. (The OpenGL context the engine shares is made with the first page view.)
 void PrepareHtmlViews();
-
-// Brings the engine's library into the process on a thread of its own, so the first page does not wait for
-// it; a later load of the same library waits for this one. Every page view asks for it when it is made.
-void PreloadHtmlViews();
 
 // Tests point the page views made from now on at another library file (a missing or broken one); an empty
 // path goes back to the usual places: the running program's folder, then the program folder of the build.

@@ -1,5 +1,5 @@
-// The browser engine behind the page view, built as a library of its own: the page view loads it when it first
-// shows a page, so the engine's libraries are mapped only in a process that shows one.
+// The browser engine behind the page view, built as a library of its own: the page view loads it when a page
+// view is made, so the engine's libraries are mapped only in a process that may show a page.
 #include <QCoreApplication>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
