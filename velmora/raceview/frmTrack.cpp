@@ -1240,8 +1240,10 @@ void frmTrack::SetBusyPointer(bool busy)
 
 void frmTrack::SetTabAvailable(int tab, bool available)
 {
-    // Asked at every phase end; setting a tab as it already is would lay the tab strip out and draw it again.
-    if (SSTab2->isTabVisible(tab) == available && SSTab2->isTabEnabled(tab) == available)
+    // Asked at every phase end; setting a tab as it already is would lay the tab strip out and draw it again
+    // (a hidden tab that is somehow current still gives its place up).
+    if (SSTab2->isTabVisible(tab) == available && SSTab2->isTabEnabled(tab) == available &&
+        (available || SSTab2->currentIndex() != tab))
         return;
     SSTab2->setTabVisible(tab, available);
     SSTab2->setTabEnabled(tab, available);
