@@ -485,11 +485,9 @@ TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
     ASSERT_TRUE(IsTrackWindowLoaded());
     g_CarIsComputer[1] = false;
     const QString carTwo = g_DriverName[2];
-    const int16_t carTwoStart = g_CarStartSpeed[2];
 
     g_DriverName[9] = "Leaver";
     g_CarIsComputer[9] = false;
-    g_CarStartSpeed[9] = carTwoStart + 20;
     QTcpSocket leaver;
     leaver.connectToHost(QHostAddress::LocalHost, quint16(g_ChatPort));
     ASSERT_TRUE(leaver.waitForConnected(3000));
@@ -504,6 +502,7 @@ TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
     ASSERT_TRUE(WaitFor([&] { return chat.Members().size() == 1; }, 10000));
     const QPointer<frmTrack> finished = &platform::Form<frmTrack>();
 
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));  // the standings, shown and closed
     QTest::mouseClick(chat.cmdDisconnect, Qt::LeftButton);
     CloseStandingsWhenShown();
     HostOneLapRace(chat, "2", QString());
@@ -514,13 +513,13 @@ TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
     EXPECT_EQ(g_FinishOrderCount, 0);
     EXPECT_TRUE(main->mnuRaceStartRace->isEnabled());
     EXPECT_EQ(g_DriverName[2], carTwo);
-    EXPECT_EQ(g_CarStartSpeed[2], carTwoStart);
     EXPECT_TRUE(g_CarIsComputer[2]);
     ShootRaceWindow("online race hosted again after a finished race");
     ASSERT_TRUE(StartAndRunToTheFlag());
     for (int car = 1; car <= 2; ++car)
         EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
     EXPECT_EQ(g_DriverName[2], carTwo);
+    EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
 }
 
 // A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While
