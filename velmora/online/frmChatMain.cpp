@@ -793,8 +793,9 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
     if (tag == "[STARTSIP]") {
         // Only a car whose speed the host still waits for may send one, and only its own: before the start or
         // after the flag a block would only carry that player's values into the race unasked.
-        if (car <= std::min<int>(g_CarCount, vdata::kMaxCars) && !g_CarIsComputer[car] && !g_CarSpeedReceived[car] && g_SpeedPhase &&
-            !g_MovementPhase && g_OnlineGame && !g_RaceOver)
+        // A computer car's speed is the host's own to plan, whoever sits on its connection.
+        if (car <= std::min<int>(g_CarCount, vdata::kMaxCars) && !g_CarIsComputer[car] && !g_CarSpeedReceived[car] &&
+            g_SpeedPhase && !g_MovementPhase && g_OnlineGame && !g_RaceOver)
             m_speedBlocks[index] = QStringList();
         return;
     }
