@@ -246,6 +246,8 @@ void frmChatMain::Form_Load()
 
 void frmChatMain::Form_Unload()
 {
+    if (m_Hosting)
+        ReleaseEveryCar();
     sckConnect->Close();
     for (TcpSocket* s : sckConnection)
         s->Close();
@@ -329,6 +331,7 @@ void frmChatMain::cmdHost_Click()
     g_OnlineHost = true;
     m_AwaitedCar = 0;
     m_CarsBeforeJoin.clear();
+    m_RaceStarted = false;
     ClearStuff();
     sckConnect->Close();
     TcpSocket* listener = sckConnection[0];
@@ -347,6 +350,11 @@ void frmChatMain::cmdHost_Click()
     cmdKick->show();
     g_OnlineGame = true;
     g_RaceMode = "Single";
+    // A race finished before is over for good: the one set up now starts as after a fresh start, its grid
+    // placed and its qualifying run, with no finishers of the last one on its board.
+    g_RaceOver = g_EndRaceRequested = false;
+    g_SpeedPhase = g_MovementPhase = false;
+    g_FinishedCars = g_FinishOrderCount = 0;
     if (!HostSetup()()) {
         cmdDisconnect_Click();
         g_OnlineGame = false;
@@ -362,6 +370,9 @@ void frmChatMain::cmdConnect_Click()
     OpenConnection();
     m_Hosting = false;
     g_OnlineHost = false;
+    // The host names this player's car when it takes him into its race; until then he has none.
+    g_OnlineLocalCar = 0;
+    lblOnlineCCNumber->setText("Not Entered");
     ClearStuff();
     UpdateStatus("Connecting...");
     sckConnect->Close();
@@ -389,6 +400,10 @@ void frmChatMain::cmdConnect_Click()
 void frmChatMain::cmdDisconnect_Click()
 {
     const bool joined = !m_Hosting && (sckConnect->State() != TcpSocket::sckClosed || g_OnlineGame);
+    // The players go with their connections, and so do their cars.
+    if (m_Hosting)
+        ReleaseEveryCar();
+    m_RaceStarted = false;
     sckConnect->Close();
     for (int i = 0; i <= m_MaxConnection; ++i)
         DropConnection(i);
@@ -502,8 +517,12 @@ void frmChatMain::sckConnection_Close(int index)
 {
     DropConnection(index);
     const QString name = sConnectionName(index);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        // Never a member, yet his set-up may have taken a car.
+        if (m_CarsBeforeJoin.count(index))
+            PlayerLeft(index);
         return;
+    }
     UpdateStatus(name + " disconnected.");
     RemoveName(index);
     SendToAll("[Disconnected]" + sFormatSend(index), false);
@@ -708,11 +727,12 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             RemoveName(*who);
         }
     } else if (tag == "[CRS]") {
-        if (fromClient && index + 1 <= vdata::kMaxCars) {
+        // A player who joins a race already under way takes no car of it: he may watch and chat.
+        if (fromClient && index + 1 <= vdata::kMaxCars && !RaceInProgress()) {
             // The slot's own car is kept: it is given back if this player leaves before racing it.
             const CarRecord before = CarRecord::FromCar(index + 1);
             if (ReadCRSValues(index + 1, params)) {
-                m_CarsBeforeJoin.try_emplace(index, before);
+                m_CarsBeforeJoin.try_emplace(index, JoinedCar{before});
                 SendToPerson("[ONLINECC]" + sFormatSend(index + 1), index);
             }
         }
@@ -773,8 +793,9 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
     if (tag == "[STARTSIP]") {
         // Only a car whose speed the host still waits for may send one, and only its own: before the start or
         // after the flag a block would only carry that player's values into the race unasked.
-        if (car <= std::min<int>(g_CarCount, vdata::kMaxCars) && !g_CarSpeedReceived[car] && g_SpeedPhase &&
-            !g_MovementPhase && g_OnlineGame && !g_RaceOver)
+        // A computer car's speed is the host's own to plan, whoever sits on its connection.
+        if (car <= std::min<int>(g_CarCount, vdata::kMaxCars) && !g_CarIsComputer[car] && !g_CarSpeedReceived[car] &&
+            g_SpeedPhase && !g_MovementPhase && g_OnlineGame && !g_RaceOver)
             m_speedBlocks[index] = QStringList();
         return;
     }

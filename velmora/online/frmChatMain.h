@@ -90,6 +90,11 @@ public:
     void SteeringSequence();
     // The car whose end-of-cycle snapshot the host waits for (0: none).
     int AwaitedCar() const { return m_AwaitedCar; }
+    // The host has started its race: the joined players' cars in it are raced from now on, and a player who
+    // joins from now until the flag takes no car.
+    void RaceStarted();
+    // Runs the action once no modal box or nested event loop is open.
+    void WhenIdle(const std::function<void()>& action);
 
     // Member commands.
     void cmdKick_Click();
@@ -148,11 +153,14 @@ private:
     void ReportBadBlock(int index, const QString& why);
     void ClearDraw();
     void PlayerLeft(int index);
+    // A departed player's car: given back if he never raced it, else driven by the computer from now on.
+    // True when the car was in the race the host runs.
+    bool ReleaseCar(int index);
+    void ReleaseEveryCar();
+    bool RaceInProgress() const;
     void RelayPrivateMessage(const QString& params, int index);
     bool ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender);
     void EndJoinedRace();
-    // Runs the action once no modal box or nested event loop is open.
-    void WhenIdle(const std::function<void()>& action);
     void Walk();
     void EndMovementPhase();
 
@@ -185,8 +193,13 @@ private:
     void ShowInLog(TutorialLog& log, const QString& text);
     static QStringList LogLines(const TutorialLog& log);
     // Per connection, the car its player's set-up replaced: the host's own, given back to the computer if the
-    // player leaves before the race.
-    std::map<int, CarRecord> m_CarsBeforeJoin;
+    // player leaves without having raced it.
+    struct JoinedCar {
+        CarRecord before;
+        bool raced = false;
+    };
+    std::map<int, JoinedCar> m_CarsBeforeJoin;
+    bool m_RaceStarted = false;
     int m_AwaitedCar = 0;
     bool m_InTurnControl = false;
     bool m_CheckAgain = false;

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <set>
 
 #include "platform/Forms.h"
 #include "platform/Paths.h"
@@ -384,28 +386,62 @@ void frmChatMain::EndMovementPhase()
     }
 }
 
+bool frmChatMain::RaceInProgress() const { return m_RaceStarted && !g_RaceOver; }
+
+void frmChatMain::RaceStarted()
+{
+    m_RaceStarted = true;
+    for (auto& [index, joined] : m_CarsBeforeJoin)
+        joined.raced = index + 1 <= g_CarCount;
+}
+
+bool frmChatMain::ReleaseCar(int index)
+{
+    const int car = index + 1;
+    if (!IsCar(car))
+        return false;
+    const auto joined = m_CarsBeforeJoin.find(index);
+    if (joined != m_CarsBeforeJoin.end()) {
+        const JoinedCar left = joined->second;
+        m_CarsBeforeJoin.erase(joined);
+        if (!left.raced) {
+            // He never raced it: nothing of his set-up stays in the host's car table.
+            left.before.ToCar(car);
+            g_CarIsComputer[car] = true;
+            g_CarIsComputerAtStart[car] = true;
+            g_CarSpeedReceived[car] = false;
+            return false;
+        }
+    }
+    if (car > g_CarCount)
+        return false;
+    // His car stays in the race under his name, so the standings keep what he did; nobody is left to drive
+    // it but the computer, in this race and in any later one.
+    g_CarIsComputer[car] = true;
+    g_CarIsComputerAtStart[car] = true;
+    return true;
+}
+
+void frmChatMain::ReleaseEveryCar()
+{
+    std::set<int> players;
+    for (const auto& [index, joined] : m_CarsBeforeJoin)
+        players.insert(index);
+    for (int k = 0; k < lstConnections->count(); ++k)
+        players.insert(lstConnections->item(k)->data(Qt::UserRole).toInt());
+    for (const int index : players)
+        if (index >= 1)
+            ReleaseCar(index);
+}
+
 // A player who leaves in the middle of a race leaves his car to the computer, so the others race on.
 void frmChatMain::PlayerLeft(int index)
 {
     m_turnBlocks.erase(index);
     m_speedBlocks.erase(index);
     const int car = index + 1;
-    const auto before = m_CarsBeforeJoin.find(index);
-    if (before != m_CarsBeforeJoin.end()) {
-        // Gone before the race: nothing of his set-up stays in the host's car table.
-        const bool raced = g_SpeedPhase || g_MovementPhase || g_RaceOver;
-        if (!raced && IsCar(car)) {
-            before->second.ToCar(car);
-            g_CarIsComputer[car] = true;
-            g_CarIsComputerAtStart[car] = true;
-            g_CarSpeedReceived[car] = false;
-        }
-        m_CarsBeforeJoin.erase(before);
-    }
-    if (!g_OnlineHost || !g_OnlineGame || !IsCar(car) || car > g_CarCount)
+    if (!ReleaseCar(index) || !HostRunsRace() || !RaceInProgress())
         return;
-    g_CarIsComputer[car] = true;
-    g_CarIsComputerAtStart[car] = true;
     if (m_AwaitedCar == car) {
         m_AwaitedCar = 0;
         --g_TurnIndex;

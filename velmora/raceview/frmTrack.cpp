@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -38,6 +39,7 @@
 #include "velmora/engine/TurnAdvance.h"
 #include "velmora/engine/modAIRoutines.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/online/frmChatMain.h"
 #include "velmora/raceview/HighlightList.h"
 #include "velmora/raceview/RaceViewArt.h"
 #include "velmora/racefiles/modRaceFiles.h"
@@ -2167,6 +2169,15 @@ void frmTrack::ShowFinalStandings()
     // what they are.
     SetLapCaptions(LapCaption());
     FlushPendingDrawing();
+    // Online the box waits until the line being handled is done: the race's last snapshot goes out first, and
+    // the chat goes on while the box is open.
+    if (g_OnlineGame && platform::IsLoaded<frmChatMain>()) {
+        platform::Form<frmChatMain>().WhenIdle([view = QPointer<frmTrack>(this)] {
+            if (view && !view->m_Unloaded)
+                ShowFinalStandingsWindow(g_Highlights);
+        });
+        return;
+    }
     ShowFinalStandingsWindow(g_Highlights);
 }
 

@@ -30,8 +30,10 @@ void frmTrack::OnlineRaceStarted()
     for (int car = 0; car <= vdata::kMaxCars; ++car)
         g_CarSpeedReceived[car] = false;
     g_CurrentCar = 1;
-    if (frmChatMain* chat = Chat())
+    if (frmChatMain* chat = Chat()) {
+        chat->RaceStarted();
         chat->Send_Winsock_TIP();
+    }
     g_CurrentCar = g_OnlineLocalCar;
     frameSteering->hide();
     picDashboard->setEnabled(true);

@@ -263,7 +263,9 @@ TEST_F(OnlineTest, ChatSettingsFileAndPortDialog)
     EXPECT_EQ(platform::GetPrivateProfileString("Velmora 2007", "Tutorial", "", frmChatMain::SettingsFile()), "0");
     EXPECT_EQ(platform::GetPrivateProfileString("Velmora 2007", "Port", "", frmChatMain::SettingsFile()),
               QString::number(freePort));
+    const int port = g_ChatPort;
     auto again = NewWindow();
+    g_ChatPort = port;
     EXPECT_TRUE(again->lstSent->isHidden());
     EXPECT_EQ(g_ChatPort, freePort);
 }
@@ -375,4 +377,111 @@ TEST_F(OnlineTest, OverLongFinishedLineIsNotRelayed)
     QTest::qWait(50);
     EXPECT_EQ(host->DialogText(), "");
     EXPECT_EQ(bob->DialogText(), "");
+}
+
+// A player's car once he has gone, however he goes: given back when he never raced it, and driven by the computer
+// from then on, still under his name, when he did. Either way the host never waits for it again.
+TEST_F(OnlineTest, ADepartedPlayersCarIsGivenBackOrDrivenByTheComputer)
+{
+    enum class Leaves { ByHimself, Kicked, HostDisconnects };
+    struct Case {
+        const char* what;
+        int carsRacing;  // his car is car 2
+        bool started;
+        Leaves leaves;
+        bool raced;
+    };
+    const Case cases[] = {
+        {"outside the field of a running race", 1, true, Leaves::ByHimself, false},
+        {"outside the field, kicked", 1, true, Leaves::Kicked, false},
+        {"in a running race", 2, true, Leaves::ByHimself, true},
+        {"in the field, the host leaves before the start", 2, false, Leaves::HostDisconnects, false},
+        {"in a running race the host leaves", 2, true, Leaves::HostDisconnects, true},
+    };
+    g_DriverName[9] = "Bob";
+    g_CarIsComputer[9] = false;
+    g_CarStartSpeed[9] = 120;
+    const QByteArray joins = "[Joined]Bob\r\n[CRS]" + online::CarSetupValues(9).join(',').toLatin1() + "\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_CarCount = int16_t(c.carsRacing);
+        g_SpeedPhase = false;
+        g_DriverName[2] = "Comp Two";
+        g_CarIsComputer[2] = g_CarIsComputerAtStart[2] = true;
+        g_CarStartSpeed[2] = 80;
+        g_DriverName[1] = "Ann";
+        g_CarIsComputer[1] = false;  // the host's own speed is still to come: nobody moves here
+        auto host = NewHost();
+        RawPeer bob(g_ChatPort);  // connection 1, car 2
+        bob.Send(joins);
+        ASSERT_TRUE(WaitFor([&] { return bob.got.contains("[ONLINECC]0000000002"); }));
+        ASSERT_EQ(g_DriverName[2], "Bob");
+        ASSERT_FALSE(g_CarIsComputer[2]);
+        if (c.started) {
+            host->RaceStarted();
+            g_SpeedPhase = true;
+        }
+        if (c.leaves == Leaves::ByHimself) {
+            bob.socket.disconnectFromHost();
+        } else if (c.leaves == Leaves::Kicked) {
+            host->lstConnections->item(1)->setSelected(true);
+            host->cmdKick_Click();
+        } else {
+            host->cmdDisconnect_Click();
+        }
+        ASSERT_TRUE(WaitFor([&] { return host->Members().size() <= 1; }));
+        EXPECT_EQ(g_DriverName[2], c.raced ? "Bob" : "Comp Two");
+        EXPECT_EQ(g_CarStartSpeed[2], c.raced ? 120 : 80);
+        EXPECT_TRUE(g_CarIsComputer[2]);
+        EXPECT_TRUE(g_CarIsComputerAtStart[2]);
+        EXPECT_FALSE(g_CarSpeedReceived[2]);
+        g_SpeedPhase = false;
+    }
+}
+
+// A player who joins while the race runs takes no car of it (the car keeps its driver, and a speed block for it is
+// not taken), yet hears the chat; a copy that raced before joins without a car number until the host gives one.
+TEST_F(OnlineTest, ALateJoinerTakesNoCarOfTheRunningRace)
+{
+    g_CarCount = 3;
+    g_DriverName[2] = "Comp Two";
+    g_CarIsComputer[2] = g_CarIsComputerAtStart[2] = true;
+    g_CarSpeed[2] = 60;
+    g_DriverName[9] = "Late";
+    const QString setup = online::CarSetupValues(9).join(',');
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    host->RaceStarted();
+    g_SpeedPhase = true;
+
+    RawPeer late(g_ChatPort);  // connection 1, car 2
+    late.Send(("[Joined]Late\r\n[CRS]" + setup + "\r\n").toLatin1());
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
+    g_CarSpeed[2] = 140;
+    late.SendLines(online::SpeedBlockLines(2));
+    g_CarSpeed[2] = 60;
+    late.SendLines({"[Message]Late: hello"});
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText() == "Late: hello"; }));
+    host->txtMessage->setText("welcome");
+    host->cmdSend_Click();
+    ASSERT_TRUE(WaitFor([&] { return late.got.contains("[Message]HOST: Ann: welcome"); }));
+    EXPECT_FALSE(late.got.contains("[ONLINECC]"));
+    EXPECT_EQ(g_DriverName[2], "Comp Two");
+    EXPECT_TRUE(g_CarIsComputer[2]);
+    EXPECT_EQ(g_CarSpeed[2], 60);
+    EXPECT_FALSE(g_CarSpeedReceived[2]);
+    EXPECT_FALSE(QFile::exists(g_AppFolder + "Online Files/OnlineA2.sip"));
+    late.socket.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 1; }));
+    EXPECT_EQ(g_DriverName[2], "Comp Two");
+
+    const int port = g_ChatPort;
+    auto again = NewWindow();
+    g_ChatPort = port;
+    g_OnlineLocalCar = 3;  // his car in a race he played before
+    again->lblOnlineCCNumber->setText("3");
+    again->cmdConnect_Click();
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2 && again->Members().size() == 2; }));
+    EXPECT_EQ(again->lblOnlineCCNumber->text(), "Not Entered");
+    EXPECT_EQ(g_OnlineLocalCar, 0);
 }

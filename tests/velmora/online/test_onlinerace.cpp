@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -25,6 +26,7 @@
 #include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/online/ChatProtocol.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/Snapshot.h"
 #include "platform/TcpSocket.h"
@@ -232,6 +234,19 @@ protected:
         return chat;
     }
 
+    // The hosting person's network window on a free port, the race to come seeded and shown without pauses.
+    frmChatMain& OpenHostsChat(unsigned seed)
+    {
+        g_DriverName[1] = "Hostess";
+        g_CarMoveDelay = 0;
+        platform::Randomize(seed);
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        const int port = probe.serverPort();
+        probe.close();
+        return OpenChatOnPort(port);
+    }
+
     // A line typed into the chat and sent, by the button or by Enter.
     static void Say(frmChatMain& chat, const QString& text, bool byEnter)
     {
@@ -240,6 +255,49 @@ protected:
             QTest::keyClick(chat.txtMessage, Qt::Key_Return);
         else
             QTest::mouseClick(chat.cmdSend, Qt::LeftButton);
+    }
+
+    // Host presses Host: a new race over one lap of `cars` cars, with the track chosen (or, with an empty name, the
+    // one chosen last), then the host's car, each confirmed with OK.
+    static void HostOneLapRace(frmChatMain& chat, const QString& cars, const QString& track = "Ashcombe Park.trk")
+    {
+        frmChatMain::HostSetup() = kPlayersHostSetup;
+        testsupport::Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        testsupport::Script().ScriptModal("frmRaceSetup", [cars, track](QDialog& d) {
+            auto& setup = static_cast<frmRaceSetup&>(d);
+            Pick(setup.cmbCarsRacing, cars);
+            Pick(setup.cmbTotalLaps, "1");
+            Pick(setup.cmbQualifying, "Start Speed");
+            if (setup.chkWeatherEnabled->isChecked())
+                QTest::mouseClick(setup.chkWeatherEnabled, Qt::LeftButton);
+            if (!track.isEmpty()) {
+                testsupport::Script().ScriptModal("frmTrackLoad", [track](QDialog& c) { ChooseTrack(c, track); });
+                QTest::mouseClick(setup.cmdRSLoadTrack, Qt::LeftButton);
+            }
+            QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
+        });
+        ConfirmCarSetup();
+        QTest::mouseClick(chat.cmdHost, Qt::LeftButton);
+    }
+
+    // The host's person runs the race from START to the flag, leaving every speed and move to Auto Pilot;
+    // `eachSpeed` runs at each of his speed choices. False if the race does not end in time.
+    static bool StartAndRunToTheFlag(const std::function<void()>& eachSpeed = [] {})
+    {
+        testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
+            d.findChild<QPushButton*>("Command1")->click();
+        });
+        frmTrack& track = platform::Form<frmTrack>();
+        EXPECT_TRUE(track.picStartRace->isVisible());
+        QTest::mouseClick(track.cmdStartRaceButton, Qt::LeftButton);
+        return WaitFor(
+            [&] {
+                PlayOnce(eachSpeed, [] { return true; });
+                return g_RaceOver;
+            },
+            60000);
     }
 
     static void CloseStandingsWhenShown()
@@ -317,34 +375,8 @@ TEST_F(OnlineRace, JoinedPlayer)
 
 TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
 {
-    g_DriverName[1] = "Hostess";
-    g_CarMoveDelay = 0;
-    platform::Randomize(4242);
-    int port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-    frmChatMain& chat = OpenChatOnPort(port);
-    // Hosting sets the race up: a new race of three cars over one lap, its track, then the host's car.
-    frmChatMain::HostSetup() = kPlayersHostSetup;
-    testsupport::Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
-        QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
-    testsupport::Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
-        auto& setup = static_cast<frmRaceSetup&>(d);
-        Pick(setup.cmbCarsRacing, "3");
-        Pick(setup.cmbTotalLaps, "1");
-        Pick(setup.cmbQualifying, "Start Speed");
-        if (setup.chkWeatherEnabled->isChecked())
-            QTest::mouseClick(setup.chkWeatherEnabled, Qt::LeftButton);
-        testsupport::Script().ScriptModal("frmTrackLoad", [](QDialog& c) { ChooseTrack(c, "Ashcombe Park.trk"); });
-        QTest::mouseClick(setup.cmdRSLoadTrack, Qt::LeftButton);
-        QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
-    });
-    ConfirmCarSetup();
-    QTest::mouseClick(chat.cmdHost, Qt::LeftButton);
+    frmChatMain& chat = OpenHostsChat(4242);
+    HostOneLapRace(chat, "3");
     ASSERT_TRUE(g_OnlineHost);
     ASSERT_TRUE(IsTrackWindowLoaded());
     EXPECT_EQ(g_CarCount, 3);
@@ -364,7 +396,15 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
         << chat.StatusText().toStdString() << child.readAll().toStdString();
     g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     g_CarIsComputer[3] = true;
-    CloseStandingsWhenShown();
+    // While the host's final standings are open, the joined player has the race's last snapshot: he sees the end
+    // and says so, and the host reads it under the open box.
+    bool heardUnderTheStandings = false;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        heardUnderTheStandings = WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 30000);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+    });
     testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
         d.findChild<QPushButton*>("Command1")->click();
     });
@@ -406,6 +446,7 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     // The client sees the race through to its end and says so; then the host leaves.
     EXPECT_TRUE(WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 60000))
         << chat.DialogText().toStdString();
+    EXPECT_TRUE(heardUnderTheStandings);
     // The chat went both ways while the race ran (Disconnect empties the dialog).
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
     EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
@@ -430,6 +471,55 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_GT(childMoves, states.size());  // a speed and at least one step of its own each cycle
     for (int car = 1; car <= 3; ++car)
         EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+}
+
+// A player joins a one-car race (his car outside the field) and leaves in the middle of it. The host finishes the
+// race, presses Disconnect and hosts again, OK in both set-ups: the new race opens as after a fresh start, with
+// START offered and the last race's standings gone, and runs to the flag with the leaver's car given back to the
+// computer.
+TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
+{
+    frmChatMain& chat = OpenHostsChat(77);
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "1");
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    g_CarIsComputer[1] = false;
+    const QString carTwo = g_DriverName[2];
+
+    g_DriverName[9] = "Leaver";
+    g_CarIsComputer[9] = false;
+    QTcpSocket leaver;
+    leaver.connectToHost(QHostAddress::LocalHost, quint16(g_ChatPort));
+    ASSERT_TRUE(leaver.waitForConnected(3000));
+    leaver.write("[Joined]Leaver\r\n[CRS]" + online::CarSetupValues(9).join(',').toLatin1() + "\r\n");
+    ASSERT_TRUE(WaitFor([] { return g_DriverName[2] == "Leaver"; }, 10000));
+    int speeds = 0;
+    ASSERT_TRUE(StartAndRunToTheFlag([&] {
+        if (++speeds == 2)
+            leaver.disconnectFromHost();
+    }));
+    ASSERT_GE(speeds, 2);
+    ASSERT_TRUE(WaitFor([&] { return chat.Members().size() == 1; }, 10000));
+    const QPointer<frmTrack> finished = &platform::Form<frmTrack>();
+
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));  // the standings, shown and closed
+    QTest::mouseClick(chat.cmdDisconnect, Qt::LeftButton);
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "2", QString());
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    frmTrack& track = platform::Form<frmTrack>();
+    EXPECT_NE(&track, finished.data());
+    EXPECT_FALSE(g_RaceOver);
+    EXPECT_EQ(g_FinishOrderCount, 0);
+    EXPECT_TRUE(main->mnuRaceStartRace->isEnabled());
+    EXPECT_EQ(g_DriverName[2], carTwo);
+    EXPECT_TRUE(g_CarIsComputer[2]);
+    ShootRaceWindow("online race hosted again after a finished race");
+    ASSERT_TRUE(StartAndRunToTheFlag());
+    for (int car = 1; car <= 2; ++car)
+        EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+    EXPECT_EQ(g_DriverName[2], carTwo);
+    EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
 }
 
 // A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While

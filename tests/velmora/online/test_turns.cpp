@@ -48,6 +48,7 @@ protected:
         b = std::make_unique<RawPeer>(g_ChatPort);
         b->Send("[Joined]Bob\r\n");
         ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3; }));
+        host->RaceStarted();
     }
 
     // An end-of-move snapshot of `car` as its player's machine sends it, tags included.
