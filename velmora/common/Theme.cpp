@@ -486,9 +486,12 @@ void KeepInk(QWidget* w)
     Retone(w);
 }
 
-QColor Readable(QColor ink, QColor background)
+namespace {
+
+// `ink` made dark or light, keeping its hue, until it reaches `ratio` on `background`.
+QColor ReachContrast(QColor ink, QColor background, double ratio)
 {
-    if (Contrast(ink, background) >= kReadable)
+    if (Contrast(ink, background) >= ratio)
         return ink;
     const bool darken = !IsDark(background);
     float h = 0, s = 0, l = 0, a = 0;
@@ -496,10 +499,16 @@ QColor Readable(QColor ink, QColor background)
     for (int step = 0; step < 100; ++step) {
         l = std::clamp(l + (darken ? -0.01f : 0.01f), 0.0f, 1.0f);
         const QColor c = QColor::fromHslF(h, s, l, a);
-        if (Contrast(c, background) >= kReadable || l <= 0.0f || l >= 1.0f)
+        if (Contrast(c, background) >= ratio || l <= 0.0f || l >= 1.0f)
             return c;
     }
     return darken ? QColor(Qt::black) : QColor(Qt::white);
 }
+
+}  // namespace
+
+QColor Readable(QColor ink, QColor background) { return ReachContrast(ink, background, kReadable); }
+
+QColor Dimmed(QColor ink, QColor background) { return ReachContrast(ink, background, kDimmed); }
 
 }  // namespace theme

@@ -35,5 +35,7 @@ void KeepInk(QWidget* w);
 // `ink` made dark or light enough to be read on `background`, keeping its hue: a green that means
 // "reachable" stays green, a red that means "over the limit" stays red.
 QColor Readable(QColor ink, QColor background);
+// The same for words a disabled control draws in a colour of its own: dim, but still read at 3:1.
+QColor Dimmed(QColor ink, QColor background);
 
 }  // namespace theme

@@ -1255,8 +1255,9 @@ void frmTrack::SetTabAvailable(int tab, bool available)
 
 void frmTrack::SetSpeedLabel(int index, QColor text, bool enabled)
 {
-    // The rule colours stay (green reachable, red over the limit), lightened enough to read on the dark grey.
-    Paint(NewSpeed[index], kDarkGrey, enabled ? theme::Readable(text, kDarkGrey) : text);
+    // The rule colours stay (green reachable, red over the limit), lightened enough to read on the dark grey;
+    // a speed not offered stays dim, yet reads.
+    Paint(NewSpeed[index], kDarkGrey, enabled ? theme::Readable(text, kDarkGrey) : theme::Dimmed(text, kDarkGrey));
     NewSpeed[index]->setEnabled(enabled);
 }
 

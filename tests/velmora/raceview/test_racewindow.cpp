@@ -25,6 +25,7 @@
 #include "platform/Forms.h"
 #include "platform/Random.h"
 #include "platform/Twips.h"
+#include "support/Contrast.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
@@ -41,8 +42,10 @@ namespace {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// The selector's green and red keep their meaning but are lightened until they read on its dark grey.
-const QColor kGrey(128, 128, 128), kRed(0xff, 0x8f, 0x8f), kGreen(0x00, 0xcc, 0x00), kWhite(255, 255, 255);
+// The selector's green and red keep their meaning but are lightened until they read on its dark grey; the grey of
+// a speed not offered stays dim, yet reads at 3:1.
+const QColor kGrey(148, 148, 148), kRed(0xff, 0x8f, 0x8f), kGreen(0x00, 0xcc, 0x00), kWhite(255, 255, 255);
+const QColor kSelectorGround(64, 64, 64);
 const QColor kLimitRed(255, 0, 0);
 
 // Compared as plain RGB: a colour the theme works out may be held in another colour spec.
@@ -273,6 +276,7 @@ TEST_F(RaceWindow, ACarAt200WithDeceleration40)
     EXPECT_EQ(offers[8], (Offer{kGreen, true}));
     EXPECT_EQ(offers[9], (Offer{kRed, true}));
     EXPECT_EQ(offers[10], (Offer{kGrey, false}));
+    EXPECT_GE(testsupport::ContrastRatio(kGrey, kSelectorGround), 3.0);
     EXPECT_EQ(TextOf(track->TopSpd), kLimitRed);
 }
 
