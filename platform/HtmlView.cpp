@@ -81,7 +81,18 @@ void ShareOpenGLContexts()
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);
+    // The engine also asks for the attribute. Qt warns that it comes after the application object, which is
+    // harmless here as the shared context is already in place, so that one line is kept from the log.
+    // The handler in place is known before the filter goes in, as another thread may log at any moment;
+    // meanwhile Qt's own handler serves.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+        if (!(type == QtWarningMsg && text.contains("AA_ShareOpenGLContexts")))
+            previous(type, where, text);
+    });
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(previous);
 }
 
 // One load per library file for the life of the process, started on a thread of its own by a preload or run
