@@ -1717,25 +1717,21 @@ void frmTrack::ColourCapabilities()
 
 void frmTrack::RefreshRaceControlButtons()
 {
-    const bool computerOnly = g_FirstHumanCar == 0;
+    // Each button is set once, to where it ends: showing the buttons only to hide them again cost every phase
+    // of a race the computer runs on its own a round of show and hide events.
+    const bool runningOn = g_AutoRun && g_AutoRunContinue;
+    const bool stepButtons = g_FirstHumanCar == 0 && !runningOn;
     picRaceControl->show();
-    cmdEndRaceRC->show();
-    for (QPushButton* b : {cmdNextTurn, cmdFinishLap, cmdFinishRace})
-        b->setVisible(computerOnly);
-    cmdPauseRace->hide();
+    cmdEndRaceRC->setVisible(!runningOn && !g_QualifyingLapRun);
+    cmdNextTurn->setVisible(stepButtons);
+    cmdFinishLap->setVisible(stepButtons);
+    cmdFinishRace->setVisible(stepButtons && !g_QualifyingLapRun);
+    cmdPauseRace->setVisible(runningOn && g_FinishedCars <= 0);
     EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuHelp}, true);
-    if (g_AutoRun && g_AutoRunContinue) {
-        for (QPushButton* b : {cmdNextTurn, cmdFinishLap, cmdFinishRace, cmdEndRaceRC})
-            b->hide();
-        cmdPauseRace->setVisible(g_FinishedCars <= 0);
+    if (runningOn) {
         EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuSeasonLevel, &frmMain::mnuExitMode, &frmMain::mnuHelp},
                     false);
     }
-    if (g_QualifyingLapRun) {
-        cmdFinishRace->hide();
-        cmdEndRaceRC->hide();
-    }
-    picRaceControl->show();
 }
 
 void frmTrack::cmdNextTurn_Click()
