@@ -111,7 +111,7 @@ QString RaceStatusCaption()
     return "Lap " + QString::number(lap) + " of " + QString::number(g_RaceLaps);
 }
 
-std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start)
+std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start, bool withIntervals)
 {
     std::vector<LeaderBoardEntry> entries;
     auto add = [&](int16_t car, int place, bool running, const QString& interval) {
@@ -134,7 +134,7 @@ std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start)
     const int running = std::min<int>(g_CarCount - g_FinishedCars, vdata::kMaxCars);
     for (int i = 1; i <= running; ++i) {
         if (IsCar(g_RunningOrder[i]))
-            add(g_RunningOrder[i], i + g_FinishedCars, true, IntervalText(i));
+            add(g_RunningOrder[i], i + g_FinishedCars, true, withIntervals ? IntervalText(i) : QString());
     }
     return entries;
 }
@@ -158,7 +158,7 @@ void frmTrack::RefreshLeaderBoard()
 {
     const int set = optLBD[1]->isChecked() ? 1 : optLBD[2]->isChecked() ? 2 : 0;
     std::vector<std::array<QString, 3>> rows;
-    for (const LeaderBoardEntry& e : LeaderBoardEntries(StartingPositions())) {
+    for (const LeaderBoardEntry& e : LeaderBoardEntries(StartingPositions(), set == 1)) {
         switch (set) {
         case 0: rows.push_back({e.name, e.status == 2 ? QString("Crash") : e.speed, QString::number(e.wears)}); break;
         case 1: rows.push_back({e.name, e.interval, QString()}); break;

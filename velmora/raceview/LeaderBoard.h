@@ -16,7 +16,7 @@ struct LeaderBoardEntry {
     QString name;
     int16_t wears = 0;
     int16_t startPosition = 0;
-    QString interval;  // "Finish" for a finisher
+    QString interval;  // "Finish" for a finisher; empty for a running car when the gaps were not asked for
     int16_t status = 0;
     QString change;    // "-", "+2", "-1"
     QString speed;     // "Pit", "140", "140s"
@@ -40,5 +40,6 @@ QString LastLapText(int position);
 QString StandingsLabel(int place);
 // The lap box above the running-order grid.
 QString RaceStatusCaption();
-// Every classified car, finishers first.
-std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start);
+// Every classified car, finishers first. The gaps to the leader are the dear part: they are worked out only
+// when asked for.
+std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start, bool withIntervals);

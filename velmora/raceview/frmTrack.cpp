@@ -681,7 +681,7 @@ void frmTrack::Form_Load()
         b->hide();
     Car[0]->setVisible(g_ShowCarTemplate);
     for (int car = 1; car <= vdata::kMaxCars; ++car)
-        Car[car]->hide();
+        ShowCarImage(car, false);
     if (!LoadTrackPicture())
         return;
     SizeToPicture();
@@ -918,7 +918,7 @@ void frmTrack::RepositionPicture()
         }
     }
     if (g_QualifyingLapRun && IsCar(g_CurrentCar))
-        Car[g_CurrentCar]->show();
+        ShowCarImage(g_CurrentCar, true);
     m_ViewCar = 0;
 }
 
@@ -1737,25 +1737,21 @@ void frmTrack::ColourCapabilities()
 
 void frmTrack::RefreshRaceControlButtons()
 {
-    const bool computerOnly = g_FirstHumanCar == 0;
+    // Each button is set once, to where it ends: showing the buttons only to hide them again cost every phase
+    // of a race the computer runs on its own a round of show and hide events.
+    const bool runningOn = g_AutoRun && g_AutoRunContinue;
+    const bool stepButtons = g_FirstHumanCar == 0 && !runningOn;
     picRaceControl->show();
-    cmdEndRaceRC->show();
-    for (QPushButton* b : {cmdNextTurn, cmdFinishLap, cmdFinishRace})
-        b->setVisible(computerOnly);
-    cmdPauseRace->hide();
+    cmdEndRaceRC->setVisible(!runningOn && !g_QualifyingLapRun);
+    cmdNextTurn->setVisible(stepButtons);
+    cmdFinishLap->setVisible(stepButtons);
+    cmdFinishRace->setVisible(stepButtons && !g_QualifyingLapRun);
+    cmdPauseRace->setVisible(runningOn && g_FinishedCars <= 0);
     EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuHelp}, true);
-    if (g_AutoRun && g_AutoRunContinue) {
-        for (QPushButton* b : {cmdNextTurn, cmdFinishLap, cmdFinishRace, cmdEndRaceRC})
-            b->hide();
-        cmdPauseRace->setVisible(g_FinishedCars <= 0);
+    if (runningOn) {
         EnableMenus({&frmMain::mnuRaceLevel, &frmMain::mnuSeasonLevel, &frmMain::mnuExitMode, &frmMain::mnuHelp},
                     false);
     }
-    if (g_QualifyingLapRun) {
-        cmdFinishRace->hide();
-        cmdEndRaceRC->hide();
-    }
-    picRaceControl->show();
 }
 
 void frmTrack::cmdNextTurn_Click()
@@ -1849,7 +1845,7 @@ void frmTrack::StartFrom(QPushButton* pressed)
     if (g_QualifyingLapRun) {
         LoadSpeedFrame();
         if (IsCar(g_CurrentCar))
-            Car[g_CurrentCar]->show();
+            ShowCarImage(g_CurrentCar, true);
     }
     pressed->setEnabled(false);
     // The race is on: the start panel gives its place back to the race-control buttons.
@@ -1938,20 +1934,20 @@ void frmTrack::FlashTimer_Timer()
     if (!IsCar(c))
         return;
     if (g_CarInPit[c]) {
-        Car[c]->hide();
+        ShowCarImage(c, false);
         return;
     }
     if (g_QualifyingLapRun) {
         DrawCurrentCar();
-        Car[c]->show();
+        ShowCarImage(c, true);
         return;
     }
-    Car[c]->setVisible(g_FlashShown);
+    ShowCarImage(c, g_FlashShown);
     g_FlashShown = !g_FlashShown;
     FlashTimer->setInterval(g_FlashShown ? 200 : 1000);
     if (g_SpeedChecked) {
         FlashTimer->stop();
-        Car[c]->show();
+        ShowCarImage(c, true);
     }
 }
 
@@ -1964,7 +1960,7 @@ void frmTrack::CentreOn(QWidget* image, int32_t xTwips, int32_t yTwips)
 
 QPixmap frmTrack::CarPixmap(const QString& path, QSize size, int16_t car)
 {
-    const QString key = path + QString("@%1x%2").arg(size.width()).arg(size.height());
+    const auto key = std::pair(path, std::pair(size.width(), size.height()));
     auto it = m_PictureCache.constFind(key);
     if (it != m_PictureCache.constEnd())
         return *it;
@@ -2015,6 +2011,7 @@ void frmTrack::DrawCarAtCell(int16_t car)
         img->move(at);
         m_PendingMove[car].reset();
     }
+    m_PendingHide[car] = false;
     if (img->isHidden())
         img->show();
 }
@@ -2054,6 +2051,8 @@ void frmTrack::FlushPendingDrawing()
             Car[car]->move(*m_PendingMove[car]);
             m_PendingMove[car].reset();
         }
+        if (m_PendingHide[car])
+            ShowCarImage(car, false);
     }
     m_MovesPending = false;
 }
@@ -2095,13 +2094,30 @@ void frmTrack::ShowCarPicture(int16_t car)
     m_CarCellPicture[car].reset();
     m_PendingMove[car].reset();
     CentreOn(img, X, Y);
-    img->show();
+    ShowCarImage(car, true);
 }
 
 void frmTrack::SetCarVisible(int16_t car, bool visible)
 {
-    if (car >= 0 && car <= vdata::kMaxCars)
-        Car[car]->setVisible(visible);
+    if (car < 0 || car > vdata::kMaxCars)
+        return;
+    // A car taken off the track is often put back before anyone could see it gone (a crashed car is drawn
+    // beside the track again at each of its turns): unwatched, it goes when the window next shows itself,
+    // unless it has been shown again by then.
+    if (!visible && DeferDrawing()) {
+        if (!Car[car]->isHidden()) {
+            m_PendingHide[car] = true;
+            m_MovesPending = true;
+        }
+        return;
+    }
+    ShowCarImage(car, visible);
+}
+
+void frmTrack::ShowCarImage(int car, bool visible)
+{
+    m_PendingHide[car] = false;
+    Car[car]->setVisible(visible);
 }
 
 void frmTrack::ShowPodium() { ::ShowPodium(); }

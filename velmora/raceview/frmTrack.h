@@ -265,6 +265,8 @@ private:
     // Shows what was put off while the computer ran on unwatched: the cars where they stand, the last highlight,
     // the leader board and the shown panel page.
     void FlushPendingDrawing();
+    // Shows or hides a car's image at once, and drops any hide of it still waiting for the window to show itself.
+    void ShowCarImage(int car, bool visible);
     void RunContinuously(bool toLapEnd);
     void StartFrom(QPushButton* pressed);
     void CurrentLap_Change();
@@ -284,9 +286,12 @@ private:
     int32_t PictureHeight() const;
 
     RaceTableDialogs m_Dialogs;
-    QHash<QString, QPixmap> m_PictureCache;
+    // Fitted pictures by file and size. The key is built for every change of a car's facing, so it is kept
+    // cheaper than a formatted text.
+    QHash<std::pair<QString, std::pair<int, int>>, QPixmap> m_PictureCache;
     QElapsedTimer m_YieldClock;
     std::array<std::optional<QPoint>, 41> m_PendingMove{};
+    std::array<bool, 41> m_PendingHide{};
     bool m_MovesPending = false;
     bool m_HighlightsScrollPending = false;
     std::array<QString, 41> m_CarShown{};
