@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -95,16 +96,34 @@ void ShareOpenGLContexts()
     qInstallMessageHandler(previous);
 }
 
+std::map<QString, std::shared_future<EngineLibrary>>& EngineLoads()
+{
+    static std::map<QString, std::shared_future<EngineLibrary>> loads;
+    return loads;
+}
+
+// A load still under way when the application object goes would run the engine's own start-up while Qt is
+// being taken down around it, and the process would crash on its way out: the application waits for it first.
+// A load nobody started (deferred, never asked for) stays unstarted.
+void FinishEngineLoads()
+{
+    for (auto& [path, load] : EngineLoads())
+        if (load.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            load.wait();
+}
+
 // One load per library file for the life of the process, started on a thread of its own by a preload or run
 // on the spot by the first page view that needs it. Only the GUI thread calls this.
 std::shared_future<EngineLibrary> EngineLoad(bool background)
 {
-    static std::map<QString, std::shared_future<EngineLibrary>> loads;
+    auto& loads = EngineLoads();
     const QString path = FindEngineLibrary();
     const auto known = loads.find(path);
     if (known != loads.end())
         return known->second;
     ShareOpenGLContexts();
+    if (loads.empty())
+        qAddPostRoutine(FinishEngineLoads);
     // Only loading and binding the library may run off the GUI thread: the engine's objects are made on it.
     auto load = std::async(background ? std::launch::async : std::launch::deferred, LoadEngineLibrary, path).share();
     loads.emplace(path, load);
