@@ -2208,8 +2208,10 @@ void frmTrack::SetBlueFlagVisible(bool visible) { ImgBlueFlag->setVisible(visibl
 
 void frmTrack::MarkSpeedLabel(int16_t speed)
 {
+    // The speeds not chosen are dim, yet read on the dark grey.
+    const QColor others = theme::Dimmed(kGrey, kDarkGrey);
     for (int i = 0; i <= 12; ++i)
-        SetTextColour(NewSpeed[i], 20 * i == speed ? kWhite : kGrey);
+        SetTextColour(NewSpeed[i], 20 * i == speed ? kWhite : others);
 }
 
 void frmTrack::SetLapHistoryTabEnabled(bool enabled) { SetTabAvailable(4, enabled); }
