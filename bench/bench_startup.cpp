@@ -1,10 +1,11 @@
 // Start-up of Velmora and Tresca as whole processes, from the start of the process to its first painted main
-// window, each paired with a bare Qt main window started the same way (the order of the two alternating), and
+// window, each paired with a bare Qt main window started the same way (the order alternating), and
 // the memory each holds once started. What the dynamic linker does before main is in it, which no benchmark
 // inside a running program can see. Counters, medians over the iterations: ms, the program's time; x_bare, its
 // time over its paired bare window's; bare_ms; rss_MB, bare_rss_MB and rss_x_bare, the resident memory 0.3 s
-// after the first paint; webengine_libs, how many of the browser engine's libraries the started program maps
-// (none is wanted). Run by hand on a virtual screen:
+// after the first paint; x_small_bare, small_bare_ms and rss_x_small_bare, the same against a bare window left at
+// its own small size (under a window manager it would be maximised; on a bare X server nothing maximises it);
+// webengine_libs, how many of the browser engine's libraries the started program maps (none is wanted). Run by hand on a virtual screen:
 //   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bench_startup
 // (with no DISPLAY the programs run on the offscreen platform).
 #include <benchmark/benchmark.h>
@@ -81,7 +82,7 @@ int WebEngineLibraries(qint64 pid)
 
 // Starts the program, waits for the line its first paint writes (see FirstPaintProbe.cpp), looks at its memory
 // once the start has settled and ends it.
-std::optional<Started> StartOnce(const QString& program, QString& log)
+std::optional<Started> StartOnce(const QString& program, QString& log, const QStringList& arguments = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_PLUGIN_PATH", VT_BENCH_DIR "/plugins");
@@ -95,7 +96,7 @@ std::optional<Started> StartOnce(const QString& program, QString& log)
     process.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     bool painted = false;
     while (!painted && timer.elapsed() < 30000) {
         if (!process.canReadLine() && !process.waitForReadyRead(100) && process.state() == QProcess::NotRunning)
@@ -134,8 +135,9 @@ void Fail(benchmark::State& state, const QString& log)
     state.SkipWithError(message.c_str());
 }
 
-// Each iteration starts the bare window and the program, in turns of which goes first; the time reported is the
-// program's, the counters are medians over the iterations.
+// Each iteration starts the program, the bare window at the screen's size (as the programs size theirs) and the
+// bare window at its own size, in turns of which goes first; the time reported is the program's, the counters
+// are medians over the iterations.
 void StartToFirstPaint(benchmark::State& state, const char* name)
 {
     const QString bare = VT_BENCH_DIR "/bare_window";
@@ -145,24 +147,25 @@ void StartToFirstPaint(benchmark::State& state, const char* name)
         return;
     }
     QString log;
+    const QStringList ownSize{"--own-size"};
     // Once each untimed, so the first timed start does not read its files from the disk.
-    if (!StartOnce(bare, log) || !StartOnce(program, log)) {
+    if (!StartOnce(bare, log) || !StartOnce(bare, log, ownSize) || !StartOnce(program, log)) {
         Fail(state, log);
         return;
     }
-    std::vector<double> ms, ratio, rss, bareMs, bareRss, rssRatio, libs;
-    bool programFirst = false;
+    std::vector<double> ms, ratio, rss, bareMs, bareRss, rssRatio, libs, smallMs, smallRatio, smallRssRatio;
+    int turn = 0;
     for (auto _ : state) {
-        std::optional<Started> a, b;
-        if (programFirst) {
-            a = StartOnce(program, log);
-            b = StartOnce(bare, log);
-        } else {
-            b = StartOnce(bare, log);
-            a = StartOnce(program, log);
+        std::optional<Started> a, b, c;
+        for (int i = 0; i < 3; ++i) {
+            switch ((turn + i) % 3) {
+            case 0: a = StartOnce(program, log); break;
+            case 1: b = StartOnce(bare, log); break;
+            default: c = StartOnce(bare, log, ownSize); break;
+            }
         }
-        programFirst = !programFirst;
-        if (!a || !b) {
+        ++turn;
+        if (!a || !b || !c) {
             Fail(state, log);
             return;
         }
@@ -174,6 +177,9 @@ void StartToFirstPaint(benchmark::State& state, const char* name)
         bareRss.push_back(b->rssMB);
         rssRatio.push_back(a->rssMB / b->rssMB);
         libs.push_back(a->webEngineLibs);
+        smallMs.push_back(c->seconds * 1000);
+        smallRatio.push_back(a->seconds / c->seconds);
+        smallRssRatio.push_back(a->rssMB / c->rssMB);
     }
     state.counters["ms"] = Median(ms);
     state.counters["x_bare"] = Median(ratio);
@@ -181,6 +187,9 @@ void StartToFirstPaint(benchmark::State& state, const char* name)
     state.counters["rss_MB"] = Median(rss);
     state.counters["bare_rss_MB"] = Median(bareRss);
     state.counters["rss_x_bare"] = Median(rssRatio);
+    state.counters["x_small_bare"] = Median(smallRatio);
+    state.counters["small_bare_ms"] = Median(smallMs);
+    state.counters["rss_x_small_bare"] = Median(smallRssRatio);
     state.counters["webengine_libs"] = *std::max_element(libs.begin(), libs.end());
 }
 

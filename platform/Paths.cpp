@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <filesystem>
 
 namespace platform {
 
@@ -54,6 +58,39 @@ QString ChangeExtension(const QString& path, const QString& extension)
     return path + extension;
 }
 
+namespace {
+
+// A name not found as written is looked for in a listing of its folder. A car file names the same few picture
+// folders for every car, so a folder's listing is kept while the folder is unchanged: its modification time
+// moves whenever an entry is added, removed or renamed. The clock behind that time ticks coarsely, so a folder
+// changed in the last seconds is listed afresh each time.
+QStringList FolderEntries(const QString& folder)
+{
+    struct Listing {
+        std::filesystem::file_time_type stamp;
+        QStringList entries;
+    };
+    static QMutex mutex;
+    static QHash<QString, Listing> listings;
+    const QString key = QFileInfo(folder).absoluteFilePath();
+    std::error_code error;
+    const std::filesystem::path path = QFile::encodeName(key).toStdString();
+    const auto stamp = std::filesystem::last_write_time(path, error);
+    if (error)
+        return {};
+    const bool settled = std::filesystem::file_time_type::clock::now() - stamp > std::chrono::seconds(2);
+    QMutexLocker lock(&mutex);
+    const auto known = listings.constFind(key);
+    if (settled && known != listings.cend() && known->stamp == stamp)
+        return known->entries;
+    QStringList entries = QDir(key).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (settled)
+        listings.insert(key, {stamp, entries});
+    return entries;
+}
+
+}  // namespace
+
 QString FindCaseInsensitive(const QString& path, const QString& base)
 {
     if (QFileInfo::exists(path))
@@ -75,8 +112,7 @@ QString FindCaseInsensitive(const QString& path, const QString& base)
         if (QFileInfo::exists(candidate)) {
             found = parts[i];
         } else {
-            const QDir dir(current.isEmpty() ? QString(".") : current);
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            const QStringList entries = FolderEntries(current.isEmpty() ? QString(".") : current);
             for (const QString& e : entries)
                 if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
                     found = e;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 
 #include "platform/Paths.h"
 
@@ -25,6 +27,28 @@ TEST(Paths, ResolveInFolderKeepsNamesInside)
     EXPECT_EQ(ResolveInFolder(base, "Tracks/../../x"), std::nullopt);
     EXPECT_EQ(ResolveInFolder(base, ""), std::nullopt);
     EXPECT_EQ(ResolveInFolder(base, "C:\\"), std::nullopt);
+}
+
+TEST(Paths, AFolderListingFollowsEveryChangeOfTheFolder)
+{
+    QTemporaryDir dir;
+    const QString base = WithSlash(dir.path());
+    ASSERT_TRUE(QDir(base).mkpath("Gifs"));
+    const std::filesystem::path gifs = QFile::encodeName(base + "Gifs").toStdString();
+    auto touch = [&](const QString& name) {
+        QFile f(base + "Gifs/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    // An old folder is listed once and the listing kept; adding or removing a file must still be seen.
+    std::filesystem::last_write_time(gifs, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(FindCaseInsensitive(base + "gifs/CAR1.GIF", base), base + "gifs/CAR1.GIF");
+    touch("Car1.gif");
+    EXPECT_EQ(FindCaseInsensitive(base + "gifs/CAR1.GIF", base), base + "Gifs/Car1.gif");
+    std::filesystem::last_write_time(gifs, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(FindCaseInsensitive(base + "gifs/CAR1.GIF", base), base + "Gifs/Car1.gif");
+    ASSERT_TRUE(QFile::remove(base + "Gifs/Car1.gif"));
+    touch("car1.GIF");
+    EXPECT_EQ(FindCaseInsensitive(base + "gifs/CAR1.GIF", base), base + "Gifs/car1.GIF");
 }
 
 TEST(Paths, NamesAndExtensions)

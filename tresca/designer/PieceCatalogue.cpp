@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
 
 #include "platform/FileError.h"
 #include "platform/SeqFile.h"
@@ -25,35 +29,56 @@ bool Listed(const PieceCategory& row, const CatalogEntry& e, int lanes, int dire
 
 }  // namespace
 
+namespace {
+
+// A plotting file's first line, when the file reads and has its picture beside it.
+std::optional<CatalogEntry> ReadEntry(const QString& folder, const QString& file)
+{
+    CatalogEntry e;
+    e.file = file;
+    try {
+        platform::SeqReader in(folder + file);
+        e.entryAngle = in.ReadInt();
+        e.exitAngle = in.ReadInt();
+        e.type = in.ReadInt();
+        e.entryLanes = in.ReadInt();
+        e.exitLanes = in.ReadInt();
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
+    if (!QFile::exists(PictureOf(folder + file)))
+        return std::nullopt;
+    return e;
+}
+
+}  // namespace
+
 PieceCatalogue LoadCatalogue(const QString& folder, QStringList* skipped)
 {
     PieceCatalogue catalogue;
     catalogue.folder = folder;
     const QStringList files =
         QDir(folder).entryList({"*.tpi"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files) {
-        if (static_cast<int>(catalogue.entries.size()) >= kMaxCatalogEntries) {
-            skipped->append(file);
-            continue;
-        }
-        CatalogEntry e;
-        e.file = file;
-        try {
-            platform::SeqReader in(folder + file);
-            e.entryAngle = in.ReadInt();
-            e.exitAngle = in.ReadInt();
-            e.type = in.ReadInt();
-            e.entryLanes = in.ReadInt();
-            e.exitLanes = in.ReadInt();
-        } catch (const platform::FileError&) {
-            skipped->append(file);
-            continue;
-        }
-        if (!QFile::exists(PictureOf(folder + file))) {
-            skipped->append(file);
-            continue;
-        }
-        catalogue.entries.push_back(e);
+    // Hundreds of small files, read while the designer starts: opening each is most of the time, so a few
+    // threads share them.
+    std::vector<std::optional<CatalogEntry>> read(files.size());
+    std::atomic<qsizetype> next = 0;
+    auto work = [&] {
+        for (qsizetype i = next++; i < files.size(); i = next++)
+            read[i] = ReadEntry(folder, files[i]);
+    };
+    {
+        const unsigned threads = files.size() < 64 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (static_cast<int>(catalogue.entries.size()) >= kMaxCatalogEntries || !read[i])
+            skipped->append(files[i]);
+        else
+            catalogue.entries.push_back(*read[i]);
     }
     return catalogue;
 }

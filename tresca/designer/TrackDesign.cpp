@@ -217,9 +217,11 @@ void TrackDesign::ClearTrack()
     m_StatusPanel[1] = m_StatusPanel[2] = m_StatusPanel[4] = " ";
     m_Podium.visible = false;
     m_PodiumPlaced = false;
+    // One shared blank: a new string for each of the thousands of slots shows in the designer's start.
+    static const QString blank = QStringLiteral(" ");
     for (int i = 1; i <= kMaxPieces; ++i) {
-        m_PieceFile[i] = " ";
-        m_PieceName[i] = " ";
+        m_PieceFile[i] = blank;
+        m_PieceName[i] = blank;
         m_PlacedPieceType[i] = 1000;
         m_PiecePos[i] = {0, 0, 0};
         m_PieceExit1[i] = {0, 0, 0};

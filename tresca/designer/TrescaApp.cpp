@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/Forms.h"
+#include "platform/LazyIconStyle.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmMain.h"
 
@@ -12,6 +13,7 @@ int RunTresca(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tresca");
+    QApplication::setStyle(new platform::LazyIconStyle);
     tresca::ResetTrescaGlobals();
     for (const char* folder : {"Tracks", "Track Pieces", "Blue Track Pieces"})
         QDir().mkpath(tresca::g_AppFolder + folder);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyleFactory>
@@ -21,6 +20,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+
+#include "platform/LazyIconStyle.h"
 
 namespace theme {
 
@@ -110,15 +111,15 @@ bool IsDark(QColor c) { return Luminance(c) < 0.18; }
 // The tick, the dot and the box of check boxes and option buttons are drawn here: a white box or ring with a
 // dark edge reads on every background the windows use, and the mark inside it tells the states apart. A
 // disabled one is greyed but keeps its mark.
-class VelmoraStyle : public QProxyStyle {
+class VelmoraStyle : public platform::LazyIconStyle {
 public:
-    VelmoraStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    VelmoraStyle() : LazyIconStyle(QStyleFactory::create("Fusion")) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
         if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            LazyIconStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
         const bool enabled = option->state & State_Enabled;

@@ -244,15 +244,14 @@ QIcon VelmoraIcon()
     return icon;
 }
 
-QPixmap DrawStartBackground(QSize size)
+void PaintStartBackground(QPainter& p, QSize size)
 {
-    QPixmap pm(size.expandedTo(QSize(1, 1)));
-    QPainter p(&pm);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0, QColor(14, 26, 58));
     sky.setColorAt(1, QColor(40, 70, 130));
-    p.fillRect(pm.rect(), sky);
+    p.fillRect(QRect(QPoint(0, 0), size.expandedTo(QSize(1, 1))), sky);
     // Sweeping lanes of a track bending across the screen.
     const double w = size.width(), h = size.height();
     for (int lane = 0; lane < 6; ++lane) {
@@ -271,5 +270,13 @@ QPixmap DrawStartBackground(QSize size)
     p.setFont(f);
     p.setPen(QColor(244, 196, 48, 200));
     p.drawText(QRectF(0, h * 0.72, w - 24, h * 0.26), Qt::AlignRight | Qt::AlignVCenter, "Velmora 2007");
+    p.restore();
+}
+
+QPixmap DrawStartBackground(QSize size)
+{
+    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    QPainter p(&pm);
+    PaintStartBackground(p, size);
     return pm;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
 
@@ -11,5 +12,6 @@ enum class ModeArt { Season, SingleRace, Practice, Exit };
 QPixmap DrawModeButton(ModeArt art, QSize size);
 // The program's icon: a chequered roundel with the letter V.
 QIcon VelmoraIcon();
-// The start screen's background for a picture box of this size.
+// The start screen's background for a picture box of this size, drawn onto `p` from (0, 0) or into a picture.
+void PaintStartBackground(QPainter& p, QSize size);
 QPixmap DrawStartBackground(QSize size);

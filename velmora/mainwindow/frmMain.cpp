@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -124,15 +125,22 @@ QAction* Level(QMenuBar* bar, const char* name, const QString& caption, QMenu** 
 // The start screen: a picture box across the top of the client area.
 class StartPicture : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit StartPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        QPainter p(this);
+        // A whole showing draws straight into the window: a second window-sized picture would only add its
+        // allocation and a copy to the first showing. A copy is kept for the small repaints a mode button's
+        // hover asks.
+        if (m_cache.size() != size() && event->rect() == rect()) {
+            PaintStartBackground(p, size());
+            return;
+        }
         if (m_cache.size() != size())
             m_cache = DrawStartBackground(size());
-        QPainter p(this);
-        p.drawPixmap(0, 0, m_cache);
+        p.drawPixmap(event->rect(), m_cache, event->rect());
     }
 
 private:
@@ -211,7 +219,9 @@ frmMain::frmMain()
 {
     setObjectName("frmMain");
     setWindowTitle("Velmora 2007 V1");
-    setWindowIcon(VelmoraIcon());
+    // The program sets its icon for every window; a main window made on its own (in tests) draws its own.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(VelmoraIcon());
     BuildMenus();
     BuildStartScreen();
     BuildStatusBar();

@@ -8,6 +8,7 @@
 #include "platform/FileError.h"
 #include "platform/GifWriter.h"
 #include "support/ScriptedDialogs.h"
+#include "tresca/designer/PieceCatalogue.h"
 #include "tresca/designer/TrackDesign.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/plotter/modPiecePlot.h"
@@ -354,4 +355,42 @@ TEST_F(DesignTest, RenderedPictureShowsThePiecesWhereTheyLie)
                                               static_cast<int>(design->m_PiecePos[1][2] / 15 + sf.Space(1, 1).y));
     EXPECT_LT(onTrack.value(), 140);
     EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// A folder of many pieces, read by several threads: the catalogue keeps name order, and what is skipped is the
+// same as one reader would skip, in the same order.
+TEST(PieceCatalogueFolder, ManyPiecesKeepTheirOrderAndDamagedOnesAreSkipped)
+{
+    ResetTrescaGlobals();
+    QTemporaryDir dir;
+    g_AppFolder = dir.path() + "/";
+    const QString folder = g_AppFolder + "Track Pieces/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = QString(VT_PROGRAM_DIR) + "/Track Pieces/S_2_1_R";
+    QStringList expected, expectedSkipped;
+    for (int i = 0; i < 150; ++i) {
+        const QString name = QString("P%1").arg(i, 3, 10, QChar('0'));
+        const bool damaged = i % 11 == 5, noPicture = i % 7 == 3;
+        if (damaged) {
+            QFile bad(folder + name + ".tpi");
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write("one,two\r\n");
+        } else {
+            ASSERT_TRUE(QFile::copy(source + ".tpi", folder + name + ".tpi"));
+        }
+        if (!noPicture) {
+            ASSERT_TRUE(QFile::copy(source + ".gif", folder + name + ".gif"));
+        }
+        (damaged || noPicture ? expectedSkipped : expected) << name + ".tpi";
+    }
+    QStringList skipped;
+    const PieceCatalogue catalogue = LoadCatalogue(folder, &skipped);
+    QStringList read;
+    for (const CatalogEntry& e : catalogue.entries)
+        read << e.file;
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(skipped, expectedSkipped);
+    const PiecePlot plot = Plot(source + ".tpi");
+    EXPECT_EQ(catalogue.entries.front().entryAngle, plot.m_EntryAngle);
+    EXPECT_EQ(catalogue.entries.front().type, plot.m_PieceType);
 }

@@ -182,6 +182,23 @@ TEST_F(MainWindow, ModesSetTheirMenus)
     EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
 }
 
+// The start screen's picture is drawn straight into the window when shown whole and copied from a kept picture
+// for a part; both give the same pixels.
+TEST_F(MainWindow, TheStartPictureIsTheSameDrawnWholeOrInPart)
+{
+    frmMain& w = Started();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1366, 768);
+    QWidget* picture = w.PicMainBackground;
+    const QImage whole = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), picture->size());
+    const QRect corner(picture->width() - 90, picture->height() - 70, 90, 70);
+    for (const QRect part : {QRect(0, 0, 40, 30), QRect(600, 300, 250, 120), corner}) {
+        SCOPED_TRACE(part.x());
+        EXPECT_EQ(picture->grab(part).toImage().convertToFormat(QImage::Format_RGB32), whole.copy(part));
+    }
+}
+
 // The mode panel shows a long season name whole while the bar has room; a name too long for any screen ends in an
 // ellipsis with the whole text as the panel's tip, and never makes the window wider than the screen.
 TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
