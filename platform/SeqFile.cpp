@@ -64,6 +64,18 @@ SeqItem::SeqItem(double value) : m_text(FormatRoundTrip(value)) {}
 
 // ---- writer ----
 
+namespace {
+
+bool HoldsExactly(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    return file.readAll() == bytes;
+}
+
+}  // namespace
+
 SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path)
 {
     if (QFileInfo(path).isDir())
@@ -104,6 +116,8 @@ void SeqWriter::Raw(const QByteArray& bytes)
     QIODevice* dev = m_save ? static_cast<QIODevice*>(m_save.get()) : m_append.get();
     if (dev->write(bytes) != bytes.size())
         throw FileError(kErrPathFileAccess, m_path, dev->errorString());
+    if (m_save)
+        m_written += bytes;
 }
 
 void SeqWriter::Write(std::initializer_list<SeqItem> items)
@@ -127,6 +141,13 @@ void SeqWriter::Close()
         return;
     m_closed = true;
     if (m_save) {
+        // A file that already holds exactly this is left as it is: replacing it would only wait on the disk,
+        // and the settings file is written so at every start.
+        if (HoldsExactly(m_path, m_written)) {
+            m_save->cancelWriting();
+            m_save.reset();
+            return;
+        }
         QString why;
         if (!CommitSafely(*m_save, &why))
             throw FileError(kErrPathFileAccess, m_path, why);

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<QFile> m_append;
     bool m_scratch = false;
     bool m_closed = false;
+    QByteArray m_written;  // what an Output file was given, to leave a file that already holds it alone
 };
 
 class SeqReader {

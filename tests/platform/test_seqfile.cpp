@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -137,6 +140,38 @@ TEST(SeqFile, UnclosedOutputLeavesTheOldFile)
         w.Close();
     }
     EXPECT_EQ(ReadAll(path), "\"old\"\r\n1,2\r\n");
+}
+
+// Writing a file with what it already holds leaves it alone (no wait on the disk for it); other text replaces it.
+TEST(SeqFile, OutputOfTheSameTextLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    WriteRaw(path, "\"-- Laps--\"\r\n20\r\n");
+    const QDateTime past = QDateTime::currentDateTime().addDays(-3);
+    auto setPast = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    auto write = [&](int laps) {
+        SeqWriter w(path);
+        w.WriteItems("-- Laps--");
+        w.WriteItems(laps);
+        w.Close();
+    };
+    setPast();
+    write(20);
+    EXPECT_EQ(QFileInfo(path).lastModified(), past);
+    EXPECT_EQ(ReadAll(path), "\"-- Laps--\"\r\n20\r\n");
+    write(25);
+    EXPECT_NE(QFileInfo(path).lastModified(), past);
+    EXPECT_EQ(ReadAll(path), "\"-- Laps--\"\r\n25\r\n");
+    // A longer or shorter file with the same beginning is replaced too.
+    WriteRaw(path, "\"-- Laps--\"\r\n25\r\nmore\r\n");
+    write(25);
+    EXPECT_EQ(ReadAll(path), "\"-- Laps--\"\r\n25\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.ini"});
 }
 
 TEST(SeqFile, ScratchOutputReplacesInPlaceAndLeavesNoCutFile)
