@@ -27,10 +27,6 @@ bool Listed(const PieceCategory& row, const CatalogEntry& e, int lanes, int dire
     return row.type != kTypeStraight || pieces::IsPlainStraightName(e.file);
 }
 
-}  // namespace
-
-namespace {
-
 // A plotting file's first line, when the file reads and has its picture beside it.
 std::optional<CatalogEntry> ReadEntry(const QString& folder, const QString& file)
 {
