@@ -609,7 +609,10 @@ void frmMain::cmdDeleteLast_Click()
 {
     m_Design.DeleteLast();
     LoadPieceTree();
+    // The piece chosen before goes with its preview: a piece is chosen again from the tree. Kept, the
+    // button would insert a piece nobody sees, after a rebuild even one nobody chose.
     m_Design.HidePreview();
+    cmdInsert->setVisible(false);
     cmdDeleteLast->setVisible(m_Design.m_PieceCount > 0);
     ShowReadouts();
     RedrawSurfaces();

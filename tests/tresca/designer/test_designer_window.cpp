@@ -26,6 +26,7 @@
 #include "tresca/designer/frmMain.h"
 #include "tresca/plotter/modPiecePlot.h"
 #include "tresca/trackfiles/ReadTrack.h"
+#include "tresca/trackfiles/modTrackDesignFile.h"
 
 using namespace tresca;
 
@@ -103,6 +104,17 @@ protected:
         Again(1);
         Insert("C90_2_7_R");
         Insert("S_2_1_R");
+    }
+    // The rectangle's pieces in a design file, with the first east straight ten pixels long: its ends
+    // miss by 150 twips, well inside the window that offers Connect Ends. Written before the window opens.
+    void WriteOpenRectangle(const QString& path)
+    {
+        TrackDesign d;
+        for (const char* name : {"SF_2_1_R", "S_L_2_1_R", "C90_2_1_R", "S_2_3_R", "S_2_3_R", "C90_2_3_R", "S_2_5_R",
+                                 "S_2_5_R", "S_2_5_R", "S_2_5_R", "C90_2_5_R", "S_2_7_R", "S_2_7_R", "C90_2_7_R",
+                                 "S_2_1_R"})
+            ASSERT_TRUE(d.InsertPieceFile(d.PieceFolder(0) + name + ".tpi")) << name;
+        WriteDesignFile(d, path);
     }
     // The point of a surface-1 rectangle on a surface, in the surface's pixels.
     static QPoint On(const DesignSurface* surface, const QPointF& twips1)
@@ -188,6 +200,52 @@ TEST_F(DesignerWindowTest, ARectangleClosesAndConnectEndsKeepsIt)
     QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
     EXPECT_FALSE(w->cmdAlignEnds->isVisible());
     EXPECT_EQ(d.m_PieceCount, 14);
+}
+
+// What a person sees of the insert controls after Delete Last.
+struct AfterDelete {
+    bool insert, deleteLast, connectEnds, preview;
+    QStringList categories;
+    bool operator==(const AfterDelete&) const = default;
+};
+
+// Delete Last takes the preview away with the piece: "Insert Track Piece" goes too, whether the last piece
+// was inserted by a click or replayed by Connect Ends, and a piece is chosen again from the tree.
+TEST_F(DesignerWindowTest, DeleteLastAfterARebuildLeavesTheWindowOfDeleteLastAfterAnInsert)
+{
+    const QString open = g_AppFolder + "Tracks/Open Rectangle.tdf";
+    WriteOpenRectangle(open);
+    Open();
+    const TrackDesign& d = w->Design();
+    auto seen = [&] {
+        return AfterDelete{w->cmdInsert->isVisible(), w->cmdDeleteLast->isVisible(), w->cmdAlignEnds->isVisible(),
+                           d.m_OutlineVisible || d.m_PieceImage[static_cast<size_t>(d.m_PieceCount) + 1].visible,
+                           Children(w->TreeView1->topLevelItem(0))};
+    };
+
+    BuildRectangle();
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    const AfterDelete byHand = seen();
+    EXPECT_FALSE(byHand.insert);
+    EXPECT_TRUE(byHand.deleteLast);
+    EXPECT_FALSE(byHand.preview);
+
+    testsupport::Script().AnswerFileDialog(open);
+    w->mnuLoadTDF->trigger();
+    ASSERT_EQ(d.m_PieceCount, 15);
+    ASSERT_TRUE(w->cmdAlignEnds->isVisible());
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    ASSERT_EQ(d.m_PieceName[7], "S_L3_2_5_R.tpi");  // the gap was closed by a rebuild
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    const AfterDelete afterRebuild = seen();
+    EXPECT_FALSE(afterRebuild.insert);  // it would append the last replayed piece, chosen by nobody
+    EXPECT_EQ(afterRebuild, byHand);
+    EXPECT_EQ(d.m_PieceCount, 14);
+
+    // Choosing the straight again offers it where the deleted one began.
+    Insert("S_2_1_R");
+    EXPECT_EQ(d.m_PieceCount, 15);
+    EXPECT_TRUE(w->cmdAlignEnds->isVisible());
 }
 
 TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
