@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GifWriter.h"
+#include "platform/VbNum.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
@@ -29,6 +30,9 @@
 #include "tresca/trackfiles/modTrackDesignFile.h"
 
 using namespace tresca;
+
+// Pixel positions read as numbers in a failure.
+static void PrintTo(const QPointF& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 
 namespace {
 
@@ -266,6 +270,36 @@ TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
     const QRectF first = w->Design().m_PieceImage[1].rect;
     EXPECT_EQ(w->HScroll1->value(), qRound(first.left()) - 20000);
     EXPECT_EQ(w->Picture2->x(), qRound(-(14712.5 + w->HScroll1->value()) / 15));
+}
+
+// The first piece goes down where its preview was drawn: the view does not move under it on either
+// surface. Later pieces are still followed, the newest piece's corner brought to the middle of the view.
+TEST_F(DesignerWindowTest, TheFirstPieceLandsWhereItsPreviewWasDrawn)
+{
+    Open();
+    const TrackDesign& d = w->Design();
+    // Where a piece image is drawn inside its viewport, in pixels.
+    auto drawnAt = [&](const DesignSurface* s, int slot) {
+        return QPointF(s->pos()) + d.m_PieceImage[static_cast<size_t>(slot)].rect.topLeft() / (15.0 * s->Divisor());
+    };
+    Choose("SF_2_1_R");
+    ASSERT_TRUE(d.m_PieceImage[1].visible);
+    const QPointF preview2 = drawnAt(w->Picture4, 1);
+    const QPointF preview1 = drawnAt(w->Picture2, 1);
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+    ASSERT_EQ(d.m_PieceCount, 1);
+    EXPECT_EQ(drawnAt(w->Picture4, 1), preview2);
+    EXPECT_EQ(drawnAt(w->Picture2, 1), preview1);
+
+    // A later piece's preview leaves the view alone; its insert brings the piece's corner to the middle.
+    Choose("C90_2_1_R");
+    EXPECT_EQ(drawnAt(w->Picture4, 1), preview2);
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+    const QRectF second = d.m_PieceImage[2].rect;
+    EXPECT_EQ(w->HScroll2->value(), platform::CLng(second.left() / 2) - 10000);
+    EXPECT_EQ(w->VScroll2->value(), platform::CLng(second.top() / 2) - 7500);
+    EXPECT_EQ(w->HScroll1->value(), platform::CLng(second.left()) - 20000);
+    EXPECT_EQ(w->VScroll1->value(), platform::CLng(second.top()) - 15000);
 }
 
 // The information box reads in the full track view whatever the area: shrunk with the drawing its words
