@@ -434,7 +434,12 @@ void frmMain::RepositionScrollBars(int surface)
     QScrollBar* h = surface == 1 ? HScroll1 : HScroll2;
     QScrollBar* v = surface == 1 ? VScroll1 : VScroll2;
     const int d = drawing->Divisor();
-    const QRectF& newest = m_Design.m_PieceImage[static_cast<size_t>(m_Design.m_PieceCount)].rect;
+    // Before the first piece is placed its preview is the newest piece. The cursor lies at the preview's
+    // entry, not at its corner: centring it would move the view by that much when the piece goes down.
+    size_t slot = static_cast<size_t>(m_Design.m_PieceCount);
+    if (slot == 0 && m_Design.m_PieceImage[1].visible)
+        slot = 1;
+    const QRectF& newest = m_Design.m_PieceImage[slot].rect;
     int32_t x = platform::CLng(newest.left() / d);
     int32_t y = platform::CLng(newest.top() / d);
     if (x == 0)
@@ -609,7 +614,10 @@ void frmMain::cmdDeleteLast_Click()
 {
     m_Design.DeleteLast();
     LoadPieceTree();
+    // The piece chosen before goes with its preview: a piece is chosen again from the tree. Kept, the
+    // button would insert a piece nobody sees, after a rebuild even one nobody chose.
     m_Design.HidePreview();
+    cmdInsert->setVisible(false);
     cmdDeleteLast->setVisible(m_Design.m_PieceCount > 0);
     ShowReadouts();
     RedrawSurfaces();

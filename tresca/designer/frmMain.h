@@ -35,7 +35,8 @@ public:
     void Form_Load();
     void Form_Unload();
 
-    // Scroll a surface so that the newest piece (or the cursor) comes to the middle of its viewport.
+    // Scroll a surface so that the newest piece's corner (the first piece's preview before it is placed,
+    // else the cursor) comes to the middle of its viewport.
     void RepositionScrollBars1();
     void RepositionScrollBars2();
 

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GifWriter.h"
+#include "platform/VbNum.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
@@ -26,8 +27,12 @@
 #include "tresca/designer/frmMain.h"
 #include "tresca/plotter/modPiecePlot.h"
 #include "tresca/trackfiles/ReadTrack.h"
+#include "tresca/trackfiles/modTrackDesignFile.h"
 
 using namespace tresca;
+
+// Pixel positions read as numbers in a failure.
+static void PrintTo(const QPointF& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 
 namespace {
 
@@ -103,6 +108,17 @@ protected:
         Again(1);
         Insert("C90_2_7_R");
         Insert("S_2_1_R");
+    }
+    // The rectangle's pieces in a design file, with the first east straight ten pixels long: its ends
+    // miss by 150 twips, well inside the window that offers Connect Ends. Written before the window opens.
+    void WriteOpenRectangle(const QString& path)
+    {
+        TrackDesign d;
+        for (const char* name : {"SF_2_1_R", "S_L_2_1_R", "C90_2_1_R", "S_2_3_R", "S_2_3_R", "C90_2_3_R", "S_2_5_R",
+                                 "S_2_5_R", "S_2_5_R", "S_2_5_R", "C90_2_5_R", "S_2_7_R", "S_2_7_R", "C90_2_7_R",
+                                 "S_2_1_R"})
+            ASSERT_TRUE(d.InsertPieceFile(d.PieceFolder(0) + name + ".tpi")) << name;
+        WriteDesignFile(d, path);
     }
     // The point of a surface-1 rectangle on a surface, in the surface's pixels.
     static QPoint On(const DesignSurface* surface, const QPointF& twips1)
@@ -190,6 +206,52 @@ TEST_F(DesignerWindowTest, ARectangleClosesAndConnectEndsKeepsIt)
     EXPECT_EQ(d.m_PieceCount, 14);
 }
 
+// What a person sees of the insert controls after Delete Last.
+struct AfterDelete {
+    bool insert, deleteLast, connectEnds, preview;
+    QStringList categories;
+    bool operator==(const AfterDelete&) const = default;
+};
+
+// Delete Last takes the preview away with the piece: "Insert Track Piece" goes too, whether the last piece
+// was inserted by a click or replayed by Connect Ends, and a piece is chosen again from the tree.
+TEST_F(DesignerWindowTest, DeleteLastAfterARebuildLeavesTheWindowOfDeleteLastAfterAnInsert)
+{
+    const QString open = g_AppFolder + "Tracks/Open Rectangle.tdf";
+    WriteOpenRectangle(open);
+    Open();
+    const TrackDesign& d = w->Design();
+    auto seen = [&] {
+        return AfterDelete{w->cmdInsert->isVisible(), w->cmdDeleteLast->isVisible(), w->cmdAlignEnds->isVisible(),
+                           d.m_OutlineVisible || d.m_PieceImage[static_cast<size_t>(d.m_PieceCount) + 1].visible,
+                           Children(w->TreeView1->topLevelItem(0))};
+    };
+
+    BuildRectangle();
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    const AfterDelete byHand = seen();
+    EXPECT_FALSE(byHand.insert);
+    EXPECT_TRUE(byHand.deleteLast);
+    EXPECT_FALSE(byHand.preview);
+
+    testsupport::Script().AnswerFileDialog(open);
+    w->mnuLoadTDF->trigger();
+    ASSERT_EQ(d.m_PieceCount, 15);
+    ASSERT_TRUE(w->cmdAlignEnds->isVisible());
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    ASSERT_EQ(d.m_PieceName[7], "S_L3_2_5_R.tpi");  // the gap was closed by a rebuild
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    const AfterDelete afterRebuild = seen();
+    EXPECT_FALSE(afterRebuild.insert);  // it would append the last replayed piece, chosen by nobody
+    EXPECT_EQ(afterRebuild, byHand);
+    EXPECT_EQ(d.m_PieceCount, 14);
+
+    // Choosing the straight again offers it where the deleted one began.
+    Insert("S_2_1_R");
+    EXPECT_EQ(d.m_PieceCount, 15);
+    EXPECT_TRUE(w->cmdAlignEnds->isVisible());
+}
+
 TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
 {
     Open();
@@ -208,6 +270,36 @@ TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
     const QRectF first = w->Design().m_PieceImage[1].rect;
     EXPECT_EQ(w->HScroll1->value(), qRound(first.left()) - 20000);
     EXPECT_EQ(w->Picture2->x(), qRound(-(14712.5 + w->HScroll1->value()) / 15));
+}
+
+// The first piece goes down where its preview was drawn: the view does not move under it on either
+// surface. Later pieces are still followed, the newest piece's corner brought to the middle of the view.
+TEST_F(DesignerWindowTest, TheFirstPieceLandsWhereItsPreviewWasDrawn)
+{
+    Open();
+    const TrackDesign& d = w->Design();
+    // Where a piece image is drawn inside its viewport, in pixels.
+    auto drawnAt = [&](const DesignSurface* s, int slot) {
+        return QPointF(s->pos()) + d.m_PieceImage[static_cast<size_t>(slot)].rect.topLeft() / (15.0 * s->Divisor());
+    };
+    Choose("SF_2_1_R");
+    ASSERT_TRUE(d.m_PieceImage[1].visible);
+    const QPointF preview2 = drawnAt(w->Picture4, 1);
+    const QPointF preview1 = drawnAt(w->Picture2, 1);
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+    ASSERT_EQ(d.m_PieceCount, 1);
+    EXPECT_EQ(drawnAt(w->Picture4, 1), preview2);
+    EXPECT_EQ(drawnAt(w->Picture2, 1), preview1);
+
+    // A later piece's preview leaves the view alone; its insert brings the piece's corner to the middle.
+    Choose("C90_2_1_R");
+    EXPECT_EQ(drawnAt(w->Picture4, 1), preview2);
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+    const QRectF second = d.m_PieceImage[2].rect;
+    EXPECT_EQ(w->HScroll2->value(), platform::CLng(second.left() / 2) - 10000);
+    EXPECT_EQ(w->VScroll2->value(), platform::CLng(second.top() / 2) - 7500);
+    EXPECT_EQ(w->HScroll1->value(), platform::CLng(second.left()) - 20000);
+    EXPECT_EQ(w->VScroll1->value(), platform::CLng(second.top()) - 15000);
 }
 
 // The information box reads in the full track view whatever the area: shrunk with the drawing its words
