@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/CarSteps.h"
 #include "velmora/engine/ComputerRace.h"
 
 // What a race writes as it goes (the undo files, the race page) goes to a folder of the benchmarks' own: in the
@@ -37,4 +42,41 @@ inline void PrepareBenchRace(const char* trackFile, int laps)
     g_CarMoveDelay = 0;
     platform::Randomize(20240601);
     PrepareComputerRace(40, static_cast<int16_t>(laps));
+}
+
+// The player of a race shown in the race window closes the final standings as soon as they open; any other
+// dialog means the race went wrong, and waiting for it would hang the run.
+class ClosingDialogs : public platform::QtDialogService {
+public:
+    int MsgBox(const QString& prompt, int, const QString& title) override
+    {
+        std::fprintf(stderr, "unexpected message box \"%s\": %s\n", qPrintable(title), qPrintable(prompt));
+        std::exit(1);
+    }
+    int RunModal(QDialog& dialog) override
+    {
+        if (dialog.objectName() != "frmFinalStandings") {
+            std::fprintf(stderr, "unexpected dialog %s\n", qPrintable(dialog.objectName()));
+            std::exit(1);
+        }
+        return QDialog::Accepted;
+    }
+};
+
+// The cars drawn on their grid spaces in the shown race window, as the start of a race draws them.
+inline void DrawCarsOnTheGrid()
+{
+    for (int16_t car = 1; car <= g_CarCount; ++car) {
+        g_CurrentCar = car;
+        g_MoveFromLane = g_CarLane[car];
+        g_MoveFromSpace = g_CarSpace[car];
+        DrawCurrentCar();
+    }
+}
+
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }

@@ -26,25 +26,6 @@ namespace {
 
 constexpr int kLaps = 20;
 
-// The player closes the final standings as soon as they open; any other dialog means the race went wrong, and
-// waiting for it would hang the run.
-class ClosingDialogs : public platform::QtDialogService {
-public:
-    int MsgBox(const QString& prompt, int, const QString& title) override
-    {
-        std::fprintf(stderr, "unexpected message box \"%s\": %s\n", qPrintable(title), qPrintable(prompt));
-        std::exit(1);
-    }
-    int RunModal(QDialog& dialog) override
-    {
-        if (dialog.objectName() != "frmFinalStandings") {
-            std::fprintf(stderr, "unexpected dialog %s\n", qPrintable(dialog.objectName()));
-            std::exit(1);
-        }
-        return QDialog::Accepted;
-    }
-};
-
 // Where each car finished and how many turns it used: the window must run the very race the engine runs alone.
 struct RaceOutcome {
     std::vector<int> order;
@@ -83,25 +64,13 @@ bool RunInWindow(const char* trackFile, double& ms)
     const auto start = Clock::now();
     frmTrack& track = platform::Form<frmTrack>();
     track.show();
-    for (int16_t car = 1; car <= g_CarCount; ++car) {
-        g_CurrentCar = car;
-        g_MoveFromLane = g_CarLane[car];
-        g_MoveFromSpace = g_CarSpace[car];
-        DrawCurrentCar();
-    }
+    DrawCarsOnTheGrid();
     g_RoundDone = true;
     track.RaceControl();
     benchmark::DoNotOptimize(g_FinishedCars);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ms = MsSince(start);
     return !platform::IsLoaded<frmTrack>();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The iteration time is the window's; the counters give the medians of both runs and of their ratio.

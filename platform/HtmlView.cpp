@@ -6,8 +6,9 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <chrono>
 #include <future>
 #include <map>
@@ -150,18 +151,64 @@ void PrepareHtmlViews()
 
 void UsePageEngineLibrary(const QString& path) { LibraryOverride() = path; }
 
-HtmlView::HtmlView(QWidget* parent) : QWidget(parent)
+namespace {
+
+// The engine's view with what lies over it, each filling the widget.
+void LayOutOverEachOther(QWidget& widget)
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QStackedLayout(&widget);
+    layout->setStackingMode(QStackedLayout::StackAll);
     layout->setContentsMargins(0, 0, 0, 0);
+}
+
+// How long a page that has loaded may take to be drawn in a shown view before it is shown as it is.
+constexpr int kLongestWaitForDrawnMs = 2000;
+
+// The plain native window that the view embeds and that holds the engine's window. Qt makes the engine's
+// window anew when the engine first draws into it (a window holding OpenGL drawing is made for that), which an
+// embedded window cannot survive; this one stays, and takes each window made for the engine as its child.
+class EngineFrame : public QWindow {
+public:
+    explicit EngineFrame(QWidget* content) : m_content(content) {}
+
+    void Adopt()
+    {
+        if (!m_content || !m_content->windowHandle())
+            return;
+        m_content->windowHandle()->setParent(this);
+        m_content->setGeometry(QRect(QPoint(), size()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWindow::resizeEvent(event);
+        if (m_content)
+            m_content->setGeometry(QRect(QPoint(), size()));
+    }
+
+private:
+    QPointer<QWidget> m_content;
+};
+
+}  // namespace
+
+HtmlView::HtmlView(QWidget* parent, EngineWindow engineWindow) : QWidget(parent), m_engineWindow(engineWindow)
+{
+    LayOutOverEachOther(*this);
     // A window that holds a page view may soon show a page (the race window's final standings come at the
     // end of its race): the engine's library is brought in now, on a thread of its own, so that page does
     // not wait for it.
     EngineLoad(true);
 }
 
-// The engine goes first, while the state its load reports reach is still whole.
-HtmlView::~HtmlView() { delete m_engine; }
+// The engine goes first, while the state its load reports reach is still whole; then its window, which takes
+// its place in this view with it.
+HtmlView::~HtmlView()
+{
+    delete m_engine;
+    delete m_window;
+}
 
 QWidget* HtmlView::Engine() const { return m_engine ? m_engine->View() : nullptr; }
 
@@ -176,17 +223,92 @@ bool HtmlView::StartEngine()
         ShowUnavailable(library.error);
         return false;
     }
-    m_engine = library.create(this, [this](const QUrl& url, bool ok) {
-        // A page replaced before it finished reports its end too; only the last one asked for counts.
-        if (url != m_url)
-            return;
-        m_loaded = true;
-        emit PageLoaded(ok);
-    });
-    layout()->addWidget(m_engine->View());
+    QWidget* holder = this;
+    if (m_engineWindow == EngineWindow::OwnWindow) {
+        // No frame, and it never takes the keyboard from the window it is shown in.
+        m_window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        m_window->setObjectName(objectName() + "Window");
+        LayOutOverEachOther(*m_window);
+        m_window->resize(size());
+        holder = m_window;
+    }
+    m_engine = library.create(
+        holder,
+        [this](const QUrl& url, bool ok) {
+            // A page replaced before it finished reports its end too; only the last one asked for counts.
+            if (url != m_url)
+                return;
+            m_loaded = true;
+            emit PageLoaded(ok);
+            AwaitDrawn();
+        },
+        [this](const QUrl& url) {
+            if (url == m_url)
+                ShowPageDrawn();
+        });
+    auto* stack = static_cast<QStackedLayout*>(holder->layout());
+    stack->addWidget(m_engine->View());
+    // The engine shows black, then white, before it draws its first page: the ground lies over it until then.
+    m_ground = new QWidget;
+    m_ground->setPalette(palette());
+    m_ground->setBackgroundRole(backgroundRole());
+    m_ground->setAutoFillBackground(true);
+    stack->addWidget(m_ground);
+    stack->setCurrentWidget(m_ground);
+    if (m_window) {
+        auto* frame = new EngineFrame(m_window);
+        m_frame = frame;
+        layout()->addWidget(QWidget::createWindowContainer(frame, this));
+        m_window->winId();
+        frame->Adopt();
+        m_window->installEventFilter(this);
+        m_window->setVisible(isVisible());
+    }
     // The engine lays its first page out at the view's size, not at a new widget's default one.
     layout()->activate();
+    stack->activate();
     return true;
+}
+
+// Should the engine never tell that it drew the page, the page is not kept from sight for long once the view
+// is shown. A view not shown draws nothing, so it waits until it is.
+void HtmlView::AwaitDrawn()
+{
+    QTimer::singleShot(kLongestWaitForDrawnMs, this, [this] {
+        if (isVisible())
+            ShowPageDrawn();
+    });
+}
+
+void HtmlView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The engine's own window is shown and hidden with the view: hidden, the engine stops drawing.
+    if (m_window)
+        m_window->show();
+    if (m_ground && m_loaded)
+        AwaitDrawn();
+}
+
+void HtmlView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_window)
+        m_window->hide();
+}
+
+bool HtmlView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The engine's window made anew goes back into the frame, before it is shown.
+    if (watched == m_window && event->type() == QEvent::WinIdChange && m_frame)
+        static_cast<EngineFrame*>(m_frame.data())->Adopt();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HtmlView::ShowPageDrawn()
+{
+    delete m_ground;
+    m_ground = nullptr;
 }
 
 void HtmlView::ShowUnavailable(const QString& reason)

@@ -28,11 +28,14 @@ public:
 
 // Called when a page has finished loading, well or not (not when it starts).
 using PageLoadedHook = std::function<void(const QUrl& url, bool ok)>;
+// Called once the view has drawn the page that finished loading last: from then on the page is what it shows.
+// A view that is not shown draws nothing, so this comes only once it is.
+using PageDrawnHook = std::function<void(const QUrl& url)>;
 
 // The one function the engine's library exports. Its name carries the version of this interface, so a library
 // built against another version is refused instead of called.
-using CreatePageEngineFunction = PageEngine* (*)(QWidget* parent, PageLoadedHook loaded);
-#define VT_CREATE_PAGE_ENGINE vt_CreatePageEngine_1
+using CreatePageEngineFunction = PageEngine* (*)(QWidget* parent, PageLoadedHook loaded, PageDrawnHook drawn);
+#define VT_CREATE_PAGE_ENGINE vt_CreatePageEngine_2
 inline constexpr char kCreatePageEngineSymbol[] = QT_STRINGIFY(VT_CREATE_PAGE_ENGINE);
 
 }  // namespace platform

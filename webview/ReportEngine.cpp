@@ -1,6 +1,9 @@
 // The browser engine behind the page view, built as a library of its own: the page view loads it when a page
 // view is made, so the engine's libraries are mapped only in a process that may show a page.
 #include <QCoreApplication>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -54,18 +57,20 @@ QWebEngineProfile* ReportProfile()
 
 class ReportEngine final : public QWebEngineView, public platform::PageEngine {
 public:
-    ReportEngine(QWidget* parent, platform::PageLoadedHook loaded) : QWebEngineView(parent)
+    ReportEngine(QWidget* parent, platform::PageLoadedHook loaded, platform::PageDrawnHook drawn)
+        : QWebEngineView(parent), m_drawn(std::move(drawn))
     {
         auto* page = new QWebEnginePage(ReportProfile(), this);
         setPage(page);
         setContextMenuPolicy(Qt::NoContextMenu);
         connect(page, &QWebEnginePage::loadingChanged, this,
-                [loaded = std::move(loaded)](const QWebEngineLoadingInfo& info) {
-                    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-                        loaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                [this, loaded = std::move(loaded)](const QWebEngineLoadingInfo& info) {
+                    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                        return;
+                    loaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                    WatchFrames(info.url());
                 });
     }
-
     QWidget* View() override { return this; }
 
     void Load(const QUrl& url) override
@@ -74,18 +79,47 @@ public:
         page()->history()->clear();
     }
 
-    void Clear() override { setHtml(QString()); }
+    // An empty page at the address the page view waits for: one set as text would report another address,
+    // and whoever waited for the empty page would wait in vain.
+    void Clear() override { Load(QUrl("about:blank")); }
 
     void RunScript(const QString& script, std::function<void(const QVariant&)> done) override
     {
         page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
     }
+
+private:
+    // The engine hands its frames to a Qt Quick view inside this one, which draws each as it comes. The first
+    // frame after the load may still be the one from before it; by the second the loaded page is drawn.
+    static constexpr int kFramesToDrawn = 2;
+
+    void WatchFrames(const QUrl& url)
+    {
+        m_drawnUrl = url;
+        m_framesLeft = kFramesToDrawn;
+        // The Quick view is made with the engine's first page and made anew when the engine restarts its
+        // drawing, so it is looked for after each load.
+        auto* frames = findChild<QQuickWidget*>();
+        if (!frames || frames == m_frames)
+            return;
+        m_frames = frames;
+        connect(frames->quickWindow(), &QQuickWindow::afterRendering, this, [this] {
+            if (m_framesLeft > 0 && --m_framesLeft == 0)
+                m_drawn(m_drawnUrl);
+        }, Qt::QueuedConnection);
+    }
+
+    platform::PageDrawnHook m_drawn;
+    QPointer<QQuickWidget> m_frames;
+    QUrl m_drawnUrl;
+    int m_framesLeft = 0;
 };
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT platform::PageEngine* VT_CREATE_PAGE_ENGINE(QWidget* parent, platform::PageLoadedHook loaded)
+extern "C" Q_DECL_EXPORT platform::PageEngine* VT_CREATE_PAGE_ENGINE(QWidget* parent, platform::PageLoadedHook loaded,
+                                                                      platform::PageDrawnHook drawn)
 {
-    return new ReportEngine(parent, std::move(loaded));
+    return new ReportEngine(parent, std::move(loaded), std::move(drawn));
 }
 static_assert(std::is_same_v<decltype(&VT_CREATE_PAGE_ENGINE), platform::CreatePageEngineFunction>);

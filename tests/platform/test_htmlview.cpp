@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 
 #include "platform/Dialogs.h"
 #include "platform/HtmlView.h"
@@ -68,9 +73,89 @@ TEST(HtmlView, NavigateRereadsThePageAndItsPictures)
     EXPECT_EQ(view.LocationPath(), page);
 
     EXPECT_FALSE(view.Navigate(dir.filePath("gone.html")));
+    EXPECT_TRUE(view.WaitLoaded(10000));  // the empty page in its place is soon there
     EXPECT_EQ(view.PageText(), "");
     view.SetVisible(false);
     EXPECT_FALSE(view.Visible());
+}
+
+// What the view shows, whatever the engine has drawn of it, picked up where the view is. The engine's own window
+// is drawn in a window of its own, so it is asked for its picture itself.
+QImage Look(HtmlView& view)
+{
+    QImage look = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (QWidget* engine = view.Engine(); engine && engine->window() != view.window() && !view.ShowsGround())
+        look = engine->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return look;
+}
+
+// A page view in a tab, as the race window holds one, shown the way the tab shows it.
+struct PageInATab {
+    explicit PageInATab(EngineWindow engineWindow) : view(new HtmlView(nullptr, engineWindow))
+    {
+        tabs.addTab(new QWidget, "First");
+        tabs.addTab(view, "Page");
+        tabs.resize(500, 400);
+        tabs.show();
+        tabs.setCurrentWidget(view);
+    }
+    QTabWidget tabs;
+    HtmlView* view;
+};
+
+// Until the engine has drawn the first page the view shows its ground (the tab's colour), never the engine's
+// black or empty white; then it shows the page.
+TEST(HtmlView, ShowsItsGroundUntilTheFirstPageIsDrawn)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("TempHTML.html");
+    WriteFile(page, "<HTML><BODY><H1>Race Information</H1></BODY></HTML>");
+    for (EngineWindow engineWindow : {EngineWindow::Shared, EngineWindow::OwnWindow}) {
+        PageInATab tab(engineWindow);
+        const QColor ground = tab.view->palette().color(tab.view->backgroundRole());
+        ASSERT_TRUE(tab.view->Navigate(page));
+        EXPECT_TRUE(tab.view->ShowsGround());
+        const QImage before = Look(*tab.view);
+        EXPECT_EQ(before.pixelColor(before.width() / 2, before.height() / 2), ground);
+        EXPECT_EQ(before.pixelColor(10, 10), ground);
+
+        ASSERT_TRUE(tab.view->WaitLoaded());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tab.view->ShowsGround(); }, 10000));
+        const QImage after = Look(*tab.view);
+        EXPECT_NE(after.pixelColor(10, 10), ground);  // the page's own white
+        EXPECT_EQ(tab.view->PageText().trimmed(), "Race Information");
+    }
+}
+
+// The race window keeps the engine in a window of its own: the window around the view holds nothing that draws
+// through OpenGL, so its repaints stay as cheap as before the page was shown. The page still shows, follows the
+// view's size, is hidden with it and goes with it.
+TEST(HtmlView, AnEngineInItsOwnWindowStaysOutOfTheWindowAroundIt)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("TempHTML.html");
+    WriteFile(page, "<HTML><BODY>Settings of the race</BODY></HTML>");
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    auto tab = std::make_unique<PageInATab>(EngineWindow::OwnWindow);
+    ASSERT_TRUE(tab->view->Navigate(page));
+    EXPECT_EQ(tab->view->PageText().trimmed(), "Settings of the race");
+    QPointer<QWidget> engine = tab->view->Engine();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NE(engine->window(), tab->tabs.window());
+    EXPECT_FALSE(tab->tabs.isAncestorOf(engine));
+
+    tab->tabs.resize(700, 520);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->size() == tab->view->size(); }, 5000))
+        << engine->width() << "x" << engine->height() << " in " << tab->view->width() << "x" << tab->view->height();
+    EXPECT_TRUE(engine->isVisible());
+    tab->tabs.setCurrentIndex(0);
+    EXPECT_FALSE(engine->isVisible());
+    tab->tabs.setCurrentWidget(tab->view);
+    EXPECT_TRUE(engine->isVisible());
+
+    tab.reset();
+    EXPECT_TRUE(engine.isNull());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
 // Pages are shown again and again as a report is rebuilt; a page replaced before it finished must not be taken

@@ -422,7 +422,8 @@ void frmTrack::BuildControlPanel()
     fgPitLane->setObjectName("fgPitLane");
     fgPitLane->move(4, 22);
     SSTab2->addTab(pit, "Pit Lane");
-    DashWebBrowser1 = new platform::HtmlView;
+    // The race window is repainted as the cars move all race long: its page keeps its drawing to itself.
+    DashWebBrowser1 = new platform::HtmlView(nullptr, platform::EngineWindow::OwnWindow);
     DashWebBrowser1->setObjectName("DashWebBrowser1");
     SSTab2->addTab(DashWebBrowser1, "Settings");
     DashWebBrowser2 = new QWidget;
