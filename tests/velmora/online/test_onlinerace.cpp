@@ -691,6 +691,60 @@ TEST_F(OnlineRace, HostingAgainAfterAJoinedPlayerDroveToTheFlag)
     EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
 }
 
+// The joining person of AJoinedCarOutsideTheFieldOnlyWatches: his car 2 is not in the host's one-car race, so he
+// watches it to the flag and is never offered a speed.
+TEST_F(OnlineRace, JoinedOutsideTheField)
+{
+    const int port = SecondCopyPort("VT_ONLINE_WATCHER_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.AJoinedCarOutsideTheFieldOnlyWatches";
+    CloseStandingsWhenShown();
+    frmChatMain& chat = JoinOn(port);
+    // What his race window shows whenever he looks while the race runs: nothing to choose, no place of his.
+    int looks = 0;
+    QString offered;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (IsTrackWindowLoaded() && !g_RaceOver) {
+                const frmTrack& track = platform::Form<frmTrack>();
+                ++looks;
+                if (offered.isEmpty() && (track.picDashboard->isEnabled() || track.frameSpeed->isVisible() ||
+                                          track.frameSteering->isVisible() || !track.txtRacePosition->text().isEmpty()))
+                    offered = QString("look %1: dashboard %2, speed %3, steering %4, position \"%5\"")
+                                  .arg(looks)
+                                  .arg(track.picDashboard->isEnabled())
+                                  .arg(track.frameSpeed->isVisible())
+                                  .arg(track.frameSteering->isVisible())
+                                  .arg(track.txtRacePosition->text());
+            }
+            return g_RaceOver;
+        },
+        180000));
+    EXPECT_EQ(g_OnlineLocalCar, 2);
+    EXPECT_GT(looks, 0);
+    EXPECT_TRUE(offered.isEmpty()) << offered.toStdString();
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    Say(chat, "Good race", true);
+    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+}
+
+// A player joins a one-car race: his car 2 is outside the field. The race runs to the flag without him, and on his
+// machine no speed is ever asked of him.
+TEST_F(OnlineRace, AJoinedCarOutsideTheFieldOnlyWatches)
+{
+    frmChatMain& chat = OpenHostsChat(31);
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "1");
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    QProcess child;
+    StartSecondCopy(child, "VT_ONLINE_WATCHER_PORT", "OnlineRace.JoinedOutsideTheField");
+    ASSERT_TRUE(Joined(chat, child));
+    g_CarIsComputer[1] = false;
+    ASSERT_TRUE(StartAndRunToTheFlag());
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    LeaveAfterHisStandings(chat, child);
+}
+
 // A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While
 // the box is open the host sends more (a line of chat, then ten megabytes without a line end) or simply leaves:
 // no later line is acted on under the box, the endless line closes the connection at once, nothing is freed
