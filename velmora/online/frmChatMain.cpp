@@ -351,8 +351,10 @@ void frmChatMain::cmdHost_Click()
     g_OnlineGame = true;
     g_RaceMode = "Single";
     // A race finished before is over for good: the one set up now starts as after a fresh start, its grid
-    // placed and its qualifying run, with no finishers of the last one on its board.
+    // placed and its qualifying run, with no finishers of the last one on its board. Every turn a player sent
+    // in it marked that race as one to resume, and this one is new.
     g_RaceOver = g_EndRaceRequested = false;
+    g_ResumeRace = g_LoadingRace = false;
     g_SpeedPhase = g_MovementPhase = false;
     g_FinishedCars = g_FinishOrderCount = 0;
     if (!HostSetup()()) {
@@ -372,6 +374,7 @@ void frmChatMain::cmdConnect_Click()
     g_OnlineHost = false;
     // The host names this player's car when it takes him into its race; until then he has none.
     g_OnlineLocalCar = 0;
+    m_StartSetupTaken = false;
     lblOnlineCCNumber->setText("Not Entered");
     ClearStuff();
     UpdateStatus("Connecting...");

@@ -200,6 +200,8 @@ private:
     };
     std::map<int, JoinedCar> m_CarsBeforeJoin;
     bool m_RaceStarted = false;
+    // A joined player has taken the cars' set-ups as the host's race started (from its first turn).
+    bool m_StartSetupTaken = false;
     int m_AwaitedCar = 0;
     bool m_InTurnControl = false;
     bool m_CheckAgain = false;

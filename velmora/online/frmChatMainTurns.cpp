@@ -12,6 +12,7 @@
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
+#include "velmora/engine/RaceGrid.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/engine/TurnAdvance.h"
@@ -254,6 +255,13 @@ bool frmChatMain::ApplyReadSnapshot(bool endOfCycle, const QString& file, int se
         }
     }
     ApplySnapshot(*parsed);
+    if (!m_Hosting && !endOfCycle && !m_StartSetupTaken) {
+        // The host keeps every car's set-up as the race started, and no snapshot carries it: a joined player
+        // keeps it from the first turn he is given, for his box score and for the set-ups its OK puts back.
+        for (int16_t car = 1; car <= vdata::kMaxCars; ++car)
+            KeepBaseSetup(car);
+        m_StartSetupTaken = true;
+    }
     m_FirstLap = QString::number(parsed->firstLap);
     m_LastLap = parsed->lastLap;
     RefreshLapHistory();

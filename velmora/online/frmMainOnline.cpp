@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QGroupBox>
+#include <QLineEdit>
 
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
@@ -58,6 +59,10 @@ namespace {
 
 bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
 
+// This player has a car in the host's race: he is no late joiner without a car, and his car is not outside the
+// host's field.
+bool InTheField() { return IsCar(g_OnlineLocalCar) && g_OnlineLocalCar <= g_CarCount; }
+
 // Restarts the race view on a received turn's state, then takes the turn's header into the race (during the
 // restart the phases and the position are still this machine's own). The race window, or nullptr.
 frmTrack* RestartOnReceivedTurn(frmMain& main)
@@ -74,7 +79,17 @@ frmTrack* RestartOnReceivedTurn(frmMain& main)
     g_CurrentCar = g_OnlineTurnCar;
     g_MovementPhase = g_OnlineRcvNewRound;
     g_SpeedPhase = g_OnlineRcvLocalTurn;
-    return IsTrackWindowLoaded() ? &platform::Form<frmTrack>() : nullptr;
+    if (!IsTrackWindowLoaded())
+        return nullptr;
+    frmTrack& track = platform::Form<frmTrack>();
+    // The restart has shown the turn of the car it names. A player without a car in the race only watches:
+    // nothing is asked of him, and no place in it is his.
+    if (!InTheField()) {
+        track.frameSpeed->hide();
+        track.picDashboard->setEnabled(false);
+        track.txtRacePosition->clear();
+    }
+    return &track;
 }
 
 // The host's last snapshot of a race that is over: every car is past the flag or out. The finishers are
@@ -113,10 +128,11 @@ void frmMain::LoadTIP()
     frmTrack& track = *view;
     if (g_SpeedPhase) {
         g_CurrentCar = g_OnlineLocalCar;
-        track.LoadOwnSpeedFrame();
-        // This player's speed is wanted now, unless his car has no more racing to do.
-        const bool racing = IsCar(g_CurrentCar) && !g_CarOutOfRace[g_CurrentCar] && g_CarLap[g_CurrentCar] <= g_RaceLaps;
-        track.picDashboard->setEnabled(racing);
+        if (InTheField()) {
+            track.LoadOwnSpeedFrame();
+            // This player's speed is wanted now, unless his car has no more racing to do.
+            track.picDashboard->setEnabled(!g_CarOutOfRace[g_CurrentCar] && g_CarLap[g_CurrentCar] <= g_RaceLaps);
+        }
     }
     if (!g_MovementPhase) {
         if (!g_SpeedPhase)
@@ -146,6 +162,7 @@ void frmMain::LoadTEP()
     track.frameSteering->hide();
     if (g_SpeedPhase) {
         g_CurrentCar = g_OnlineLocalCar;
-        track.LoadOwnSpeedFrame();
+        if (InTheField())
+            track.LoadOwnSpeedFrame();
     }
 }

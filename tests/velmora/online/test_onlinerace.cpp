@@ -21,6 +21,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Random.h"
+#include "platform/RichTextBox.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
@@ -36,6 +37,7 @@
 #include "velmora/online/frmOnlineWindow.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/raceview/frmTrackLoad.h"
+#include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
 
@@ -89,6 +91,13 @@ void ExpectRaceEndView(int car)
         EXPECT_EQ(track.fgLeaderBoardRS->TextMatrix(place, 0), g_DriverName[g_FinishOrder[place]]) << place;
 }
 
+// Every car of the race has taken the flag or is out.
+void ExpectEveryCarDone()
+{
+    for (int car = 1; car <= g_CarCount; ++car)
+        EXPECT_TRUE(g_CarLap[car] > g_RaceLaps || g_CarOutOfRace[car]) << car;
+}
+
 // The race window in front of the network windows of both machines, photographed.
 void ShootRaceWindow(const QString& name)
 {
@@ -130,6 +139,39 @@ void ConfirmCarSetup()
         EXPECT_LE(setup.UsedDesignPoints->text().toInt(), setup.MaxDesignPoints->text().toInt());
         QTest::mouseClick(setup.cmdOK, Qt::LeftButton);
     });
+}
+
+// The Starting Grid of a final standings box as its text view gives it, line by line: its title, the column
+// heads and a line per car.
+QStringList StartingGridText(QDialog& standings)
+{
+    const QStringList lines = static_cast<frmBoxScore&>(standings).rtbBoxScore->Text().split("\r\n");
+    QStringList grid;
+    for (qsizetype k = lines.indexOf("Starting Grid:"); k >= 0 && k < lines.size() && !lines[k].isEmpty(); ++k)
+        grid << lines[k];
+    return grid;
+}
+
+// A car's set-up as its Car Setup shows it: Start, Acc, Dec, Top, Wear and DRM.
+QString SetupOf(int car)
+{
+    return QString("%1/%2/%3/%4/%5/%6")
+        .arg(g_CarStartSpeed[car])
+        .arg(g_CarAccel[car])
+        .arg(g_CarDecel[car])
+        .arg(g_CarTopSpeed[car])
+        .arg(g_CarWearPerLap[car])
+        .arg(g_CarDRM[car]);
+}
+
+// The lines a second copy printed that begin with `tag`, the tag taken off.
+QStringList Printed(const QString& out, const QString& tag)
+{
+    QStringList lines;
+    for (const QString& line : out.split('\n'))
+        if (line.startsWith(tag))
+            lines << line.mid(tag.size());
+    return lines;
 }
 
 class OnlineRace : public testing::Test {
@@ -234,6 +276,68 @@ protected:
         return chat;
     }
 
+    // The host's port when this copy was started as a second copy with it in `portVariable`, else 0. The second
+    // copy's person is "Child", at his own car.
+    static int SecondCopyPort(const char* portVariable)
+    {
+        g_DriverName[1] = "Child";
+        g_CarIsComputer[1] = false;
+        return qEnvironmentVariableIntValue(portVariable);
+    }
+
+    // The joining person: the network window on the host's port, his car set up and confirmed, joining 127.0.0.1.
+    frmChatMain& JoinOn(int port)
+    {
+        frmChatMain& chat = OpenChatOnPort(port);
+        // The address the window joins has no box of its own on the screen.
+        chat.txtIP->setText("127.0.0.1");
+        frmChatMain::JoinSetup() = kPlayersJoinSetup;
+        ConfirmCarSetup();
+        QTest::mouseClick(chat.cmdConnect, Qt::LeftButton);
+        return chat;
+    }
+
+    // A second copy of this test program, running one of its tests against this machine's port, which it finds in
+    // the environment under `portVariable`.
+    static void StartSecondCopy(QProcess& copy, const QString& portVariable, const QString& test)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(portVariable, QString::number(g_ChatPort));
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        // An earlier test of this process may have left it in a program folder that is gone by now.
+        copy.setWorkingDirectory(QCoreApplication::applicationDirPath());
+        copy.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+        ASSERT_TRUE(copy.waitForStarted());
+    }
+
+    // The second copy's person has joined as "Child" and been given car 2.
+    static testing::AssertionResult Joined(frmChatMain& chat, QProcess& copy)
+    {
+        if (WaitFor([&] { return g_DriverName[2] == "Child" && chat.Members().size() == 2; }, 30000))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << chat.StatusText().toStdString() << copy.readAll().toStdString();
+    }
+
+    // Once the second copy's person has closed his final standings and said so, the host leaves and the copy ends.
+    static QString LeaveAfterHisStandings(frmChatMain& chat, QProcess& copy)
+    {
+        EXPECT_TRUE(WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 120000))
+            << chat.DialogText().toStdString();
+        QTest::mouseClick(chat.cmdDisconnect, Qt::LeftButton);
+        return OutputOnceEnded(copy);
+    }
+
+    // What a second copy printed, once it has ended with its test passed.
+    static QString OutputOnceEnded(QProcess& copy)
+    {
+        const bool ended = WaitFor([&] { return copy.state() == QProcess::NotRunning; }, 60000);
+        const QString out = QString::fromLocal8Bit(copy.readAll());
+        EXPECT_TRUE(ended) << out.toStdString();
+        EXPECT_EQ(copy.exitCode(), 0) << out.toStdString();
+        return out;
+    }
+
     // The hosting person's network window on a free port, the race to come seeded and shown without pauses.
     frmChatMain& OpenHostsChat(unsigned seed)
     {
@@ -291,7 +395,14 @@ protected:
         });
         frmTrack& track = platform::Form<frmTrack>();
         EXPECT_TRUE(track.picStartRace->isVisible());
+        const auto qualified = [] { return testsupport::Script().modalsShown.count("frmQualifyingStartSpeed"); };
+        const auto before = qualified();
         QTest::mouseClick(track.cmdStartRaceButton, Qt::LeftButton);
+        // A new race is qualified before it runs.
+        if (qualified() != before + 1) {
+            ADD_FAILURE() << "START opened no qualifying";
+            return false;
+        }
         return WaitFor(
             [&] {
                 PlayOnce(eachSpeed, [] { return true; });
@@ -315,18 +426,11 @@ protected:
 // The joining player: plays car 2 to the end and prints what it held at each speed choice.
 TEST_F(OnlineRace, JoinedPlayer)
 {
-    const int port = qEnvironmentVariableIntValue("VT_ONLINE_RACE_PORT");
+    const int port = SecondCopyPort("VT_ONLINE_RACE_PORT");
     if (port == 0)
         GTEST_SKIP() << "run by OnlineRace.ThreeCarsInTwoProcesses";
-    g_DriverName[1] = "Child";
-    g_CarIsComputer[1] = false;
     CloseStandingsWhenShown();
-    frmChatMain& chat = OpenChatOnPort(port);
-    // The address the window joins has no box of its own on the screen.
-    chat.txtIP->setText("127.0.0.1");
-    frmChatMain::JoinSetup() = kPlayersJoinSetup;
-    ConfirmCarSetup();
-    QTest::mouseClick(chat.cmdConnect, Qt::LeftButton);
+    frmChatMain& chat = JoinOn(port);
     int steps = 0, speeds = 0;
     bool heardInTheRace = false;
     const bool over = WaitFor(
@@ -384,16 +488,8 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_FALSE(g_WeatherOn);
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VT_ONLINE_RACE_PORT", QString::number(g_ChatPort));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    // An earlier test of this process may have left it in a program folder that is gone by now.
-    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OnlineRace.JoinedPlayer"});
-    ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return g_DriverName[2] == "Child" && chat.Members().size() == 2; }, 30000))
-        << chat.StatusText().toStdString() << child.readAll().toStdString();
+    StartSecondCopy(child, "VT_ONLINE_RACE_PORT", "OnlineRace.JoinedPlayer");
+    ASSERT_TRUE(Joined(chat, child));
     g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     g_CarIsComputer[3] = true;
     // While the host's final standings are open, the joined player has the race's last snapshot: he sees the end
@@ -451,26 +547,16 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_TRUE(chat.DialogText().contains("HOST: Hostess: Good luck"));
     EXPECT_TRUE(heardInTheRace) << chat.DialogText().toStdString();
     chat.cmdDisconnect_Click();
-    ASSERT_TRUE(WaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000))
-        << child.readAll().toStdString();
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    QStringList childStates;
-    int childMoves = 0;
-    for (const QString& line : out.split('\n')) {
-        if (line.startsWith("STATE "))
-            childStates << line.mid(6);
-        if (line.startsWith("MOVES "))
-            childMoves = line.mid(6).toInt();
-    }
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    const QString out = OutputOnceEnded(child);
+    const QStringList childStates = Printed(out, "STATE ");
+    const int childMoves = Printed(out, "MOVES ").value(0).toInt();
     EXPECT_GT(states.size(), 3);
     // Every cycle both held the same race; once the host's car is past the flag only the client still chooses.
     ASSERT_GE(childStates.size(), states.size());
     EXPECT_EQ(childStates.mid(0, states.size()).join("\n").toStdString(), states.join("\n").toStdString());
     EXPECT_GT(waitedForTheClient, 0);
     EXPECT_GT(childMoves, states.size());  // a speed and at least one step of its own each cycle
-    for (int car = 1; car <= 3; ++car)
-        EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+    ExpectEveryCarDone();
 }
 
 // A player joins a one-car race (his car outside the field) and leaves in the middle of it. The host finishes the
@@ -516,10 +602,147 @@ TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
     EXPECT_TRUE(g_CarIsComputer[2]);
     ShootRaceWindow("online race hosted again after a finished race");
     ASSERT_TRUE(StartAndRunToTheFlag());
-    for (int car = 1; car <= 2; ++car)
-        EXPECT_TRUE(g_CarLap[car] > 1 || g_CarOutOfRace[car]) << car;
+    ExpectEveryCarDone();
     EXPECT_EQ(g_DriverName[2], carTwo);
     EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
+}
+
+// The joining person of HostingAgainAfterAJoinedPlayerDroveToTheFlag: drives car 2 himself, every speed and every
+// step, to the flag, then prints the Starting Grid of his final standings and checks that their OK leaves his car
+// as he set it up.
+TEST_F(OnlineRace, JoinedDriver)
+{
+    const int port = SecondCopyPort("VT_ONLINE_DRIVER_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.HostingAgainAfterAJoinedPlayerDroveToTheFlag";
+    g_CarMoveDelay = 0;
+    platform::Randomize(4711);
+    QStringList grid;
+    QString afterOK;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        auto& standings = static_cast<frmBoxScore&>(d);
+        grid = StartingGridText(d);
+        testsupport::TourShot("online race over, joined player's final standings", &d);
+        standings.mnuFormatRTF->trigger();
+        // The grid in view, at the top of the text: looked for back from the end, the view scrolls up to it.
+        standings.rtbBoxScore->moveCursor(QTextCursor::End);
+        standings.rtbBoxScore->find("Starting Grid:", QTextDocument::FindBackward);
+        testsupport::TourShot("online race over, joined player's final standings as text", &d);
+        QTest::mouseClick(standings.cmdOK, Qt::LeftButton);
+        afterOK = SetupOf(2);
+    });
+    frmChatMain& chat = JoinOn(port);
+    // His car as he confirmed it: car 1 here until the host makes it car 2 of the race.
+    const QString ownSetup = SetupOf(1);
+    int steps = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (PlayOnce([] {}))
+                ++steps;
+            return g_RaceOver;
+        },
+        180000));
+    EXPECT_EQ(g_OnlineLocalCar, 2);
+    EXPECT_GT(steps, 2);
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    EXPECT_EQ(afterOK.toStdString(), ownSetup.toStdString());
+    for (const QString& line : grid)
+        printf("GRID %s\n", qPrintable(line));
+    fflush(stdout);
+    Say(chat, "Good race", true);
+    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+}
+
+// A joined player drives his car to the flag. Both machines' final standings show the same Starting Grid, and his
+// OK leaves his car as he set it up. The host presses Disconnect and hosts again, OK in both set-ups: the new race
+// is qualified and runs to the flag, the player's car driven by the computer under his name.
+TEST_F(OnlineRace, HostingAgainAfterAJoinedPlayerDroveToTheFlag)
+{
+    frmChatMain& chat = OpenHostsChat(99);
+    HostOneLapRace(chat, "2");
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    QProcess child;
+    StartSecondCopy(child, "VT_ONLINE_DRIVER_PORT", "OnlineRace.JoinedDriver");
+    ASSERT_TRUE(Joined(chat, child));
+    g_CarIsComputer[1] = false;
+    QStringList grid;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        grid = StartingGridText(d);
+        QTest::mouseClick(static_cast<frmBoxScore&>(d).cmdOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(StartAndRunToTheFlag());
+    EXPECT_TRUE(g_CarLap[2] > 1 || g_CarOutOfRace[2]);
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    const QString out = LeaveAfterHisStandings(chat, child);
+    ASSERT_EQ(grid.size(), 4) << grid.join('\n').toStdString();
+    EXPECT_EQ(Printed(out, "GRID ").join('\n').toStdString(), grid.join('\n').toStdString());
+
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "2", QString());
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    EXPECT_TRUE(g_CarIsComputer[2]);
+    int speeds = 0;
+    ASSERT_TRUE(StartAndRunToTheFlag([&] {
+        if (++speeds == 2)
+            ShootRaceWindow("online race hosted again after a joined player drove to the flag");
+    }));
+    ExpectEveryCarDone();
+    EXPECT_EQ(g_DriverName[2], "Child");
+    EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
+}
+
+// The joining person of AJoinedCarOutsideTheFieldOnlyWatches: his car 2 is not in the host's one-car race, so he
+// watches it to the flag and is never offered a speed.
+TEST_F(OnlineRace, JoinedOutsideTheField)
+{
+    const int port = SecondCopyPort("VT_ONLINE_WATCHER_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.AJoinedCarOutsideTheFieldOnlyWatches";
+    CloseStandingsWhenShown();
+    frmChatMain& chat = JoinOn(port);
+    // What his race window shows whenever he looks while the race runs: nothing to choose, no place of his.
+    int looks = 0;
+    QString offered;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (IsTrackWindowLoaded() && !g_RaceOver) {
+                const frmTrack& track = platform::Form<frmTrack>();
+                ++looks;
+                if (offered.isEmpty() && (track.picDashboard->isEnabled() || track.frameSpeed->isVisible() ||
+                                          track.frameSteering->isVisible() || !track.txtRacePosition->text().isEmpty()))
+                    offered = QString("look %1: dashboard %2, speed %3, steering %4, position \"%5\"")
+                                  .arg(looks)
+                                  .arg(track.picDashboard->isEnabled())
+                                  .arg(track.frameSpeed->isVisible())
+                                  .arg(track.frameSteering->isVisible())
+                                  .arg(track.txtRacePosition->text());
+            }
+            return g_RaceOver;
+        },
+        180000));
+    EXPECT_EQ(g_OnlineLocalCar, 2);
+    EXPECT_GT(looks, 0);
+    EXPECT_TRUE(offered.isEmpty()) << offered.toStdString();
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    Say(chat, "Good race", true);
+    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+}
+
+// A player joins a one-car race: his car 2 is outside the field. The race runs to the flag without him, and on his
+// machine no speed is ever asked of him.
+TEST_F(OnlineRace, AJoinedCarOutsideTheFieldOnlyWatches)
+{
+    frmChatMain& chat = OpenHostsChat(31);
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "1");
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    QProcess child;
+    StartSecondCopy(child, "VT_ONLINE_WATCHER_PORT", "OnlineRace.JoinedOutsideTheField");
+    ASSERT_TRUE(Joined(chat, child));
+    g_CarIsComputer[1] = false;
+    ASSERT_TRUE(StartAndRunToTheFlag());
+    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    LeaveAfterHisStandings(chat, child);
 }
 
 // A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While
