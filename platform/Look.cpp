@@ -27,8 +27,10 @@ QPalette LookPalette(const QStyle& style)
 
 void ApplyLook(QStyle* style)
 {
-    if (!qApp)
+    if (!qApp) {
+        delete style;
         return;
+    }
     if (!style)
         style = new LazyIconStyle(QStyleFactory::create("Fusion"));
     QApplication::setStyle(style);
