@@ -1,12 +1,21 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLayout>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
+#include <algorithm>
 
 namespace platform {
 
@@ -132,10 +141,166 @@ void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& request)
         dlg.selectFile(request.fileName);
 }
 
+namespace {
+
+// What the file list's columns show at their widest, in the forms the dialog's file model writes them: a
+// size just short of the next unit, a date and time in the widest month.
+QStringList WidestSizes()
+{
+    const QLocale here = QLocale::system();
+    constexpr qint64 kKiB = 1024;
+    QStringList sizes;
+    for (const qint64 unit : {qint64(1), kKiB, kKiB * kKiB, kKiB * kKiB * kKiB})
+        sizes << here.formattedDataSize(unit * kKiB - std::max<qint64>(1, unit / 100));
+    return sizes;
+}
+
+QStringList WidestDates()
+{
+    QStringList dates;
+    for (int month = 1; month <= 12; ++month)
+        dates << QLocale::system().toString(QDateTime(QDate(2000, month, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    return dates;
+}
+
+// The longest type the program folders' files show; a longer one widens its column once its folder is read.
+const QStringList kWidestTypes = {"plain text document", "Folder"};
+
+// The width of a cell of `view` that shows the widest of `texts` whole.
+int CellWidth(const QAbstractItemView& view, const QStringList& texts)
+{
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, view.fontMetrics().horizontalAdvance(t));
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return widest + 2 * margin + 8;
+}
+
+int ColumnsWidth(const QHeaderView& header, int from = 0)
+{
+    int width = 0;
+    for (int c = from; c < header.count(); ++c)
+        if (!header.isSectionHidden(c))
+            width += header.sectionSize(c);
+    return width;
+}
+
+// The name column takes what the others leave of the list, and never less than its own width at the start.
+void FillNameColumn(QTreeView& files, int leastName)
+{
+    QHeaderView& header = *files.header();
+    header.resizeSection(0, std::max(leastName, files.viewport()->width() - ColumnsWidth(header, 1)));
+}
+
+// Widens the columns after the name to what the folder now shown holds, never narrowing one.
+void WidenColumnsToContents(QTreeView& files, int leastName)
+{
+    QHeaderView& header = *files.header();
+    for (int c = 1; c < header.count(); ++c) {
+        if (header.isSectionHidden(c))
+            continue;
+        const int before = header.sectionSize(c);
+        files.resizeColumnToContents(c);
+        header.resizeSection(c, std::max(before, header.sectionSize(c)));
+    }
+    FillNameColumn(files, leastName);
+}
+
+// The program's main window: the largest window it shows besides `except`.
+const QWidget* MainWindow(const QWidget* except)
+{
+    const QWidget* main = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            continue;
+        const auto area = [](const QWidget* x) { return qint64(x->width()) * x->height(); };
+        if (!main || area(w) > area(main))
+            main = w;
+    }
+    return main;
+}
+
+}  // namespace
+
+void FitFileDialog(QFileDialog& dialog, const QRect& room)
+{
+    auto* files = dialog.findChild<QTreeView*>("treeView");
+    auto* sidebar = dialog.findChild<QListView*>("sidebar");
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    // A dialog of the desktop's own lays itself out.
+    if (!files || !sidebar || !splitter || !dialog.layout() || splitter->count() != 2)
+        return;
+    QHeaderView& header = *files->header();
+    const QList<QStringList> widest = {{}, WidestSizes(), kWidestTypes, WidestDates()};
+    for (int c = 1; c < header.count() && c < widest.size(); ++c)
+        header.resizeSection(c, std::max(header.sectionSizeHint(c), CellWidth(*files, widest[c])));
+    const int leastName = header.sectionSize(0);
+    const int scrollBar = files->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, files);
+    const int list = ColumnsWidth(header) + 2 * files->frameWidth() + scrollBar;
+    int side = 0;
+    if (const QAbstractItemModel* places = sidebar->model())
+        for (int r = 0; r < places->rowCount(); ++r)
+            side = std::max(side, sidebar->sizeHintForIndex(places->index(r, 0)).width());
+    side += 2 * sidebar->frameWidth() + scrollBar;
+
+    // What the dialog spends around the side bar and the list: laid out once at any size to learn it.
+    dialog.layout()->activate();
+    const int around = dialog.width() - splitter->width();
+    // Room for a title bar and the desktop's own edges.
+    constexpr int kFrame = 40, kHeight = 540;
+    const QSize size(std::min(around + side + splitter->handleWidth() + list, room.width() - kFrame),
+                     std::min(std::max(kHeight, dialog.sizeHint().height()), room.height() - kFrame));
+    dialog.resize(size);
+    dialog.layout()->activate();
+    const int listWidth = splitter->width() - side - splitter->handleWidth();
+    splitter->setSizes({side, listWidth});
+    // The list is laid out only when shown: its name column takes what the others leave of it meanwhile.
+    header.resizeSection(
+        0, std::max(leastName, listWidth - 2 * files->frameWidth() - scrollBar - ColumnsWidth(header, 1)));
+    if (auto* model = qobject_cast<QFileSystemModel*>(files->model()))
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, files,
+                         [files, leastName] { WidenColumnsToContents(*files, leastName); });
+}
+
+QRect CentredPlace(QSize size, const QList<QRect>& owners, const QRect& room)
+{
+    QPoint centre = room.center();
+    if (!owners.isEmpty()) {
+        const auto holds = [&](const QRect& o) { return o.width() >= size.width() && o.height() >= size.height(); };
+        const auto it = std::find_if(owners.begin(), owners.end(), holds);
+        centre = (it != owners.end() ? *it : owners.back()).center();
+    }
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(centre);
+    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return place;
+}
+
+void PlaceFileDialog(QFileDialog& dialog, const QWidget* asking)
+{
+    const QWidget* owner = asking ? asking->window() : nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    FitFileDialog(dialog, room);
+    QList<QRect> owners;
+    if (owner && owner->isVisible())
+        owners << owner->frameGeometry();
+    if (const QWidget* main = MainWindow(&dialog); main && main != owner)
+        owners << main->frameGeometry();
+    // The title bar the window manager adds, as the window that asked wears one.
+    const QSize frame = owner ? owner->frameGeometry().size() - owner->size() : QSize();
+    dialog.move(CentredPlace(dialog.size() + frame, owners, room).topLeft());
+}
+
 std::optional<QString> QtDialogService::FileDialog(const FileDialogRequest& request)
 {
-    QFileDialog dlg(QApplication::activeWindow());
+    QWidget* asking = QApplication::activeWindow();
+    QFileDialog dlg(asking);
     SetUpFileDialog(dlg, request);
+    PlaceFileDialog(dlg, asking);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return ApplyDefaultExtension(dlg.selectedFiles().first(), request.defaultExt);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -7,6 +9,7 @@
 class QDialog;
 class QFileDialog;
 class QMessageBox;
+class QWidget;
 
 // Every question, message, modal window and file dialog goes through one service, so tests can
 // answer them from a script and the game never blocks on a window nobody will click.
@@ -76,6 +79,16 @@ int SetUpMessageBox(QMessageBox& box, const QString& prompt, int buttons, const 
 int MsgBoxAnswer(int standardButton);
 // Sets a file dialog up as a FileDialog request asks.
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
+// Gives a file dialog the size at which its side bar and the columns of its file list show their words whole,
+// within `room` (a screen's free area), and keeps the columns wide enough for each folder it shows.
+void FitFileDialog(QFileDialog& dialog, const QRect& room);
+// Where a window of `size` opens: centred on the first of `owners` (the window that asked for it, then the
+// program's main window) that can hold it, else on `room`; whole within `room` either way.
+QRect CentredPlace(QSize size, const QList<QRect>& owners, const QRect& room);
+// Sizes a file dialog for the screen it opens on and centres it on the window it belongs to: `asking`, or
+// the program's main window where `asking` is a small box of its own (the race's turn box in a corner).
+void PlaceFileDialog(QFileDialog& dialog, const QWidget* asking);
 
 // Shows the hourglass for the lifetime of the object.
 class WaitCursor {

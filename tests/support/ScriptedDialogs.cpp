@@ -126,6 +126,7 @@ std::optional<QString> ScriptedDialogs::FileDialog(const platform::FileDialogReq
         QFileDialog box(QApplication::activeWindow());
         box.setOption(QFileDialog::DontUseNativeDialog);
         platform::SetUpFileDialog(box, request);
+        platform::PlaceFileDialog(box, QApplication::activeWindow());
         ShowForTour(box, "file " + request.title);
     }
     if (m_fileAnswers.empty()) {

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "platform/Forms.h"
-#include "platform/LazyIconStyle.h"
+#include "platform/Look.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmMain.h"
 
@@ -13,7 +13,7 @@ int RunTresca(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tresca");
-    QApplication::setStyle(new platform::LazyIconStyle);
+    platform::ApplyLook();
     tresca::ResetTrescaGlobals();
     for (const char* folder : {"Tracks", "Track Pieces", "Blue Track Pieces"})
         QDir().mkpath(tresca::g_AppFolder + folder);

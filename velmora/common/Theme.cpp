@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/LazyIconStyle.h"
+#include "platform/Look.h"
 
 namespace theme {
 
@@ -432,15 +433,8 @@ void Apply()
         return;
     if (!qApp->property("vtThemed").toBool()) {
         qApp->setProperty("vtThemed", true);
-        auto* style = new VelmoraStyle;
-        QApplication::setStyle(style);
-        // Disabled words grey enough that a disabled button plainly differs from one that can be pressed, and
-        // dark enough to read at 3:1 on the platform's light grey.
-        QPalette pal = style->standardPalette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
-        pal.setColor(QPalette::Disabled, QPalette::Button, QColor(228, 228, 228));
-        QApplication::setPalette(pal);
+        // The look Tresca shares, with Velmora's own check boxes and option buttons.
+        platform::ApplyLook(new VelmoraStyle);
         qApp->installEventFilter(new ToneWatcher(qApp));
     }
     qApp->setStyleSheet(QString::fromLatin1(StyleSheet()));

@@ -16,6 +16,7 @@
 #include "platform/Forms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
+#include "support/tresca/DesignerFolder.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmMain.h"
 
@@ -27,11 +28,7 @@ class TrescaRoad : public testing::Test {
 protected:
     void SetUp() override
     {
-        ResetTrescaGlobals();
-        g_AppFolder = dir.path() + "/";
-        QDir().mkpath(g_AppFolder + "Tracks");
-        // The build's pieces are only read.
-        ASSERT_TRUE(QFile::link(QString(VT_PROGRAM_DIR) + "/Track Pieces", g_AppFolder + "Track Pieces"));
+        ASSERT_TRUE(testsupport::UseDesignerFolder(dir.path()));
         w = &platform::Form<frmMain>();
         w->show();
     }

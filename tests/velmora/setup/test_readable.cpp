@@ -44,13 +44,7 @@ struct Readable : SetupTest {
     }
 
     // Checks the window as it is now and photographs it for the tour.
-    static void Check(QWidget& window, const QString& name)
-    {
-        QCoreApplication::processEvents();
-        testsupport::TourShot(name, &window);
-        const QStringList failures = testsupport::ContrastFailures(window);
-        EXPECT_TRUE(failures.isEmpty()) << name.toStdString() << ":\n" << failures.join('\n').toStdString();
-    }
+    static void Check(QWidget& window, const QString& name) { testsupport::ExpectReadable(window, name); }
 
     static void CheckTabs(QWidget& window, QTabWidget& tabs, const QString& name)
     {

@@ -1,0 +1,135 @@
+// The file dialogs open at a size that shows their columns and side bar whole on a 1366 x 768 screen, and in
+// the middle of the window they belong to.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "platform/Dialogs.h"
+
+using namespace platform;
+
+namespace {
+
+const QRect kScreen(0, 0, 1366, 768);
+// The screen less a task bar.
+const QRect kRoom(0, 0, 1366, 728);
+
+// The width a cell needs to show `text` whole, as the file list draws it.
+int Needed(const QAbstractItemView& view, const QString& text)
+{
+    return view.fontMetrics().horizontalAdvance(text) +
+           2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+}
+
+}  // namespace
+
+TEST(FileDialogPlace, CentresOnTheWindowItBelongsToAndStaysOnTheScreen)
+{
+    const QSize size(820, 540);
+    const QRect mainWindow(0, 0, 1366, 728);
+    const QRect turnBox(1120, 520, 240, 200);  // a small box parked in the lower right corner
+    const QRect setup(200, 100, 960, 600);
+    const struct {
+        const char* name;
+        QList<QRect> owners;
+        QPoint centre;
+    } cases[] = {
+        {"the main window", {mainWindow}, mainWindow.center()},
+        {"a window that holds it", {setup, mainWindow}, setup.center()},
+        {"a small box, so the main window", {turnBox, mainWindow}, mainWindow.center()},
+        {"no window, so the screen", {}, kRoom.center()},
+    };
+    for (const auto& c : cases) {
+        const QRect place = CentredPlace(size, c.owners, kRoom);
+        EXPECT_EQ(place.size(), size) << c.name;
+        EXPECT_LE((place.center() - c.centre).manhattanLength(), 1) << c.name;
+        EXPECT_TRUE(kRoom.contains(place)) << c.name;
+    }
+    // A window near an edge: the dialog comes as close to its middle as the screen allows, touching no edge it
+    // need not touch.
+    const QRect nearEdge = CentredPlace(size, {QRect(700, 100, 820, 560)}, kRoom);
+    EXPECT_TRUE(kRoom.contains(nearEdge));
+    EXPECT_EQ(nearEdge.right(), kRoom.right());
+    EXPECT_GT(nearEdge.top(), kRoom.top());
+    EXPECT_LT(nearEdge.bottom(), kRoom.bottom());
+    // Larger than the screen: its top left corner stays on it, so its title bar can be reached.
+    EXPECT_EQ(CentredPlace(QSize(1500, 900), {mainWindow}, kRoom).topLeft(), kRoom.topLeft());
+}
+
+TEST(FileDialogSize, TheColumnsAndTheSideBarShowTheirWordsWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& [name, bytes] : {std::pair{"Ashcombe Park.trk", 62566}, {"Vennstadt Ring.trk", 512},
+                                      {"Corran Hill Grand Prix Circuit.trk", 1048000}}) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetUpFileDialog(dialog, {false, "Select Track", "Track Files (*.trk)|*.trk", 1, "trk", folder.path(), {}, true});
+    auto* files = dialog.findChild<QTreeView*>("treeView");
+    auto* sidebar = dialog.findChild<QListView*>("sidebar");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_TRUE(files && sidebar && model);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    FitFileDialog(dialog, kRoom);
+    dialog.show();
+    ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
+    QTRY_COMPARE(model->rowCount(files->rootIndex()), 3);
+    QApplication::processEvents();
+
+    EXPECT_LE(dialog.width(), kScreen.width() - 40);
+    EXPECT_LE(dialog.height(), kScreen.height() - 40);
+    EXPECT_GT(dialog.width(), 624) << "wider than Qt's own size, which cuts the columns";
+    const QHeaderView& header = *files->header();
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex name = model->index(row, 0, files->rootIndex());
+        for (int c = 1; c < 4; ++c) {
+            const QString text = name.siblingAtColumn(c).data().toString();
+            EXPECT_GE(header.sectionSize(c), Needed(*files, text)) << "column " << c << ": " << text.toStdString();
+        }
+        const int icon = files->iconSize().width() > 0 ? files->iconSize().width() : 16;
+        EXPECT_GE(header.sectionSize(0), Needed(*files, name.data().toString()) + icon)
+            << name.data().toString().toStdString();
+    }
+    EXPECT_LE(files->header()->length(), files->viewport()->width() + 1) << "no column runs out of the list";
+    for (int r = 0; r < sidebar->model()->rowCount(); ++r) {
+        const QModelIndex place = sidebar->model()->index(r, 0);
+        EXPECT_LE(sidebar->sizeHintForIndex(place).width(), sidebar->viewport()->width())
+            << place.data().toString().toStdString();
+    }
+}
+
+TEST(FileDialogPlace, ADialogAskedForByASmallBoxOpensOverTheMainWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 760, 560);
+    mainWindow.show();
+    QDialog turnBox;
+    turnBox.setGeometry(560, 420, 200, 120);
+    turnBox.show();
+    QFileDialog dialog(&turnBox);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PlaceFileDialog(dialog, &turnBox);
+    const QRect room = turnBox.screen()->availableGeometry();
+    const QRect place(dialog.pos(), dialog.size());
+    EXPECT_TRUE(room.contains(place));
+    // Over the middle of the main window (give or take the frame the platform adds), not centred on the box and
+    // pushed into the screen's corner, as the platform would place it.
+    EXPECT_LE((place.center() - mainWindow.geometry().center()).manhattanLength(), 8)
+        << "at " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), place.topLeft()) << "showing it keeps it where it was put";
+}
