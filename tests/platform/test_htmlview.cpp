@@ -135,6 +135,8 @@ TEST(HtmlView, AnEngineInItsOwnWindowStaysOutOfTheWindowAroundIt)
     QTemporaryDir dir;
     const QString page = dir.filePath("TempHTML.html");
     WriteFile(page, "<HTML><BODY>Settings of the race</BODY></HTML>");
+    // The engine hands its drawing widgets to the event loop to delete: the count is taken with none pending.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     auto tab = std::make_unique<PageInATab>(EngineWindow::OwnWindow);
     ASSERT_TRUE(tab->view->Navigate(page));
@@ -155,6 +157,7 @@ TEST(HtmlView, AnEngineInItsOwnWindowStaysOutOfTheWindowAroundIt)
 
     tab.reset();
     EXPECT_TRUE(engine.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
