@@ -96,7 +96,7 @@ bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
             r.wear[car] = r.baseWear[car] = c.wearPerLap;
             r.drm[car] = r.baseDRM[car] = c.drm;
             r.driverName[car] = c.driver;
-            r.carTeam[car] = c.team;
+            r.storedTeam[car] = c.team;
         }
         RaceImage image{};
         for (int k = 1; k <= vdata::kMaxCars; ++k)
