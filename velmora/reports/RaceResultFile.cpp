@@ -7,6 +7,7 @@
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/racefiles/RaceRecords.h"
 #include "velmora/reports/BoxScore.h"
@@ -73,8 +74,8 @@ bool SaveRaceResultFile(const QString& path, const QStringList& highlights)
         WriteResultTableSection(out);
         out.Close();
         return true;
-    } catch (const FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), path);
+    } catch (const FileError&) {
+        ReportSaveError(path);
         return false;
     }
 }

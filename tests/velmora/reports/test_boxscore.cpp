@@ -12,6 +12,7 @@
 #include "platform/RichTextBox.h"
 #include "support/PageCompare.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 #include "support/TourCamera.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
@@ -675,6 +676,49 @@ TEST_F(ReportsTest, FailedBookingLeavesTheSeason)
     EXPECT_TRUE(g_SeasonRaceInProgress);
     window.mnuViewLapByLap->trigger();
     EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace3.res"));
+}
+
+// A stored race result that cannot be written, on a disk that is full or read-only or in a folder that has
+// gone: the player is told it was not saved (not that a file is missing or corrupt), the old file stays, and a
+// race whose result could not be stored is not booked.
+TEST_F(ReportsTest, AFailedResultSaveSaysSoAndKeepsTheOldFile)
+{
+    SetUpSeasonRace3();
+    const QString expected = "Winter CupRace3.res '  could not be saved.  ";
+    testsupport::Script().AnswerMsgBox(platform::vbOK, expected);
+    EXPECT_FALSE(SaveRaceResultFile(g_AppFolder + "No Such Folder/Winter CupRace3.res", {}));
+
+    testsupport::SmallDisk full;
+    if (full.Mounted()) {
+        const QString path = full.Path() + "Winter CupRace3.res";
+        ASSERT_TRUE(SaveRaceResultFile(path, {"Lap 1: one"}));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        full.Fill();
+        testsupport::Script().AnswerMsgBox(platform::vbOK, expected);
+        EXPECT_FALSE(SaveRaceResultFile(path, QStringList(200, QString(100, 'h'))));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+    }
+
+    testsupport::SmallDisk readOnly;
+    if (readOnly.Mounted()) {
+        const QString season = readOnly.Path() + "Winter Cup.sea";
+        ASSERT_TRUE(QFile::copy(g_SeasonFile, season));
+        g_SeasonFile = season;
+        ASSERT_TRUE(readOnly.MakeReadOnly());
+        testsupport::Script().AnswerMsgBox(platform::vbOK, expected);
+        frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({}));
+        EXPECT_FALSE(QFile::exists(readOnly.Path() + "Winter CupRace3.res"));
+        EXPECT_EQ(g_SeasonRaceNo, 3);
+        EXPECT_TRUE(g_SeasonRaceInProgress);
+    }
+    for (const testsupport::ShownMessage& m : testsupport::Script().messages)
+        EXPECT_FALSE(m.prompt.contains("missing or corrupt")) << m.prompt.toStdString();
+    if (!full.Mounted())
+        GTEST_SKIP() << "cannot mount a small disk here (not root): only the missing folder was tried";
 }
 
 // The result tables in force, in both outputs; the weather table on the page only.
