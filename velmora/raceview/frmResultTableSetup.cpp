@@ -307,7 +307,7 @@ void frmResultTableSetup::mnuFileLoadResultsTable_Click()
     if (!chosen)
         return;
     g_FilePath = *chosen;
-    LoadResultTableFile();
+    LoadResultTableFile(RefusedTableFile::Reported);
     g_LoadError = false;  // reported by the loader; the dialog stays open on whatever the rows hold
     FillPanels();
     Form_Activate();
