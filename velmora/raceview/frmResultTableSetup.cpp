@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -81,6 +83,41 @@ void SetColour(QLabel* label, const QColor& colour)
     label->setPalette(p);
 }
 
+// A range list opens as a window of its own, where a desktop may give lists a smaller font than the dialog's:
+// its rows are drawn in the dialog's words, each a line of them with room above and below as the dialog's own
+// rows have.
+class RangeItems : public QStyledItemDelegate {
+public:
+    RangeItems(const QWidget* window, QObject* parent) : QStyledItemDelegate(parent), m_window(window) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), m_window->fontMetrics().height() + 8));
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font = m_window->font();
+        option->fontMetrics = m_window->fontMetrics();
+    }
+
+private:
+    const QWidget* m_window;
+};
+
+// The combo stands on the row's highest roll, so its list opens there; a roll the list does not offer (a
+// switched-off first row) is shown as text alone.
+void ShowRoll(QComboBox* combo, int value)
+{
+    const QString text = QString::number(value);
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
 }  // namespace
 
 frmResultTableSetup::frmResultTableSetup()
@@ -134,6 +171,7 @@ frmResultTableSetup::frmResultTableSetup()
                 combo->setFixedWidth(58);
                 combo->lineEdit()->installEventFilter(this);
                 combo->setProperty("resultRow", row);
+                combo->setItemDelegate(new RangeItems(this, combo));
                 connect(combo, &QComboBox::activated, this,
                         [this, row, combo](int i) { Combo_Click(row, combo->itemText(i).toInt()); });
                 highCombo[row] = combo;
@@ -201,7 +239,7 @@ void frmResultTableSetup::FillList(int row)
     combo->clear();
     for (int v = from; v <= to; ++v)
         combo->addItem(QString::number(v));
-    combo->setEditText(QString::number(g_ResultRow[row][2]));
+    ShowRoll(combo, g_ResultRow[row][2]);
 }
 
 void frmResultTableSetup::FillPanels()
@@ -244,7 +282,7 @@ void frmResultTableSetup::Combo_Click(int row, int value)
         g_ResultRow[row][1] = static_cast<int16_t>(value == off ? off : off + 1);
     }
     if (highCombo[row])
-        highCombo[row]->setEditText(QString::number(value));
+        ShowRoll(highCombo[row], value);
     if (FixedLists(t))
         return;
     for (int j = 0; j < t.rows; ++j) {
@@ -275,7 +313,7 @@ bool frmResultTableSetup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut)
         for (int row = 0; row < kResultRowCount; ++row)
             if (highCombo[row] && highCombo[row]->lineEdit() == watched)
-                highCombo[row]->setEditText(QString::number(g_ResultRow[row][2]));
+                ShowRoll(highCombo[row], g_ResultRow[row][2]);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -307,7 +345,7 @@ void frmResultTableSetup::mnuFileLoadResultsTable_Click()
     if (!chosen)
         return;
     g_FilePath = *chosen;
-    LoadResultTableFile();
+    LoadResultTableFile(RefusedTableFile::Reported);
     g_LoadError = false;  // reported by the loader; the dialog stays open on whatever the rows hold
     FillPanels();
     Form_Activate();

@@ -33,7 +33,10 @@ struct BoxScoreRace {
     vdata::LapCar<int16_t> lapOrder{}, lapWearUsed{};
     vdata::LapCar<double> lapSpeed{}, lapInterval{};
     vdata::PerCar<double> carMoves{}, qualTime{};
+    // Teams, profiles and risks are the cars' loaded now, by car number, for a stored race as well.
     vdata::PerCar<QString> driverName, carTeam, planCode, risks;
+    // The teams a stored race was run with, as its result file holds them: its season standings count these.
+    vdata::PerCar<QString> storedTeam;
     // Setup values at the start of the race, and as the race left them.
     vdata::PerCar<int16_t> baseStart{}, baseAccel{}, baseDecel{}, baseTop{}, baseWear{}, baseDRM{};
     vdata::PerCar<int16_t> start{}, accel{}, decel{}, top{}, wear{}, drm{};

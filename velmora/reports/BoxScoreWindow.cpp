@@ -260,16 +260,17 @@ bool BuildArchiveBoxScore(const QString& resultFile, const BoxScoreOptions& opti
 {
     // What the file does not carry (qualifying method, points on offer, rules of the page's header) is
     // taken from the settings in force.
-    // The drivers' profiles and risks are those of the cars loaded now, by car number.
+    // The drivers' teams, profiles and risks are those of the cars loaded now, by car number.
     BoxScoreRace race = CurrentBoxScoreRace({});
     race.mode = "Season";
     race.archived = true;
     if (!LoadRaceResultFile(resultFile, race))
         return false;
     const SeasonSection season = [](const BoxScoreRace& r, const BoxScoreOutcome&) {
-        // The standings up to this race, each race with its own bonuses as the season stored them.
+        // The standings up to this race, each race with its own bonuses as the season stored them, and the
+        // teams as they stood then.
         const std::vector<SeasonRaceBonus> bonuses = ReadSeasonBonuses(g_SeasonFile);
-        return ComputeSeasonStandings(r.seasonRaceNo, r.driverName, r.carTeam, &bonuses);
+        return ComputeSeasonStandings(r.seasonRaceNo, r.driverName, r.storedTeam, &bonuses);
     };
     BoxScoreOutcome outcome;
     return BuildBoxScore(race, options, box, outcome, season);

@@ -7,6 +7,7 @@
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/racefiles/RaceRecords.h"
 #include "velmora/reports/BoxScore.h"
@@ -73,8 +74,8 @@ bool SaveRaceResultFile(const QString& path, const QStringList& highlights)
         WriteResultTableSection(out);
         out.Close();
         return true;
-    } catch (const FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), path);
+    } catch (const FileError&) {
+        ReportSaveError(path);
         return false;
     }
 }
@@ -96,7 +97,7 @@ bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
             r.wear[car] = r.baseWear[car] = c.wearPerLap;
             r.drm[car] = r.baseDRM[car] = c.drm;
             r.driverName[car] = c.driver;
-            r.carTeam[car] = c.team;
+            r.storedTeam[car] = c.team;
         }
         RaceImage image{};
         for (int k = 1; k <= vdata::kMaxCars; ++k)

@@ -15,6 +15,7 @@ QString RaceResultFilePath(const QString& seasonFile, int16_t raceNo);
 bool SaveRaceResultFile(const QString& path, const QStringList& highlights);
 
 // Reads a stored race into `race`: the parts the box score shows and the result tables it was run with (the
-// tables in force are left as they are). False, after telling the player, when the file is missing, short or
+// tables in force are left as they are). The teams it was run with go to `storedTeam`; the caller's `carTeam`
+// stays. False, after telling the player, when the file is missing, short or
 // damaged: then nothing is changed.
 bool LoadRaceResultFile(const QString& path, BoxScoreRace& race);

@@ -12,6 +12,7 @@
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/racefiles/modRaceFiles.h"
@@ -381,8 +382,8 @@ bool WriteSeasonFile(const QString& path, const SeasonFileImage& season, SeasonW
         WriteSeasonImage(out, kept, style);
         out.Close();
         return true;
-    } catch (const FileError& e) {
-        ReportFileError(static_cast<int16_t>(e.Number()), path);
+    } catch (const FileError&) {
+        ReportSaveError(path);
         g_LoadError = true;
         return false;
     }

@@ -87,7 +87,7 @@ ResultRows ReadResultTableSection(platform::SeqReader& in)
     return rows;
 }
 
-void LoadResultTableFile()
+void LoadResultTableFile(RefusedTableFile refused)
 {
     g_LoadError = false;
     const QString fallback = g_AppFolder + "Default.rst";
@@ -102,6 +102,11 @@ void LoadResultTableFile()
             return;
         } catch (const platform::FileError& e) {
             if (g_FilePath != fallback) {
+                // A file the player chose himself is not swapped for the shipped tables without a word.
+                if (refused == RefusedTableFile::Reported)
+                    ReportFileError(static_cast<int16_t>(e.Number()), g_FilePath);
+                // Whether the load failed is the fallback's to say.
+                g_LoadError = false;
                 g_FilePath = fallback;
                 continue;
             }

@@ -13,9 +13,11 @@ class SeqWriter;
 
 // Reads the file named by g_FilePath into the result rows. A file that is missing, short, long or holds a
 // value no table can use is not loaded: the program folder's "Default.rst" is read instead (g_FilePath then
-// names it). When that fails too the failure is reported, g_LoadError is set and the rows stay as they were.
-// The rows change only after a whole file has been read and checked.
-void LoadResultTableFile();
+// names it), after telling the player when `refused` asks for it. When that fails too the failure is reported,
+// g_LoadError is set and the rows stay as they were. The rows change only after a whole file has been read and
+// checked.
+enum class RefusedTableFile { Silent, Reported };
+void LoadResultTableFile(RefusedTableFile refused = RefusedTableFile::Silent);
 
 // Writes the result rows to the file named by g_FilePath, replacing it only once the whole file is written.
 // A switched-off first row is stored (and kept) as 1 to 1, or 0 to 0 for the spin-damage table. A failure is

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "ReportsFixture.h"
 #include "platform/FlexGrid.h"
@@ -10,6 +12,7 @@
 #include "platform/RichTextBox.h"
 #include "support/PageCompare.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 #include "support/TourCamera.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/BoxScoreWindow.h"
@@ -600,6 +603,66 @@ TEST_F(ReportsTest, AnArchivedRaceKeepsItsOwnLayoutAndTables)
     EXPECT_EQ(g_ResultRow, inForce);
 }
 
+// Teams renamed after a race was stored: its Final Standings and Starting Grid show each car number's team of
+// the cars loaded now, in the page and in the text, while its season standings count the teams the race was
+// run with. The window is photographed in both views for the tour.
+TEST_F(ReportsTest, AnArchivedRaceShowsTheLoadedCarsTeams)
+{
+    SetUpSeasonRace3();
+    const QString resultFile = g_AppFolder + "Season/Winter CupRace3.res";
+    ASSERT_TRUE(SaveRaceResultFile(resultFile, {"Lap 1: one"}));
+    g_CarTeam[1] = "Nova <Racing>";
+    g_CarTeam[4] = "Late Entry";  // the car out of the race
+
+    platform::RichTextBox box;
+    ASSERT_TRUE(BuildArchiveBoxScore(resultFile, {false, false}, box));
+    const QString text = box.Text();
+    EXPECT_TRUE(text.contains("\t101.00 MPH(1)\t   36\t\tNova <Racing>\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Dee Longname Race\tCrash - Lap 2\t\t\t\t\t\t\t\tLate Entry\r\n"));
+    EXPECT_TRUE(text.contains("Ann <A&B>        \t0\t0\t200\t0\t0\t0\tHUMAN    \tN/A                 \tNova <Racing>\r\n"));
+    EXPECT_EQ(text.count("\tLate Entry\r\n"), 2);  // standings and grid
+    const QString seasonText = text.mid(text.indexOf("Season Standings"));
+    EXPECT_TRUE(seasonText.contains("\r\nTeam 1           \t")) << seasonText.toStdString();
+    EXPECT_FALSE(seasonText.contains("Nova"));
+    EXPECT_FALSE(text.left(text.indexOf("Season Standings")).contains("Team 1"));
+    EXPECT_FALSE(text.left(text.indexOf("Season Standings")).contains("Team 4"));
+
+    const QStringList page = Lines(g_HtmlTempFile);
+    const QString l = g_HtmlCell;
+    EXPECT_EQ(page.count(l + "Nova &lt;Racing&gt;</TD>"), 2);  // standings and grid
+    EXPECT_EQ(page.count(l + "Late Entry</TD>"), 2);
+    EXPECT_EQ(page.count(l + "Team 1</TD>"), 1);  // the season's team standings
+    EXPECT_EQ(page.count(l + "Team 4</TD>"), 1);
+
+    bool shown = false;
+    testsupport::Script().ScriptModal("frmArchiveBoxscore", [&shown](QDialog& d) {
+        shown = true;
+        auto* window = dynamic_cast<frmBoxScore*>(&d);
+        ASSERT_NE(window, nullptr);
+        if (testsupport::TourActive()) {
+            // Each section with its Team column in sight, in the page and then in the text.
+            d.show();
+            window->WebBrowser1->WaitLoaded();
+            for (const char* section : {"Final Standings", "Starting Grid"}) {
+                window->WebBrowser1->Evaluate(
+                    QString("{ const t = [...document.querySelectorAll('B')].find(b => b.textContent == '%1');"
+                            "window.scrollTo(0, t.getBoundingClientRect().top + window.scrollY - 8); }")
+                        .arg(section));
+                testsupport::TourShot(QString("archived box score: renamed team, page, %1").arg(section), &d);
+            }
+            window->mnuFormatRTF->trigger();
+            for (const char* section : {"Final Standings:", "Starting Grid:"}) {
+                window->rtbBoxScore->moveCursor(QTextCursor::End);
+                window->rtbBoxScore->find(section, QTextDocument::FindBackward);
+                testsupport::TourShot(QString("archived box score: renamed team, text, %1").arg(section), &d);
+            }
+        }
+        window->cmdOK->click();
+    });
+    ShowArchiveBoxScoreWindow(resultFile);
+    EXPECT_TRUE(shown);
+}
+
 // A season file that has gone: the failure is told, no result file stays and the season in memory is
 // as it was; nothing is booked by a rebuild.
 TEST_F(ReportsTest, FailedBookingLeavesTheSeason)
@@ -613,6 +676,49 @@ TEST_F(ReportsTest, FailedBookingLeavesTheSeason)
     EXPECT_TRUE(g_SeasonRaceInProgress);
     window.mnuViewLapByLap->trigger();
     EXPECT_FALSE(QFile::exists(g_AppFolder + "Season/Winter CupRace3.res"));
+}
+
+// A stored race result that cannot be written, on a disk that is full or read-only or in a folder that has
+// gone: the player is told it was not saved (not that a file is missing or corrupt), the old file stays, and a
+// race whose result could not be stored is not booked.
+TEST_F(ReportsTest, AFailedResultSaveSaysSoAndKeepsTheOldFile)
+{
+    SetUpSeasonRace3();
+    const QString expected = "Winter CupRace3.res '  could not be saved.  ";
+    testsupport::Script().AnswerMsgBox(platform::vbOK, expected);
+    EXPECT_FALSE(SaveRaceResultFile(g_AppFolder + "No Such Folder/Winter CupRace3.res", {}));
+
+    testsupport::SmallDisk full;
+    if (full.Mounted()) {
+        const QString path = full.Path() + "Winter CupRace3.res";
+        ASSERT_TRUE(SaveRaceResultFile(path, {"Lap 1: one"}));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        full.Fill();
+        testsupport::Script().AnswerMsgBox(platform::vbOK, expected);
+        EXPECT_FALSE(SaveRaceResultFile(path, QStringList(200, QString(100, 'h'))));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+    }
+
+    testsupport::SmallDisk readOnly;
+    if (readOnly.Mounted()) {
+        const QString season = readOnly.Path() + "Winter Cup.sea";
+        ASSERT_TRUE(QFile::copy(g_SeasonFile, season));
+        g_SeasonFile = season;
+        ASSERT_TRUE(readOnly.MakeReadOnly());
+        testsupport::Script().AnswerMsgBox(platform::vbOK, expected);
+        frmBoxScore window(frmBoxScore::Kind::FinalStandings, FinalStandingsBuilder({}));
+        EXPECT_FALSE(QFile::exists(readOnly.Path() + "Winter CupRace3.res"));
+        EXPECT_EQ(g_SeasonRaceNo, 3);
+        EXPECT_TRUE(g_SeasonRaceInProgress);
+    }
+    for (const testsupport::ShownMessage& m : testsupport::Script().messages)
+        EXPECT_FALSE(m.prompt.contains("missing or corrupt")) << m.prompt.toStdString();
+    if (!full.Mounted())
+        GTEST_SKIP() << "cannot mount a small disk here (not root): only the missing folder was tried";
 }
 
 // The result tables in force, in both outputs; the weather table on the page only.

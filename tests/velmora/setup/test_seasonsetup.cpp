@@ -284,7 +284,7 @@ TEST_F(SeasonSetup, SaveWritesTheSeasonAndOnlyThenOffersToStartIt)
         EXPECT_TRUE(d.cmdOK->isHidden());
         // A save that fails is reported; the dialog stays with its schedule and without "Start Season".
         Script().AnswerFileDialog(File("No Such Folder/Cup.sea"));
-        Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+        Script().AnswerMsgBox(platform::vbOK, "Cup.sea '  could not be saved.");
         d.Command3->click();
         EXPECT_TRUE(d.cmdOK->isHidden());
         EXPECT_EQ(d.RaceCount(), 3);

@@ -183,6 +183,29 @@ TEST_F(ResultTableFileTest, WhenTheDefaultFailsTooTheRowsStayAndTheFailureIsRepo
     EXPECT_FALSE(g_LoadError);
 }
 
+// A file the player chose himself is refused aloud before the default takes its place; when the default fails
+// too, both are told and the rows stay.
+TEST_F(ResultTableFileTest, AChosenFileThatIsRefusedIsToldAndTheDefaultTakesItsPlace)
+{
+    const QString half = folder.Write("Half.rst", OtherFile().left(200));
+    g_ResultRow = {};
+    g_FilePath = half;
+    Script().AnswerMsgBox(platform::vbOK, "File  ' " + half + " '  is missing or corrupt.");
+    LoadResultTableFile(RefusedTableFile::Reported);
+    EXPECT_EQ(g_ResultRow, kDefault);
+    EXPECT_EQ(g_FilePath, folder.File("Default.rst"));
+    EXPECT_FALSE(g_LoadError);
+
+    QFile::remove(folder.File("Default.rst"));
+    g_FilePath = half;
+    Script().AnswerMsgBox(platform::vbOK, "Half.rst");
+    Script().AnswerMsgBox(platform::vbOK, "Default.rst");
+    LoadResultTableFile(RefusedTableFile::Reported);
+    EXPECT_EQ(g_ResultRow, kDefault);
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_EQ(Script().messages.size(), 3u);
+}
+
 TEST_F(ResultTableFileTest, AFailedSaveKeepsTheOldFileAndSaysSo)
 {
     g_ResultRow = kDefault;
