@@ -1081,6 +1081,8 @@ void frmSeasonSetup::fgRatings_DblClick()
         return;
     g_CarSetupStartCar = static_cast<int16_t>(r);
     ShowCarSetup();
+    // Locked to this car for this opening only: every later opener of Car Setup means the whole field.
+    g_CarSetupStartCar = 0;
     g_CarCount = g_CarFileCount;
     ShowDriverCount(g_CarCount);
     ShowNumber(cmbCarSetupPoints, g_SetupPoints);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <optional>
 
 #include "SetupTestSupport.h"
 #include "platform/FlexGrid.h"
@@ -17,6 +18,8 @@
 #include "platform/VbNum.h"
 #include "support/TourCamera.h"
 #include "platform/SeqFile.h"
+#include "velmora/setup/frmCarSetup.h"
+#include "velmora/setup/frmRaceSetup.h"
 #include "velmora/setup/frmSeasonSetup.h"
 #include "velmora/tables/ResultTableFile.h"
 
@@ -364,5 +367,37 @@ TEST_F(SeasonSetup, FortyRacesAreTheLimitEvenByDoubleClick)
         d.File1_Click();
         EXPECT_FALSE(d.Command1->isEnabled());
         d.Command4->click();
+    });
+}
+
+// A car opened from the season's ratings grid locks Car Setup to that car for that time only: Race Setup's Car
+// Setup afterwards opens on the whole field.
+TEST_F(SeasonSetup, CarSetupIsLockedToTheRatingsCarOnlyWhileTheSeasonOpensIt)
+{
+    const auto lockedTo = [](frmCarSetup& f) -> std::optional<QString> {
+        const bool locked = !f.cmbCurrentCar->isEnabled();
+        EXPECT_EQ(!f.txtDriver->isEnabled(), locked);
+        EXPECT_EQ(!f.cmbTeams->isEnabled(), locked);
+        return locked ? std::optional(f.cmbCurrentCar->currentText()) : std::nullopt;
+    };
+    RunSeasonSetup([&](frmSeasonSetup& d) {
+        Script().ScriptModal("frmCarSetup", [&](QDialog& dialog) {
+            EXPECT_EQ(lockedTo(static_cast<frmCarSetup&>(dialog)), "3");
+            static_cast<frmCarSetup&>(dialog).cmdOK->click();
+        });
+        d.fgRatings->SetRow(3);
+        d.fgRatings_DblClick();
+        d.Command4->click();
+    });
+    SetupTest::Run<frmRaceSetup>("frmRaceSetup", &ShowRaceSetup, [&](frmRaceSetup& r) {
+        Script().ScriptModal("frmCarSetup", [&](QDialog& dialog) {
+            auto& f = static_cast<frmCarSetup&>(dialog);
+            dialog.show();
+            testsupport::TourShot("car setup from race setup", &f);
+            EXPECT_EQ(lockedTo(f), std::nullopt);
+            f.cmdOK->click();
+        });
+        r.Command2->click();
+        r.cmdCancel->click();
     });
 }
