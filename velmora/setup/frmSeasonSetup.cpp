@@ -263,6 +263,10 @@ QWidget* frmSeasonSetup::BuildTrackTab()
     auto* lp = new QVBoxLayout(picPitStops);
     lp->addWidget(Frame17);
     lp->addStretch(1);
+    // The frame keeps its place while hidden, so that the race length showing or hiding it moves nothing else.
+    QSizePolicy place = picPitStops->sizePolicy();
+    place.setRetainSizeWhenHidden(true);
+    picPitStops->setSizePolicy(place);
 
     Command1 = Button(page, "Command1", "Add Track To Season Schedule");
     fgSeason = Grid(page, "fgSeason");

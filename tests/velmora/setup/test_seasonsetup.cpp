@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -399,5 +400,46 @@ TEST_F(SeasonSetup, CarSetupIsLockedToTheRatingsCarOnlyWhileTheSeasonOpensIt)
         });
         r.Command2->click();
         r.cmdCancel->click();
+    });
+}
+
+// The Pit Stops frame has a place of its own: showing or hiding it moves nothing else, so the Laps box stays
+// under the pointer that picked the length.
+TEST_F(SeasonSetup, ThePitStopsFrameMovesNothingWhenItShowsOrHides)
+{
+    RunSeasonSetup([](frmSeasonSetup& d) {
+        const auto where = [&d] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QStringList places;
+            for (QWidget* w : {static_cast<QWidget*>(d.cmbTotalLaps), d.findChild<QWidget*>("frameTrackSelection"),
+                               d.findChild<QWidget*>("frameRaceDistance"), d.findChild<QWidget*>("frameAbbreviation"),
+                               static_cast<QWidget*>(d.fgSeason)}) {
+                const QPoint at = w->mapTo(&d, QPoint(0, 0));
+                places << QString("%1 at %2,%3 %4x%5")
+                              .arg(w->objectName())
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(w->width())
+                              .arg(w->height());
+            }
+            return places.join('\n').toStdString();
+        };
+        ASSERT_TRUE(d.picPitStops->isHidden());
+        testsupport::TourShot("season setup 5 laps", &d);
+        const std::string short_ = where();
+        Laps(d, 50);
+        ASSERT_FALSE(d.picPitStops->isHidden());
+        testsupport::TourShot("season setup 50 laps", &d);
+        EXPECT_EQ(where(), short_);
+        // What the frame holds grows with an open pit lane, and shrinks with a repair-only one, inside its place.
+        d.chkPitLaneOpen2->setChecked(true);
+        testsupport::TourShot("season setup 50 laps pit lane open", &d);
+        EXPECT_EQ(where(), short_);
+        d.chkWeatherEnabled->setChecked(true);
+        EXPECT_EQ(where(), short_);
+        d.chkWeatherEnabled->setChecked(false);
+        Laps(d, 5);
+        EXPECT_EQ(where(), short_);
+        d.Command4->click();
     });
 }
