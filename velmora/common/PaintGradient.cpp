@@ -1,8 +1,11 @@
 #include "velmora/common/PaintGradient.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWidget>
+#include <array>
 #include <cmath>
 
 #include "platform/VbNum.h"
@@ -22,6 +25,58 @@ QColor BandColour(double t, int r1, int g1, int b1, int r2, int g2, int b2)
     };
     return QColor(mix(r1, r2), mix(g1, g2), mix(b1, b2));
 }
+
+// What a window's gradient is drawn from, kept with the window so that the picture is drawn again at each new
+// size: drawn once at the size the window had then, it would repeat beyond that, with a seam where it starts over.
+class GradientKeeper : public QObject {
+public:
+    explicit GradientKeeper(QWidget* window)
+        : QObject(window), m_ground(window->palette().color(QPalette::Window))
+    {
+        window->installEventFilter(this);
+    }
+
+    static GradientKeeper& Of(QWidget* window)
+    {
+        for (QObject* child : window->children())
+            if (auto* keeper = dynamic_cast<GradientKeeper*>(child))
+                return *keeper;
+        return *new GradientKeeper(window);
+    }
+
+    void Paint(QWidget* window, int16_t style, std::array<int16_t, 6> colours)
+    {
+        m_style = style;
+        m_colours = colours;
+        Lay(window);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() != m_drawn)
+            Lay(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void Lay(QWidget* window)
+    {
+        m_drawn = window->size();
+        const auto& [r1, g1, b1, r2, g2, b2] = m_colours;
+        const QImage img = RenderGradient(m_drawn, m_style, r1, g1, b1, r2, g2, b2, m_ground);
+        QPalette pal = window->palette();
+        pal.setBrush(QPalette::Window, QBrush(img));
+        window->setPalette(pal);
+        window->setAutoFillBackground(true);
+        theme::RefreshTones(window);
+        window->update();
+    }
+
+    QColor m_ground;  // the window's plain colour, under what the style leaves undrawn
+    int16_t m_style = 0;
+    std::array<int16_t, 6> m_colours{};
+    QSize m_drawn;
+};
 
 }  // namespace
 
@@ -115,14 +170,7 @@ void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16
     // Marked first: the style sheet's polish would otherwise put back the palette without the picture.
     const auto luma = [](int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
     theme::MarkGradientWindow(window, (luma(r1, g1, b1) + luma(r2, g2, b2)) / 2 < 160);
-    const QColor background = window->palette().color(QPalette::Window);
-    const QImage img = RenderGradient(window->size(), style, r1, g1, b1, r2, g2, b2, background);
-    QPalette pal = window->palette();
-    pal.setBrush(QPalette::Window, QBrush(img));
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-    theme::RefreshTones(window);
-    window->update();
+    GradientKeeper::Of(window).Paint(window, style, {r1, g1, b1, r2, g2, b2});
 }
 
 void PaintDialogGradient(QWidget* window)

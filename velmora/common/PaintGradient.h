@@ -7,7 +7,7 @@
 class QWidget;
 
 // The colour-gradient background most dialogs wear. The drawing is kept as the window's background
-// picture, so it is redrawn whenever the window is uncovered.
+// picture, so it is redrawn whenever the window is uncovered, and drawn again whenever the window changes size.
 void PaintGradient(QWidget* window, int16_t style, int16_t r1, int16_t g1, int16_t b1, int16_t r2, int16_t g2,
                    int16_t b2);
 

@@ -45,15 +45,16 @@ QLabel* Legend(const QString& text, const QColor& colour)
     l->setPalette(p);
     l->setFrameShape(QFrame::Box);
     l->setAlignment(Qt::AlignCenter);
-    l->setContentsMargins(6, 2, 6, 2);
+    // Room inside the frame: contents margins would move the frame itself in onto the words.
+    l->setMargin(4);
     return l;
 }
 
 QHBoxLayout* Legends()
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(Legend("Human Driver", kWhite));
-    row->addWidget(Legend("AI Driver", kGrey));
+    row->addWidget(Legend("Human Driver", kWhite), 0, Qt::AlignVCenter);
+    row->addWidget(Legend("AI Driver", kGrey), 0, Qt::AlignVCenter);
     row->addStretch();
     return row;
 }
@@ -155,6 +156,11 @@ frmSeasonDisplay::frmSeasonDisplay(QWidget* parent) : QDialog(parent)
     pointsRow->addWidget(cmbCarSetupPoints);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Frame("Setup Points", pointsRow));
+    // The list is as wide as the frame's caption, which is drawn bold: a list only as wide as its numbers
+    // would cut it.
+    QFont bold = cmbCarSetupPoints->font();
+    bold.setBold(true);
+    cmbCarSetupPoints->setMinimumWidth(QFontMetrics(bold).horizontalAdvance("Setup Points"));
     bottom->addLayout(Legends(), 1);
     ratings->addLayout(bottom);
     SSTab1->addTab(Page(ratings), "Car Configuration");

@@ -90,6 +90,8 @@ void frmMain::mnuSeasonNextRace_Click()
         mnuSeasonNextRace->setEnabled(false);
         return;
     }
+    const bool loadingBefore = g_LoadingRace;
+    const bool settingsBefore = mnuGameSettings->isEnabled();
     Enable({mnuSeasonCreate, mnuSeasonNextRace, mnuSeasonStandings, mnuRaceLevel}, false);
     Enable({mnuSeasonSettings, mnuRaceStartRace}, true);
     if (g_SeasonRaceInProgress) {
@@ -100,6 +102,16 @@ void frmMain::mnuSeasonNextRace_Click()
         mnuTrackLoadTrack_Click();
     }
     g_ShowSeasonDisplay = false;
+    if (g_LoadError) {
+        // The load was refused and told: with nothing to race on, the season is back between its races, so the
+        // player can look at it, mend the file and ask again. The track loader's own way back is the start
+        // screen's, which a season in play does not show.
+        g_LoadingRace = loadingBefore;
+        SetSeasonInPlayMenus();
+        mnuRaceStartRace->setEnabled(false);
+        mnuGameSettings->setEnabled(settingsBefore);
+        PicMainBackground->setVisible(false);
+    }
 }
 
 void frmMain::mnuSeasonSettings_Click()

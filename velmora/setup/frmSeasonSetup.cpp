@@ -263,6 +263,10 @@ QWidget* frmSeasonSetup::BuildTrackTab()
     auto* lp = new QVBoxLayout(picPitStops);
     lp->addWidget(Frame17);
     lp->addStretch(1);
+    // The frame keeps its place while hidden, so that the race length showing or hiding it moves nothing else.
+    QSizePolicy place = picPitStops->sizePolicy();
+    place.setRetainSizeWhenHidden(true);
+    picPitStops->setSizePolicy(place);
 
     Command1 = Button(page, "Command1", "Add Track To Season Schedule");
     fgSeason = Grid(page, "fgSeason");
@@ -1081,6 +1085,8 @@ void frmSeasonSetup::fgRatings_DblClick()
         return;
     g_CarSetupStartCar = static_cast<int16_t>(r);
     ShowCarSetup();
+    // Locked to this car for this opening only: every later opener of Car Setup means the whole field.
+    g_CarSetupStartCar = 0;
     g_CarCount = g_CarFileCount;
     ShowDriverCount(g_CarCount);
     ShowNumber(cmbCarSetupPoints, g_SetupPoints);

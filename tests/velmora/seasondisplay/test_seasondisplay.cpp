@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "support/PageCompare.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/tables/ResultTableFile.h"
 #include "velmora/reports/ReportPage.h"
@@ -233,6 +235,64 @@ TEST_F(SeasonDisplay, EveryPageFitsTheScreen)
         EXPECT_LE(w.frameGeometry().height(), 768 - 40) << tab;
         if (!dir.isEmpty())
             w.grab().save(QString("%1/season_display_%2.png").arg(dir).arg(tab));
+    }
+}
+
+// The background runs once from the first colour to the second across the whole window, however wide it is
+// shown: no band starts over part way across.
+TEST_F(SeasonDisplay, TheGradientRunsOnceAcrossTheWholeWindow)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    w.show();
+    testsupport::TourShot("season information", &w);
+    for (const QSize size : {w.size(), QSize(1340, 700), QSize(1000, 640)}) {
+        w.resize(size);
+        QCoreApplication::processEvents();
+        const QImage shot = w.grab().toImage();
+        // The window's lowest row of pixels lies below every control: only the background shows there.
+        const int y = shot.height() - 1;
+        int drops = 0;
+        for (int x = 1; x < shot.width(); ++x)
+            if (qBlue(shot.pixel(x, y)) + 8 < qBlue(shot.pixel(x - 1, y)))
+                ++drops;
+        EXPECT_EQ(drops, 0) << w.width() << "x" << w.height();
+        const QColor first = shot.pixelColor(0, y), last = shot.pixelColor(shot.width() - 1, y);
+        EXPECT_LE(std::abs(first.blue() - g_GradDialogB1), 6) << w.width();
+        EXPECT_LE(std::abs(last.blue() - g_GradDialogB2), 6) << w.width();
+    }
+}
+
+// Each legend's box is the whole coloured label, with room between its frame and its words.
+TEST_F(SeasonDisplay, TheLegendWordsKeepClearOfTheirBoxes)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    w.show();
+    int legends = 0;
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (QLabel* l : w.SSTab1->currentWidget()->findChildren<QLabel*>()) {
+            if (l->text() != "Human Driver" && l->text() != "AI Driver")
+                continue;
+            ++legends;
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_EQ(l->frameRect(), l->rect());
+            const QSize words = l->fontMetrics().size(0, l->text());
+            const QRect box = l->frameRect().marginsRemoved(QMargins(1, 1, 1, 1) * l->frameWidth());
+            EXPECT_GE(box.width() - words.width(), 2 * 4);
+            EXPECT_GE(box.height() - words.height(), 2 * 2);
+        }
+        if (tab == 0)
+            testsupport::TourShot("season information legend", &w);
+    }
+    EXPECT_EQ(legends, 6);
+    // The frame beside them holds a narrow list under a caption drawn bold: the caption shows whole.
+    for (QGroupBox* box : w.findChildren<QGroupBox*>()) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->title()) + 20) << box->title().toStdString();
     }
 }
 

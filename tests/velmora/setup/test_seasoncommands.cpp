@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <algorithm>
+#include <functional>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 #include "platform/SeqFile.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/modRaceFiles.h"
@@ -232,4 +237,92 @@ TEST_F(SeasonCommands, LoadingASeason)
     EXPECT_FALSE(main->mnuSeasonNextRace->isEnabled());
     EXPECT_TRUE(main->mnuSeasonStandings->isEnabled());
     EXPECT_FALSE(main->mnuSeasonLoad->isEnabled());
+}
+
+namespace {
+
+// Everything of the main window a refused load could leave changed: each menu item's caption and state, the
+// start picture, Game Settings and the status text.
+std::string WhereThePlayerIs(frmMain& w)
+{
+    QStringList state;
+    std::function<void(const QList<QAction*>&)> list = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (!a->text().isEmpty())
+                state << QString("%1 %2").arg(a->text()).arg(a->isEnabled() ? "on" : "off");
+            if (a->menu())
+                list(a->menu()->actions());
+        }
+    };
+    list(w.menuBar()->actions());
+    state << QString("start picture %1").arg(w.PicMainBackground->isVisibleTo(&w) ? "shown" : "hidden");
+    state << w.Panel(1)->text();
+    return state.join('\n').toStdString();
+}
+
+// The tour photographs the main window with its Season menu open.
+void PhotographSeasonMenu(frmMain& w, const QString& name)
+{
+    if (!testsupport::TourActive())
+        return;
+    QMenu* menu = w.mnuSeasonLevel->menu();
+    menu->popup(w.menuBar()->mapToGlobal(w.menuBar()->actionGeometry(w.mnuSeasonLevel).bottomLeft()));
+    testsupport::TourShot(name, &w);
+    menu->hide();
+}
+
+}  // namespace
+
+// A season race that cannot be loaded, whether its saved race names a track that is gone or the season's own
+// track is gone, leaves the player where he was, once told: the season goes on from its menu.
+TEST_F(SeasonCommands, ARefusedSeasonRaceLeavesTheSeasonWhereItWas)
+{
+    g_CarIsComputer[1] = false;
+    CreateSeason(2, 3, 3);
+    const QString track = folder.File("Tracks/Ashcombe Park.trk");
+    const QString away = folder.File("Ashcombe Park.away");
+
+    // The season's own track is gone.
+    ASSERT_TRUE(QFile::rename(track, away));
+    const std::string before = WhereThePlayerIs(*main);
+    ASSERT_NE(before.find("Next Race on"), std::string::npos);
+    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+    main->mnuSeasonNextRace->trigger();
+    EXPECT_FALSE(IsTrackWindowLoaded());
+    EXPECT_EQ(WhereThePlayerIs(*main), before);
+    EXPECT_FALSE(g_LoadingRace);
+    ASSERT_TRUE(QFile::rename(away, track));
+
+    // The race is paused, and its saved race then names a track that is not there.
+    main->mnuSeasonNextRace->trigger();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    StartRace(&platform::Form<frmTrack>());
+    Script().AnswerMsgBox(platform::vbYes, "Are you sure you want to PAUSE this race ?");
+    CloseSeasonDisplay();
+    platform::Form<frmTrack>().cmdEndRaceRC_Click();
+    ASSERT_FALSE(IsTrackWindowLoaded());
+    const QString rip = SeasonRaceFile(folder.File("Season/Cup.sea"));
+    const QByteArray saved = folder.Read("Season/" + QFileInfo(rip).fileName());
+    const qsizetype firstLineEnd = saved.indexOf("\r\n");
+    ASSERT_GT(firstLineEnd, 0);
+    folder.Write("Season/" + QFileInfo(rip).fileName(), "\"Tracks/Nowhere.trk\"" + saved.mid(firstLineEnd));
+    const std::string paused = WhereThePlayerIs(*main);
+    ASSERT_NE(paused.find("Resume Race on"), std::string::npos);
+    ASSERT_NE(paused.find("Season Information on"), std::string::npos);
+    // Asked from the season window this time.
+    Script().ScriptModal("frmSeasonDisplay", [](QDialog& d) {
+        d.findChild<QPushButton*>("Command3")->click();
+    });
+    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+    main->mnuSeasonStandings->trigger();
+    EXPECT_FALSE(IsTrackWindowLoaded());
+    EXPECT_EQ(WhereThePlayerIs(*main), paused);
+    EXPECT_TRUE(g_SeasonRaceInProgress);
+    PhotographSeasonMenu(*main, "season after a refused resume");
+
+    // The mended race resumes.
+    folder.Write("Season/" + QFileInfo(rip).fileName(), saved);
+    main->mnuSeasonNextRace->trigger();
+    EXPECT_TRUE(IsTrackWindowLoaded());
+    EXPECT_TRUE(g_ResumeRace);
 }

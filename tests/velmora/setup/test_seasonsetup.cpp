@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <optional>
 
 #include "SetupTestSupport.h"
 #include "platform/FlexGrid.h"
@@ -17,6 +19,8 @@
 #include "platform/VbNum.h"
 #include "support/TourCamera.h"
 #include "platform/SeqFile.h"
+#include "velmora/setup/frmCarSetup.h"
+#include "velmora/setup/frmRaceSetup.h"
 #include "velmora/setup/frmSeasonSetup.h"
 #include "velmora/tables/ResultTableFile.h"
 
@@ -363,6 +367,79 @@ TEST_F(SeasonSetup, FortyRacesAreTheLimitEvenByDoubleClick)
         EXPECT_EQ(d.RaceCount(), 40);
         d.File1_Click();
         EXPECT_FALSE(d.Command1->isEnabled());
+        d.Command4->click();
+    });
+}
+
+// A car opened from the season's ratings grid locks Car Setup to that car for that time only: Race Setup's Car
+// Setup afterwards opens on the whole field.
+TEST_F(SeasonSetup, CarSetupIsLockedToTheRatingsCarOnlyWhileTheSeasonOpensIt)
+{
+    const auto lockedTo = [](frmCarSetup& f) -> std::optional<QString> {
+        const bool locked = !f.cmbCurrentCar->isEnabled();
+        EXPECT_EQ(!f.txtDriver->isEnabled(), locked);
+        EXPECT_EQ(!f.cmbTeams->isEnabled(), locked);
+        return locked ? std::optional(f.cmbCurrentCar->currentText()) : std::nullopt;
+    };
+    RunSeasonSetup([&](frmSeasonSetup& d) {
+        Script().ScriptModal("frmCarSetup", [&](QDialog& dialog) {
+            EXPECT_EQ(lockedTo(static_cast<frmCarSetup&>(dialog)), "3");
+            static_cast<frmCarSetup&>(dialog).cmdOK->click();
+        });
+        d.fgRatings->SetRow(3);
+        d.fgRatings_DblClick();
+        d.Command4->click();
+    });
+    SetupTest::Run<frmRaceSetup>("frmRaceSetup", &ShowRaceSetup, [&](frmRaceSetup& r) {
+        Script().ScriptModal("frmCarSetup", [&](QDialog& dialog) {
+            auto& f = static_cast<frmCarSetup&>(dialog);
+            dialog.show();
+            testsupport::TourShot("car setup from race setup", &f);
+            EXPECT_EQ(lockedTo(f), std::nullopt);
+            f.cmdOK->click();
+        });
+        r.Command2->click();
+        r.cmdCancel->click();
+    });
+}
+
+// The Pit Stops frame has a place of its own: showing or hiding it moves nothing else, so the Laps box stays
+// under the pointer that picked the length.
+TEST_F(SeasonSetup, ThePitStopsFrameMovesNothingWhenItShowsOrHides)
+{
+    RunSeasonSetup([](frmSeasonSetup& d) {
+        const auto where = [&d] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QStringList places;
+            for (QWidget* w : {static_cast<QWidget*>(d.cmbTotalLaps), d.findChild<QWidget*>("frameTrackSelection"),
+                               d.findChild<QWidget*>("frameRaceDistance"), d.findChild<QWidget*>("frameAbbreviation"),
+                               static_cast<QWidget*>(d.fgSeason)}) {
+                const QPoint at = w->mapTo(&d, QPoint(0, 0));
+                places << QString("%1 at %2,%3 %4x%5")
+                              .arg(w->objectName())
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(w->width())
+                              .arg(w->height());
+            }
+            return places.join('\n').toStdString();
+        };
+        ASSERT_TRUE(d.picPitStops->isHidden());
+        testsupport::TourShot("season setup 5 laps", &d);
+        const std::string short_ = where();
+        Laps(d, 50);
+        ASSERT_FALSE(d.picPitStops->isHidden());
+        testsupport::TourShot("season setup 50 laps", &d);
+        EXPECT_EQ(where(), short_);
+        // What the frame holds grows with an open pit lane, and shrinks with a repair-only one, inside its place.
+        d.chkPitLaneOpen2->setChecked(true);
+        testsupport::TourShot("season setup 50 laps pit lane open", &d);
+        EXPECT_EQ(where(), short_);
+        d.chkWeatherEnabled->setChecked(true);
+        EXPECT_EQ(where(), short_);
+        d.chkWeatherEnabled->setChecked(false);
+        Laps(d, 5);
+        EXPECT_EQ(where(), short_);
         d.Command4->click();
     });
 }
