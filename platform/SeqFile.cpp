@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/SafeSave.h"
@@ -13,7 +14,8 @@ namespace platform {
 
 namespace {
 
-bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int OpenErrorNumber(const QString& path)
 {
@@ -27,7 +29,7 @@ int OpenErrorNumber(const QString& path)
 
 }  // namespace
 
-QString DecodeWindows1252(const QByteArray& bytes)
+QString DecodeWindows1252(QByteArrayView bytes)
 {
     // Bytes 0x80..0x9F are the code page's typographic characters; the five it leaves unused stay
     // as the control characters Latin-1 gives them.
@@ -175,79 +177,122 @@ SeqReader::SeqReader(const QString& path) : m_path(path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(OpenErrorNumber(path), path, file.errorString());
-    m_text = DecodeText(file.readAll());
+    m_bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(kErrPathFileAccess, path, file.errorString());
+    if (m_bytes.startsWith("\xef\xbb\xbf") && IsUtf8())
+        m_pos = 3;  // the byte order mark of a UTF-8 file
 }
 
 SeqReader SeqReader::FromText(const QString& text, const QString& path)
 {
     SeqReader r;
-    r.m_text = text;
+    r.m_bytes = text.toUtf8();
+    r.m_utf8 = true;
     r.m_path = path;
     return r;
 }
 
 void SeqReader::Fail(int number, const QString& detail) const
 {
-    int line = 1;
-    for (int i = 0; i < m_pos && i < m_text.size(); ++i)
-        if (m_text[i] == '\n')
-            ++line;
+    const char* b = m_bytes.constData();
+    const auto line = std::count(b, b + std::min(m_pos, m_bytes.size()), '\n') + 1;
     throw FileError(number, m_path, QString("line %1: %2").arg(line).arg(detail));
 }
 
-bool SeqReader::Eof() const { return m_pos >= m_text.size(); }
+bool SeqReader::IsUtf8() const
+{
+    if (!m_utf8)
+        m_utf8 = QByteArrayView(m_bytes).isValidUtf8();
+    return *m_utf8;
+}
+
+QString SeqReader::Decode(qsizetype from, qsizetype length) const
+{
+    const QByteArrayView bytes(m_bytes.constData() + from, length);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii || IsUtf8() ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+bool SeqReader::Eof() const { return m_pos >= m_bytes.size(); }
 
 bool SeqReader::RestIsBlank() const
 {
-    for (int i = m_pos; i < m_text.size(); ++i)
-        if (!m_text[i].isSpace())
+    const qsizetype n = m_bytes.size();
+    for (qsizetype i = m_pos; i < n;) {
+        const auto lead = static_cast<uchar>(m_bytes[i]);
+        // One letter: a byte, or in UTF-8 the bytes its lead byte announces.
+        qsizetype length = 1;
+        if (lead >= 0x80 && IsUtf8())
+            length = std::min<qsizetype>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2, n - i);
+        const QString letter = lead < 0x80 ? QString(QChar(lead)) : Decode(i, length);
+        if (!std::all_of(letter.begin(), letter.end(), [](QChar c) { return c.isSpace(); }))
             return false;
+        i += length;
+    }
     return true;
 }
 
-SeqReader::Item SeqReader::NextItem()
+void SeqReader::SkipBlanks(qsizetype longest)
 {
-    const int n = m_text.size();
-    while (m_pos < n && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+    const char* b = m_bytes.constData();
+    const qsizetype from = m_pos;
+    const qsizetype stop = std::min(m_bytes.size(), from + longest + 1);
+    while (m_pos < stop && IsBlank(b[m_pos]))
         ++m_pos;
+    if (m_pos - from > longest)
+        Fail(kErrTypeMismatch, "blanks longer than any item");
+}
+
+SeqReader::Item SeqReader::NextItem(qsizetype longest)
+{
+    const qsizetype n = m_bytes.size();
+    const char* b = m_bytes.constData();
+    SkipBlanks(longest);
     if (m_pos >= n)
         Fail(kErrInputPastEnd, "input past end of file");
 
+    // No item runs on past `longest` bytes: a longer one is damage, refused before it is read to its end (a
+    // hostile file of one endless line would otherwise be read whole, and its line copied, for one item).
     Item item;
-    const QChar c = m_text[m_pos];
+    const char c = b[m_pos];
     if (c == '"' || c == '#') {
         // Only up to the closing mark: scanning on to the line's end for every item would make a long
         // line cost its length squared.
-        int close = m_pos + 1;
-        while (close < n && m_text[close] != c && !IsLineEnd(m_text[close]))
+        const qsizetype from = m_pos + 1;
+        const qsizetype stop = std::min(n, from + longest + 1);
+        qsizetype close = from;
+        while (close < stop && b[close] != c && !IsLineEnd(b[close]))
             ++close;
-        if (close >= n || m_text[close] != c)
+        if (close - from > longest)
+            Fail(kErrTypeMismatch, "an item longer than any of its kind");
+        if (close >= n || b[close] != c)
             Fail(kErrTypeMismatch, c == '"' ? "unterminated text item" : "unterminated # item");
-        item.text = m_text.mid(m_pos + 1, close - m_pos - 1);
+        item.text = Decode(from, close - from);
         item.quoted = c == '"';
         item.hashed = c == '#';
         m_pos = close + 1;
-        while (m_pos < n && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
-            ++m_pos;
-        if (m_pos < n && m_text[m_pos] != ',' && !IsLineEnd(m_text[m_pos]))
+        SkipBlanks(longest);
+        if (m_pos < n && b[m_pos] != ',' && !IsLineEnd(b[m_pos]))
             Fail(kErrTypeMismatch, "text after a closing quote");
     } else {
-        const int start = m_pos;
-        while (m_pos < n && m_text[m_pos] != ',' && !IsLineEnd(m_text[m_pos]))
+        const qsizetype from = m_pos;
+        const qsizetype stop = std::min(n, from + longest + 1);
+        while (m_pos < stop && b[m_pos] != ',' && !IsLineEnd(b[m_pos]))
             ++m_pos;
-        item.text = m_text.mid(start, m_pos - start).trimmed();
+        if (m_pos - from > longest)
+            Fail(kErrTypeMismatch, "an item longer than any of its kind");
+        item.text = Decode(from, m_pos - from).trimmed();
     }
     // Consume the delimiter: one comma, or one line end.
     if (m_pos < n) {
-        if (m_text[m_pos] == ',') {
+        if (b[m_pos] == ',') {
             ++m_pos;
-        } else if (m_text[m_pos] == '\r') {
+        } else if (b[m_pos] == '\r') {
             ++m_pos;
-            if (m_pos < n && m_text[m_pos] == '\n')
+            if (m_pos < n && b[m_pos] == '\n')
                 ++m_pos;
-        } else if (m_text[m_pos] == '\n') {
+        } else if (b[m_pos] == '\n') {
             ++m_pos;
         }
     }
@@ -256,7 +301,7 @@ SeqReader::Item SeqReader::NextItem()
 
 QString SeqReader::ReadString()
 {
-    const Item item = NextItem();
+    const Item item = NextItem(kMaxTextItemBytes);
     if (item.hashed) {
         if (item.text.compare("TRUE", Qt::CaseInsensitive) == 0)
             return "True";
@@ -268,7 +313,7 @@ QString SeqReader::ReadString()
 
 double SeqReader::ReadNumber(const char* what)
 {
-    const Item item = NextItem();
+    const Item item = NextItem(kMaxNumberItemBytes);
     if (item.hashed) {
         if (item.text.compare("TRUE", Qt::CaseInsensitive) == 0)
             return -1;
@@ -308,7 +353,7 @@ double SeqReader::ReadDouble() { return ReadNumber("a number"); }
 
 bool SeqReader::ReadBool()
 {
-    const Item item = NextItem();
+    const Item item = NextItem(kMaxNumberItemBytes);
     const QString t = item.text.trimmed();
     if (t.compare("TRUE", Qt::CaseInsensitive) == 0)
         return true;
@@ -325,16 +370,20 @@ bool SeqReader::ReadBool()
 
 QString SeqReader::LineInput()
 {
-    const int n = m_text.size();
+    const qsizetype n = m_bytes.size();
+    const char* b = m_bytes.constData();
     if (m_pos >= n)
         Fail(kErrInputPastEnd, "input past end of file");
-    const int start = m_pos;
-    while (m_pos < n && !IsLineEnd(m_text[m_pos]))
+    const qsizetype start = m_pos;
+    const qsizetype stop = std::min(n, start + kMaxTextItemBytes + 1);
+    while (m_pos < stop && !IsLineEnd(b[m_pos]))
         ++m_pos;
-    const QString line = m_text.mid(start, m_pos - start);
-    if (m_pos < n && m_text[m_pos] == '\r')
+    if (m_pos - start > kMaxTextItemBytes)
+        Fail(kErrTypeMismatch, "a line longer than any");
+    const QString line = Decode(start, m_pos - start);
+    if (m_pos < n && b[m_pos] == '\r')
         ++m_pos;
-    if (m_pos < n && m_text[m_pos] == '\n')
+    if (m_pos < n && b[m_pos] == '\n')
         ++m_pos;
     return line;
 }
@@ -342,7 +391,7 @@ QString SeqReader::LineInput()
 void SeqReader::Skip(int n)
 {
     for (int i = 0; i < n; ++i)
-        NextItem();
+        NextItem(kMaxTextItemBytes);
 }
 
 }  // namespace platform

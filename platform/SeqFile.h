@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "platform/FileError.h"
@@ -14,6 +15,13 @@
 // one write call is one line (CR LF), text in double quotes, numbers bare with "." whatever the
 // locale, Booleans as #TRUE# / #FALSE#. Failures throw FileError with the classic error numbers.
 namespace platform {
+
+// The longest items a reader takes, in bytes of the file. No number is written longer than 24 characters, and no
+// text the programs write comes near a mebibyte (a name typed into a box holds at most 32767 characters, a
+// highlight line two names, a chat or network line at most 64 KiB). A longer item is damage, and is refused
+// without reading on to its end.
+inline constexpr qsizetype kMaxNumberItemBytes = 256;
+inline constexpr qsizetype kMaxTextItemBytes = qsizetype(1) << 20;
 
 // One item of a write call; built implicitly from text, whole numbers, doubles and Booleans.
 class SeqItem {
@@ -117,16 +125,26 @@ private:
         bool quoted = false;
         bool hashed = false;  // #...# literal
     };
-    Item NextItem();
+    // The next item; one that runs on past `longest` bytes is malformed.
+    Item NextItem(qsizetype longest);
+    // Moves past blanks (spaces and tabs); more than `longest` of them are malformed.
+    void SkipBlanks(qsizetype longest);
+    // The file's bytes [from, from + length) as text.
+    QString Decode(qsizetype from, qsizetype length) const;
+    bool IsUtf8() const;
     double ReadNumber(const char* what);
     [[noreturn]] void Fail(int number, const QString& detail) const;
-    QString m_text;
-    int m_pos = 0;
+    // The file as it is on disk. Items are found by their marks (comma, quote, #, blanks, line ends), which are
+    // ASCII and mean the same in UTF-8 and in Windows-1252, and only the items read are decoded: a huge file costs
+    // no more than its bytes. Whether the file is UTF-8 is found the first time a byte past ASCII is decoded.
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
     QString m_path;
+    mutable std::optional<bool> m_utf8;
 };
 
 // Decodes file bytes: UTF-8 when valid, Windows-1252 otherwise (a file written on Windows).
 QString DecodeText(const QByteArray& bytes);
-QString DecodeWindows1252(const QByteArray& bytes);
+QString DecodeWindows1252(QByteArrayView bytes);
 
 }  // namespace platform

@@ -238,3 +238,70 @@ TEST(SeqFile, ItemsOfOneLongLineAreReadInTurn)
     open.ReadString();
     EXPECT_EQ(ErrorOf([&] { open.ReadString(); }), kErrTypeMismatch);
 }
+
+// An item longer than any of its kind is a malformed item, found without reading on to its end: a file of one
+// endless line is refused at once, whatever the reader asked for. Items up to the bound read.
+TEST(SeqFile, ItemsLongerThanAnyOfTheirKindAreRefused)
+{
+    const QString digits(kMaxNumberItemBytes - 2, '0');
+    const QString letters(kMaxTextItemBytes, 'x');
+    struct Case {
+        const char* what;
+        QString text;
+        std::function<void(SeqReader&)> read;
+        int error;
+    };
+    const auto readDouble = [](SeqReader& r) { r.ReadDouble(); };
+    const auto readString = [](SeqReader& r) { r.ReadString(); };
+    const std::vector<Case> cases = {
+        {"the longest number written", "-2.2250738585072014E-308,1", readDouble, 0},
+        {"a number at the bound", "1." + digits + ",1", readDouble, 0},
+        {"a number past the bound", "1." + digits + "0,1", readDouble, kErrTypeMismatch},
+        {"a whole number past the bound", "1." + digits + "0,1", [](SeqReader& r) { r.ReadInt(); }, kErrTypeMismatch},
+        {"a Boolean past the bound", "1." + digits + "0,1", [](SeqReader& r) { r.ReadBool(); }, kErrTypeMismatch},
+        {"a number with no end", "1" + digits + digits + digits, readDouble, kErrTypeMismatch},
+        {"blanks before a number", QString(kMaxNumberItemBytes + 1, ' ') + "1", readDouble, kErrTypeMismatch},
+        {"a text at the bound", '"' + letters + "\",1", readString, 0},
+        {"a text past the bound", '"' + letters + "x\",1", readString, kErrTypeMismatch},
+        {"a bare text past the bound", letters + "x,1", readString, kErrTypeMismatch},
+        {"a # item past the bound", '#' + letters + "x#,1", readString, kErrTypeMismatch},
+        {"a skipped text past the bound", '"' + letters + "x\",1", [](SeqReader& r) { r.Skip(); }, kErrTypeMismatch},
+        {"a line past the bound", letters + "x\r\n1", [](SeqReader& r) { r.LineInput(); }, kErrTypeMismatch},
+        {"blanks after a text", "\"a\"" + QString(kMaxTextItemBytes + 1, ' ') + ",1", readString,
+         kErrTypeMismatch},
+        // The bound counts the file's bytes: a text of two-byte letters reaches it at half as many letters.
+        {"a text of wide letters", '"' + QString(kMaxTextItemBytes / 2 + 1, QChar(0xE9)) + '"', readString,
+         kErrTypeMismatch},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath("case.txt");
+        WriteRaw(path, c.text.toUtf8());
+        SeqReader r(path);
+        EXPECT_EQ(ErrorOf([&] { c.read(r); }), c.error) << c.what;
+        if (c.error == 0) {
+            EXPECT_EQ(r.ReadInt(), 1) << c.what;
+        }
+    }
+}
+
+// A file is read in one encoding throughout, whatever the reader has read of it before: UTF-8 when the whole file
+// is UTF-8, a byte order mark at its start dropped, and Windows-1252 when any byte of it is not UTF-8.
+TEST(SeqFile, OneEncodingForTheWholeFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("text.txt");
+    WriteRaw(path, "\xef\xbb\xbf\"Ren\xc3\xa9\",\"Zo\xc3\xab\"\r\n");
+    SeqReader utf8(path);
+    EXPECT_EQ(utf8.ReadString(), QString::fromUtf8("René"));
+    EXPECT_EQ(utf8.ReadString(), QString::fromUtf8("Zoë"));
+    WriteRaw(path, "\"Ren\xc3\xa9\",\"O\x92" "Brien\"\r\n");
+    SeqReader windows(path);
+    EXPECT_EQ(windows.ReadString(), QString::fromUtf8("RenÃ©"));
+    EXPECT_EQ(windows.ReadString(), QString::fromUtf8("O’Brien"));
+    SeqReader text = SeqReader::FromText(QString::fromUtf8("\"Zoë\",  Ann Lee  ,\r\n"));
+    EXPECT_EQ(text.ReadString(), QString::fromUtf8("Zoë"));
+    EXPECT_EQ(text.ReadString(), "Ann Lee");
+    EXPECT_EQ(text.ReadString(), "");
+    EXPECT_TRUE(text.Eof());
+}

@@ -284,8 +284,11 @@ bool ReadTeamFile(const QString& path, QStringList& teams)
     try {
         SeqReader in(path);
         QStringList read;
-        while (!in.Eof())
+        while (!in.Eof()) {
+            if (read.size() >= kMaxTeams)
+                throw FileError(platform::kErrOverflow, path, "more teams than any races could use");
             read << in.ReadString();
+        }
         teams = read;
     } catch (const FileError&) {
         return false;

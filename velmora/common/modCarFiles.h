@@ -82,6 +82,9 @@ bool SaveCarFile(const QString& path);
 // first 40 and tells the player so.
 bool LoadCarFile(const QString& path);
 
+// More teams than a list made by hand for any number of races would hold (a race has at most 40 cars): a team
+// file with more is damaged.
+inline constexpr int kMaxTeams = 10000;
 // Reads a team file (one quoted name per line) into `teams`, emptied first; a file that cannot be read
 // whole leaves it empty. False then; the caller decides how to report it.
 bool ReadTeamFile(const QString& path, QStringList& teams);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <charconv>
 #include <type_traits>
@@ -16,6 +17,19 @@
 // back into the same place). So a reader consumes exactly what its writer wrote.
 
 namespace racefiles {
+
+// More highlight lines than any race posts. A 40-car race of 100 laps on a default track posts some 3,000, one on
+// a track of 600 spaces a lane would post five times that: a file with more lines is damaged, and reading it
+// on would only keep every line of it.
+inline constexpr int kMaxHighlightLines = 100000;
+
+// Adds a highlight line read from a race file to those read before it; one past kMaxHighlightLines is refused.
+inline void KeepHighlightLine(const platform::SeqReader& in, QStringList& highlights, const QString& line)
+{
+    if (highlights.size() >= kMaxHighlightLines)
+        throw platform::FileError(platform::kErrOverflow, in.Path(), "more highlight lines than any race posts");
+    highlights << line;
+}
 
 // A car's picture path, stored relative to the cars folder.
 struct Picture {

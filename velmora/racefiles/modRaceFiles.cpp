@@ -263,11 +263,11 @@ RaceImage ReadRaceStateFile(SeqReader& in, RaceStateFile kind)
     if (kind == Body::InProgress) {
         // The highlights run up to the first line that is exactly "ResultTable".
         for (QString line = in.ReadString(); line != "ResultTable"; line = in.ReadString())
-            s.highlights << line;
+            KeepHighlightLine(in, s.highlights, line);
         io.ResultTables(s.g_ResultRow);
     } else {
         while (!in.Eof())
-            s.highlights << in.ReadString();
+            KeepHighlightLine(in, s.highlights, in.ReadString());
     }
     s.g_TrackFileName = ResolveTrackPath(s.g_TrackFileName, in.Path());
     s.CheckRanges(in.Path());

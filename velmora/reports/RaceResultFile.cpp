@@ -109,7 +109,7 @@ bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
             const QString line = in.ReadString();
             if (line == kTableMark)
                 break;
-            r.highlights << line;
+            racefiles::KeepHighlightLine(in, r.highlights, line);
         }
         r.resultTables = ReadResultTableSection(in);
         image.CheckRanges(path);
