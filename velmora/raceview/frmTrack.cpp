@@ -1518,7 +1518,8 @@ void frmTrack::RefreshSteeringButtons()
     cmdEnterPit->hide();
     for (QLabel* l : {lblKeyITL, lblkeyL, lblKeyS, lblKeyR, lblKeyITR, lblKeyP})
         l->hide();
-    if (g_PitEntrySpace != 0 && g_CarSpace[c] == g_PitEntrySpace && g_PitLaneOpen) {
+    // A car already in the pit lane is not offered the entrance it has just taken.
+    if (g_PitEntrySpace != 0 && g_CarSpace[c] == g_PitEntrySpace && g_PitLaneOpen && !g_CarInPit[c]) {
         cmdEnterPit->show();
         lblKeyP->show();
     }
@@ -1647,6 +1648,9 @@ void frmTrack::cmdInTurnRight_Click()
 
 void frmTrack::cmdEnterPit_Click()
 {
+    const int16_t c = g_CurrentCar;
+    if (RaceTurnLoopRunning() || !g_MovementPhase || !IsCar(c) || g_CarInPit[c])
+        return;
     DecideAIPitStop();
     ContinueAfterStep();
 }
@@ -1895,6 +1899,9 @@ void frmTrack::ShowPitPanel()
     Label15->move(Px(3000), Label15->y());
     lblPitDriver->move(Px(2640), lblPitDriver->y());
     lblPitDriver->setText(IsCar(c) ? g_DriverName[c] : QString());
+    // The panel is the car's only control while it waits: the entrance it came through is not offered again.
+    cmdEnterPit->hide();
+    lblKeyP->hide();
     picInPit->setGeometry(0, 0, Px(7335), Px(2080));
     picInPit->show();
     picInPit->raise();

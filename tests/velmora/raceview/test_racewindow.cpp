@@ -667,6 +667,59 @@ TEST_F(RaceWindow, CarsOnThePitEntryAndExitStandAboveTheMarkers)
     }
 }
 
+// A person's car turned into the pit lane is in it once: the pit panel offers no second entry, by button or key,
+// and the pit lane lists the car once until it is released, and then not at all.
+TEST_F(RaceWindow, ACarInThePitLaneCannotEnterItAgain)
+{
+    SetUpRace("Single", 4, 5, [] { g_PitLaneOpen = true; });
+    Start();
+    ASSERT_TRUE(g_SpeedPhase);
+    ASSERT_EQ(g_CurrentCar, 1);
+    ClickSpeed(40);
+    ASSERT_TRUE(g_MovementPhase);
+    ASSERT_EQ(g_CurrentCar, 1);
+    // The person steers onto the IN marker with a space still to go.
+    g_SpaceCar[g_CarLane[1]][g_CarSpace[1]] = 0;
+    g_CarLane[1] = g_PitEntryLane;
+    g_CarSpace[1] = g_PitEntrySpace;
+    g_SpaceCar[g_PitEntryLane][g_PitEntrySpace] = 1;
+    g_MovesLeft = 1;
+    track->LoadSteeringFrame();
+    ASSERT_TRUE(track->cmdEnterPit->isVisible());
+    Script().ScriptModal("frmPitEntry", [](QDialog& d) { d.findChild<QPushButton*>("RollButton")->click(); });
+    QTest::keyClick(track, 'p');
+    ASSERT_TRUE(g_CarInPit[1]);
+    ASSERT_EQ(g_PitCarCount, 1);
+    track->SSTab2->setTabVisible(5, true);
+
+    auto rowsOfCar1 = [this] {
+        track->SSTab2->setCurrentIndex(5);
+        int rows = 0;
+        for (int r = 1; r < track->fgPitLane->Rows(); ++r)
+            rows += track->fgPitLane->TextMatrix(r, 0) == g_DriverName[1];
+        track->SSTab2->setCurrentIndex(0);
+        return rows;
+    };
+    int turns = 0;
+    while (g_CarInPit[1] && platform::IsLoaded<frmTrack>() && ++turns < 20) {
+        ASSERT_TRUE(track->picInPit->isVisible());
+        EXPECT_FALSE(track->cmdEnterPit->isVisible()) << "turn " << turns;
+        EXPECT_FALSE(track->lblKeyP->isVisible()) << "turn " << turns;
+        if (turns == 1)
+            testsupport::TourShot("the pit panel of a car in the pit lane");
+        QTest::keyClick(track, 'p');
+        if (track->cmdEnterPit->isVisible())
+            QTest::mouseClick(track->cmdEnterPit, Qt::LeftButton);
+        EXPECT_EQ(g_PitCarCount, 1);
+        EXPECT_EQ(rowsOfCar1(), 1);
+        QTest::mouseClick(track->cmdPitContinue, Qt::LeftButton);
+    }
+    ASSERT_FALSE(g_CarInPit[1]);
+    EXPECT_GT(turns, 1);
+    EXPECT_EQ(g_PitCarCount, 0);
+    EXPECT_EQ(rowsOfCar1(), 0);
+}
+
 // Behind the final standings the status column names them, not a lap.
 TEST_F(RaceWindow, TheStatusColumnReadsFinalStandingsAtTheFlag)
 {
