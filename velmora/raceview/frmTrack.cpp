@@ -964,8 +964,13 @@ void frmTrack::RaceControl()
 {
     // The race is on: the start panel goes, and a resumed race shows what it had when it was saved.
     Form_Activate();
-    if (g_ResumeRace && IsCar(g_RunningOrder[1]))
-        SetLapHistoryTabEnabled(g_CarLap[g_RunningOrder[1]] >= 2);
+    if (g_ResumeRace && IsCar(g_RunningOrder[1])) {
+        const int16_t leader = g_RunningOrder[1];
+        SetLapHistoryTabEnabled(g_CarLap[leader] >= 2);
+        // The ring the last movement phase drew around the leader, before anyone moves again.
+        if (g_HighlightLeaderBlue && g_CarMoves[leader] > 0)
+            ShowLeaderCircle(g_CarLane[leader], g_CarSpace[leader]);
+    }
     // A resumed race brings its highlights with it.
     lstHighlights->clear();
     lstHighlights->AppendLines(g_Highlights);
@@ -2042,7 +2047,7 @@ void frmTrack::Present(std::function<void()>& pending, std::function<void()> sho
 void frmTrack::FlushPendingDrawing()
 {
     for (std::function<void()>* pending :
-         {&m_PendingLeaderBoard, &m_PendingStandings, &m_PendingPitLane, &m_PendingCarSetup}) {
+         {&m_PendingLeaderBoard, &m_PendingStandings, &m_PendingPitLane, &m_PendingCarSetup, &m_PendingLapHistory}) {
         if (*pending)
             std::exchange(*pending, nullptr)();
     }
