@@ -6,6 +6,14 @@
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/TrackModel.h"
 
+void ClearRaceWeather()
+{
+    g_WeatherValue = g_WeatherValuePrev = 12;
+    g_TrackCondition = "Dry";
+    g_WeatherRollDue = false;
+    g_WeatherRollSpace = 0;
+}
+
 void ClearTrackModel()
 {
     vdata::FillAll(g_SpaceX, 0);

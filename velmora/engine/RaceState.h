@@ -7,6 +7,9 @@
 
 // Empties the track arrays at the race end; the track must be loaded again before the next race.
 void ClearTrackModel();
+// The weather of a race not yet rolled: clear (12, the value the start roll begins from) on a dry track, no
+// weather roll due.
+void ClearRaceWeather();
 // End-of-move test for g_CurrentCar after its remaining moves changed: sets g_MoveFinished.
 void CheckMoveFinished();
 // fits: the car cannot run into the next corner (read in lane 2) too fast even at full acceleration.

@@ -26,6 +26,8 @@ public:
     virtual void RefreshLeaderBoard() = 0;
     virtual void RefreshPitLane() = 0;
     virtual void RefreshCarSetup() = 0;
+    // The lap-by-lap grid, after a movement phase, in which cars may have completed a lap.
+    virtual void RefreshLapHistory() {}
     // The blue-flag picture.
     virtual void SetBlueFlagVisible(bool) {}
     // Speed panel: every speed label dimmed (QBColor 8), the one of the given speed (MPH) lit (QBColor 15).

@@ -137,8 +137,10 @@ void EndPhase()
     }
     CompactRunningOrder();
     FindFirstHumanCar();
-    if (movement)
+    if (movement) {
         View().RefreshLeaderBoard();
+        View().RefreshLapHistory();
+    }
     View().RefreshPitLane();
     View().RefreshCarSetup();
     ShowPodium();

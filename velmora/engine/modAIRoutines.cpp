@@ -1022,7 +1022,8 @@ void DecideAIPitStop()
     if (g_SilentRun || g_SimulatedMove)
         return;
     const int16_t car = g_CurrentCar;
-    if (!IsCar(car))
+    // A car already in the pit lane keeps its one row: a second would keep it listed after its release.
+    if (!IsCar(car) || g_CarInPit[car])
         return;
     const int lane = g_CarLane[car];
     const int space = g_CarSpace[car];

@@ -183,6 +183,11 @@ void frmMain::mnuRaceReset_Click()
     g_LeaderHistoryCount = 0;
     std::fill(g_LeaderSpaceHistory.begin() + 1, g_LeaderSpaceHistory.end(), int16_t{0});
     g_FinishedCars = g_CarsOut = g_MoveSpeed = 0;
+    const bool practice = g_RaceMode == "Practice";
+    const int cars = std::clamp<int>(g_CarCount, 0, kSlots);
+    // The cars a race puts on its grid start it with these wears; they have them while the grid is qualified, so
+    // the board behind the qualifying results shows this race's, not those the race before left.
+    const bool gridding = !practice && !g_EndRaceRequested && !g_RaceOver && !g_QualifyingLapRun;
     for (int16_t car = 1; car <= kSlots; ++car) {
         g_CarOutOfRace[car] = g_CarBrakeDamage[car] = g_CarEngineDamage[car] = false;
         g_CarApexBonusUsed[car] = g_CarInPit[car] = g_CarSpeedReceived[car] = false;
@@ -194,11 +199,11 @@ void frmMain::mnuRaceReset_Click()
         // The stint only: a car that is not placed keeps the wears it has.
         const int16_t wears = g_CarWearsLeft[car];
         StintAndWears(car);
-        g_CarWearsLeft[car] = wears;
+        if (!gridding || car > cars)
+            g_CarWearsLeft[car] = wears;
     }
     g_FinishOrder.fill(0);
     g_FinishOrderCount = g_PitCarCount = 0;
-    const int cars = std::clamp<int>(g_CarCount, 0, kSlots);
     for (int p = 1; p <= kSlots; ++p)
         g_RunningOrder[p] = static_cast<int16_t>(p);
     for (int lane = 1; lane <= 6; ++lane)
@@ -209,7 +214,6 @@ void frmMain::mnuRaceReset_Click()
             platform::Form<frmTrack>().RefreshLeaderBoard();
     }
 
-    const bool practice = g_RaceMode == "Practice";
     if (!practice && !g_EndRaceRequested && !g_RaceOver) {
         if (g_QualifyingMethod == "Single Lap" && !g_QualifyingLapRun && !g_QualifyingRaceStart) {
             // The runs and the race are started from the dialog, each through a reset of its own.

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RaceState.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/raceview/frmTrackLoad.h"
@@ -25,6 +26,10 @@ void frmMain::mnuTrackLoadTrack_Click()
     g_AutoNextTurn = false;
     g_FilePath = g_LoadingRace ? g_TrackFileName : g_SelectedTrackFile;
     g_OptSetupTrackFile = g_FilePath;
+    // A new race shows no weather before its start roll, whatever a race before it (or none) left; a loaded race
+    // brings its own.
+    if (!g_LoadingRace)
+        ClearRaceWeather();
     UnloadTrackWindow();
     if (!LoadTrackModel(g_FilePath)) {
         // Nothing to race on: bring the start screen back rather than leave an empty frame.

@@ -18,10 +18,12 @@ namespace {
 
 bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
 
+// The lap of the race's leader: the winner's once the flag has fallen, whoever still runs behind it.
 int LeaderLap()
 {
     const int16_t leader = g_RunningOrder[1];
-    return IsCar(leader) ? g_CarLap[leader] : 0;
+    const int16_t winner = g_FinishOrderCount > 0 ? g_FinishOrder[1] : int16_t{0};
+    return std::max(IsCar(leader) ? g_CarLap[leader] : 0, IsCar(winner) ? g_CarLap[winner] : 0);
 }
 
 }  // namespace
@@ -50,32 +52,51 @@ void RefreshLapHistory()
         platform::Form<frmTrack>().RefreshLapHistory();
 }
 
+// Off its page the grid holds its heading and a blank row; on it, a row per lap the leader has completed. While
+// the computer runs on unwatched, the rows are put on the page when the window next shows itself.
 void frmTrack::RefreshLapHistory()
 {
+    QStringList rows;
+    const bool shown = SSTab2->currentIndex() == kTabLapHistory;
+    const int laps = shown ? std::min(LeaderLap() - 1, vdata::kMaxLaps) : -1;
+    for (int lap = 0; lap <= laps; ++lap) {
+        QString row = lap == 0 ? QString("Start") : QString::number(lap);
+        for (int p = 1; p <= 20; ++p) {
+            // A place no car has taken yet on this lap stays empty.
+            const int16_t car = g_LapOrder[lap][p];
+            const QString name = IsCar(car) ? g_DriverName[car] : QString();
+            if (lap == 0) {
+                row += "\t" + name;
+                continue;
+            }
+            const bool completed = IsCar(car) && lap <= g_CarLap[car] - 1;
+            row += "\t" + name + "\r\n" + (completed ? platform::FormatFixed(g_LapSpeed[lap][car], 2) + " MPH" : QString(" "));
+        }
+        rows << row;
+    }
+    Present(m_PendingLapHistory, [this, shown, rows] { ShowLapHistory(shown, rows); });
+}
+
+void frmTrack::ShowLapHistory(bool shown, const QStringList& rows)
+{
     platform::FlexGrid* g = fgLH;
+    // The empty grid stays as it is: clearing it again at every phase end would only draw it again.
+    if (!shown && g->Rows() == 2) {
+        bool blank = true;
+        for (int col = 0; col < g->Cols() && blank; ++col)
+            blank = g->TextMatrix(1, col).isEmpty();
+        if (blank)
+            return;
+    }
     g->SetRedraw(false);
     // The heading and one blank row, which the rows of the laps replace.
     g->SetRows(2);
     for (int col = 0; col < g->Cols(); ++col)
         g->SetTextMatrix(1, col, QString());
-    if (SSTab2->currentIndex() == kTabLapHistory) {
+    if (shown) {
         g->SetFormatString("Lap|1st|2nd|3rd|4th|5th|6th|7th|8th|9th|10th|11th|12th|13th|14th|15th|16th|17th|18th|19th|20th");
-        const int laps = std::min(LeaderLap() - 1, vdata::kMaxLaps);
-        for (int lap = 0; lap <= laps; ++lap) {
-            QString row = lap == 0 ? QString("Start") : QString::number(lap);
-            for (int p = 1; p <= 20; ++p) {
-                // A place no car has taken yet on this lap stays empty.
-                const int16_t car = g_LapOrder[lap][p];
-                const QString name = IsCar(car) ? g_DriverName[car] : QString();
-                if (lap == 0) {
-                    row += "\t" + name;
-                    continue;
-                }
-                const bool completed = IsCar(car) && lap <= g_CarLap[car] - 1;
-                row += "\t" + name + "\r\n" + (completed ? platform::FormatFixed(g_LapSpeed[lap][car], 2) + " MPH" : QString(" "));
-            }
+        for (const QString& row : rows)
             g->AddItem(row);
-        }
         g->RemoveItem(1);
         g->SetColWidth(0, PanelWidth(500));
         g->SetColAlignment(0, platform::flexAlignCenterCenter);

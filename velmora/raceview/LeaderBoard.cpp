@@ -1,5 +1,6 @@
 #include "velmora/raceview/LeaderBoard.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -150,6 +151,23 @@ void SetCell(platform::FlexGrid* g, int row, int col, const QString& text)
         g->SetTextMatrix(row, col, text);
 }
 
+// The name column keeps its width; a name it cuts short is offered whole as the tip of its cell, as the status
+// bar's panels do, while a name that fits carries none.
+void MarkCutNames(platform::FlexGrid& g, int rows)
+{
+    const int margins = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const int room = g.columnWidth(0) - margins;
+    for (int r = 1; r <= rows && r < g.rowCount(); ++r) {
+        QTableWidgetItem* item = g.item(r, 0);
+        if (!item)
+            continue;
+        const QFontMetrics metrics = item->data(Qt::FontRole).isValid() ? QFontMetrics(item->font()) : g.fontMetrics();
+        const QString tip = metrics.horizontalAdvance(item->text()) > room ? item->text() : QString();
+        if (item->toolTip() != tip)
+            item->setToolTip(tip);
+    }
+}
+
 }  // namespace
 
 // What the board shows is worked out from the race as it stands now; while the computer runs on unwatched, it is
@@ -223,6 +241,7 @@ void frmTrack::ShowLeaderBoard(int set, const std::vector<std::array<QString, 3>
     g->SetColAlignment(2, platform::flexAlignCenterCenter);
     g->setVisible(cars > 0);
     g->SetRedraw(true);
+    MarkCutNames(*g, cars);
     PlaceLeaderBoardGrid(350 + 250 * cars);
 }
 

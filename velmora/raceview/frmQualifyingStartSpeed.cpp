@@ -12,6 +12,7 @@
 #include "platform/VbNum.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RaceView.h"
 #include "velmora/engine/RunningOrder.h"
 #include "velmora/raceview/QualifyingGrid.h"
 
@@ -69,6 +70,8 @@ void frmQualifyingStartSpeed::cmdSSQual_Click()
         g_LapOrder[0][p] = g_RunningOrder[p];
     for (int k = 1; k <= cars; ++k)
         g_CarSpeed[k] = 0;
+    // The sort put the board up while the scores stood in for speeds: it shows the grid without them.
+    View().RefreshLeaderBoard();
     FillStartSpeedGrid();
 }
 

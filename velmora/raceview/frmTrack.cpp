@@ -965,8 +965,13 @@ void frmTrack::RaceControl()
 {
     // The race is on: the start panel goes, and a resumed race shows what it had when it was saved.
     Form_Activate();
-    if (g_ResumeRace && IsCar(g_RunningOrder[1]))
-        SetLapHistoryTabEnabled(g_CarLap[g_RunningOrder[1]] >= 2);
+    if (g_ResumeRace && IsCar(g_RunningOrder[1])) {
+        const int16_t leader = g_RunningOrder[1];
+        SetLapHistoryTabEnabled(g_CarLap[leader] >= 2);
+        // The ring the last movement phase drew around the leader, before anyone moves again.
+        if (g_HighlightLeaderBlue && g_CarMoves[leader] > 0)
+            ShowLeaderCircle(g_CarLane[leader], g_CarSpace[leader]);
+    }
     // A resumed race brings its highlights with it.
     lstHighlights->clear();
     lstHighlights->AppendLines(g_Highlights);
@@ -1519,7 +1524,8 @@ void frmTrack::RefreshSteeringButtons()
     cmdEnterPit->hide();
     for (QLabel* l : {lblKeyITL, lblkeyL, lblKeyS, lblKeyR, lblKeyITR, lblKeyP})
         l->hide();
-    if (g_PitEntrySpace != 0 && g_CarSpace[c] == g_PitEntrySpace && g_PitLaneOpen) {
+    // A car already in the pit lane is not offered the entrance it has just taken.
+    if (g_PitEntrySpace != 0 && g_CarSpace[c] == g_PitEntrySpace && g_PitLaneOpen && !g_CarInPit[c]) {
         cmdEnterPit->show();
         lblKeyP->show();
     }
@@ -1648,6 +1654,9 @@ void frmTrack::cmdInTurnRight_Click()
 
 void frmTrack::cmdEnterPit_Click()
 {
+    const int16_t c = g_CurrentCar;
+    if (RaceTurnLoopRunning() || !g_MovementPhase || !IsCar(c) || g_CarInPit[c])
+        return;
     DecideAIPitStop();
     ContinueAfterStep();
 }
@@ -1896,6 +1905,9 @@ void frmTrack::ShowPitPanel()
     Label15->move(Px(3000), Label15->y());
     lblPitDriver->move(Px(2640), lblPitDriver->y());
     lblPitDriver->setText(IsCar(c) ? g_DriverName[c] : QString());
+    // The panel is the car's only control while it waits: the entrance it came through is not offered again.
+    cmdEnterPit->hide();
+    lblKeyP->hide();
     picInPit->setGeometry(0, 0, Px(7335), Px(2080));
     picInPit->show();
     picInPit->raise();
@@ -2036,7 +2048,7 @@ void frmTrack::Present(std::function<void()>& pending, std::function<void()> sho
 void frmTrack::FlushPendingDrawing()
 {
     for (std::function<void()>* pending :
-         {&m_PendingLeaderBoard, &m_PendingStandings, &m_PendingPitLane, &m_PendingCarSetup}) {
+         {&m_PendingLeaderBoard, &m_PendingStandings, &m_PendingPitLane, &m_PendingCarSetup, &m_PendingLapHistory}) {
         if (*pending)
             std::exchange(*pending, nullptr)();
     }

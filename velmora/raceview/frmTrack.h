@@ -152,7 +152,7 @@ public:
     void NextQualifyingSlot() override;
 
     // Panels and pop-ups around the track (LeaderBoard.cpp, LapHistory.cpp, SetupPanels.cpp, TrackPopups.cpp).
-    void RefreshLapHistory();
+    void RefreshLapHistory() override;
     void SSTab2_Click(int previousTab);
     void optLBD_Click(int index);
     void fgLeaderBoardRS_Click();
@@ -240,6 +240,7 @@ private:
     void InstallPopupHandlers();
     void RefreshStandingsTable();
     void ShowLeaderBoard(int set, const std::vector<std::array<QString, 3>>& rows);
+    void ShowLapHistory(bool shown, const QStringList& rows);
     // Sizes the running-order grid from the height it needs (twips) and the room in the status column.
     void PlaceLeaderBoardGrid(int neededTwips);
     void BuildRightColumn();
@@ -297,7 +298,8 @@ private:
     std::array<QString, 41> m_CarShown{};
     // What the car's image was last drawn from on a cell: its picture set and the cell's car angle.
     std::array<std::optional<std::pair<QString, QString>>, 41> m_CarCellPicture{};
-    std::function<void()> m_PendingLeaderBoard, m_PendingStandings, m_PendingPitLane, m_PendingCarSetup;
+    std::function<void()> m_PendingLeaderBoard, m_PendingStandings, m_PendingPitLane, m_PendingCarSetup,
+        m_PendingLapHistory;
     // Set while what is asked for goes on the screen at once, the computer running or not.
     bool m_DrawNow = false;
     // A click has coloured rows of the leader board, which its next change clears.

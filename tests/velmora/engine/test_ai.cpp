@@ -170,6 +170,26 @@ TEST_F(AITest, APitEntranceWithoutARowTouchesNoOtherCarsRow)
     EXPECT_TRUE(view.highlights.isEmpty());
 }
 
+// A car already in the pit lane cannot be taken in again: it keeps its one row, and nothing is charged or told.
+TEST_F(AITest, ACarInThePitLaneIsNotEnteredAgain)
+{
+    g_PitLaneOpen = true;
+    g_PitCarCount = 1;
+    g_PitTable[1] = {1, 3, 1, 2};
+    g_CarInPit[1] = true;
+    g_SpaceCar[1][10] = 0;
+    const auto row = g_PitTable[1];
+    g_CarSpeed[1] = 0;
+    g_MovesLeft = 2;
+    DecideAIPitStop();
+    EXPECT_EQ(g_PitCarCount, 1);
+    EXPECT_EQ(g_PitTable[1], row);
+    EXPECT_EQ(g_PitTable[2][0], 0);
+    EXPECT_TRUE(g_CarInPit[1]);
+    EXPECT_EQ(g_SpaceCar[1][10], 0);
+    EXPECT_TRUE(view.highlights.isEmpty());
+}
+
 TEST_F(AITest, PitServiceTexts)
 {
     g_CarEngineDamage[1] = g_CarBrakeDamage[1] = true;

@@ -15,6 +15,7 @@
 #include "platform/Twips.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/TrackModel.h"
@@ -103,6 +104,40 @@ protected:
 };
 
 // ---- start speed ----
+
+// While the start-speed results are open, the leader board shows the race being qualified: its grid order, no
+// speed yet (the scores are the dialog's own), and the wears each car starts this race with, not those the race
+// before left.
+TEST_F(Qualifying, TheBoardBehindTheStartSpeedResultsShowsTheRaceBeingQualified)
+{
+    SetUpRace(5, 3, "Start Speed");
+    g_CarIsComputer[1] = false;
+    // What a season's race before leaves behind.
+    g_SpeedPhase = true;
+    for (int car = 1; car <= 5; ++car) {
+        g_CarWearsLeft[car] = 3;
+        g_CarPrevSpeed[car] = 120;
+    }
+    QStringList names, speeds, wears;
+    Script().ScriptModal("frmQualifyingStartSpeed", [&](QDialog& d) {
+        const FlexGrid& board = *Track().fgLeaderBoardRS;
+        names = Column(board, 0);
+        speeds = Column(board, 1);
+        wears = Column(board, 2);
+        testsupport::TourShot("the leader board behind the start-speed results", main);
+        Click(d, "Command1");
+    });
+    QTest::mouseClick(Track().cmdStartRaceButton, Qt::LeftButton);
+    ASSERT_TRUE(g_SpeedPhase);  // the person's speed is awaited: nobody has moved
+    QStringList gridNames, startWears;
+    for (int p = 1; p <= 5; ++p) {
+        gridNames << g_DriverName[g_RunningOrder[p]];
+        startWears << QString::number(g_CarWearsLeft[g_RunningOrder[p]]);
+    }
+    EXPECT_EQ(names, gridNames);
+    EXPECT_EQ(speeds, QStringList(5, "0"));
+    EXPECT_EQ(wears, startWears);
+}
 
 TEST_F(Qualifying, TheEightyMphStarterIsAlwaysOnPole)
 {

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <algorithm>
 
 #include "platform/FlexGrid.h"
@@ -16,6 +18,7 @@
 #include "support/Contrast.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/HighlightList.h"
@@ -151,6 +154,37 @@ TEST_F(RacePanels, IntervalsCountTimeThenLapsAndNeverGoBelowZero)
     g_CarStatus[1] = 2;
     ChooseColumns(1);
     EXPECT_EQ(track->fgLeaderBoardRS->TextMatrix(1, 1), " ");
+}
+
+// The board keeps its name column; a name it cuts short is read whole in the tip of its cell, as the status bar's
+// panels do, and a name that fits carries no tip.
+TEST_F(RacePanels, ANameTheBoardCutsShortIsReadWholeInItsTip)
+{
+    const QString longName = "Owen Fairbrother-Llewellyn";
+    g_DriverName[2] = longName;
+    g_DriverName[3] = "Al Hart";
+    platform::FlexGrid* g = track->fgLeaderBoardRS;
+    for (int set : {0, 1, 2}) {
+        ChooseColumns(set);
+        ASSERT_EQ(g->TextMatrix(2, 0), longName);
+        ASSERT_LT(g->columnWidth(0), g->fontMetrics().horizontalAdvance(longName)) << "the name must be cut";
+        EXPECT_EQ(g->item(2, 0)->toolTip(), longName) << set;
+        EXPECT_EQ(g->item(3, 0)->toolTip(), "") << set;
+        EXPECT_EQ(g->item(2, 1)->toolTip(), "") << set;
+    }
+    // The grid offers the tip where the pointer rests on the cut name.
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const QPoint at = g->visualItemRect(g->item(2, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(g->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longName);
+    testsupport::TourShot("the leader board's tip on a cut name");
+    QToolTip::hideText();
+    // Renamed to fit, the tip goes.
+    g_DriverName[2] = "Owen";
+    track->RefreshLeaderBoard();
+    EXPECT_EQ(g->item(2, 0)->toolTip(), "");
 }
 
 TEST_F(RacePanels, ClassShowsPlacesGainedAndLostAndFinishersComeFirst)

@@ -566,7 +566,7 @@ TEST_F(RaceWindow, ScrollingReachesTheEdgesOfAHugePicture)
 }
 
 // What a player sees of the race's frame: the weather and pit pictures, the panel tabs on offer, the start and
-// race-control buttons and the lap captions.
+// race-control buttons, the ring around the leader and the lap captions.
 QString Looks(const frmTrack& t)
 {
     QStringList out;
@@ -575,6 +575,10 @@ QString Looks(const frmTrack& t)
     for (int tab = 0; tab < t.SSTab2->count(); ++tab)
         out << QString("%1 %2").arg(t.SSTab2->tabText(tab)).arg(t.SSTab2->isTabVisible(tab));
     out << QString("START %1").arg(t.picStartRace->isVisible());
+    out << QString("leader ring %1 at %2,%3")
+               .arg(t.shapeLeaderCircle->isVisible())
+               .arg(t.shapeLeaderCircle->geometry().center().x())
+               .arg(t.shapeLeaderCircle->geometry().center().y());
     for (const QPushButton* b : {t.cmdNextTurn, t.cmdFinishLap, t.cmdFinishRace, t.cmdEndRaceRC})
         out << QString("%1 %2").arg(b->objectName()).arg(b->isVisible());
     out << t.CurrentLap->text() << t.CurrentLap2->text();
@@ -665,6 +669,131 @@ TEST_F(RaceWindow, CarsOnThePitEntryAndExitStandAboveTheMarkers)
         track->RepositionPicture();
         testsupport::TourShot(QString("car %1 on a pit marker").arg(m.car));
     }
+}
+
+// A person's car turned into the pit lane is in it once: the pit panel offers no second entry, by button or key,
+// and the pit lane lists the car once until it is released, and then not at all.
+TEST_F(RaceWindow, ACarInThePitLaneCannotEnterItAgain)
+{
+    SetUpRace("Single", 4, 5, [] { g_PitLaneOpen = true; });
+    Start();
+    ASSERT_TRUE(g_SpeedPhase);
+    ASSERT_EQ(g_CurrentCar, 1);
+    ClickSpeed(40);
+    ASSERT_TRUE(g_MovementPhase);
+    ASSERT_EQ(g_CurrentCar, 1);
+    // The person steers onto the IN marker with a space still to go.
+    g_SpaceCar[g_CarLane[1]][g_CarSpace[1]] = 0;
+    g_CarLane[1] = g_PitEntryLane;
+    g_CarSpace[1] = g_PitEntrySpace;
+    g_SpaceCar[g_PitEntryLane][g_PitEntrySpace] = 1;
+    g_MovesLeft = 1;
+    track->LoadSteeringFrame();
+    ASSERT_TRUE(track->cmdEnterPit->isVisible());
+    Script().ScriptModal("frmPitEntry", [](QDialog& d) { d.findChild<QPushButton*>("RollButton")->click(); });
+    QTest::keyClick(track, 'p');
+    ASSERT_TRUE(g_CarInPit[1]);
+    ASSERT_EQ(g_PitCarCount, 1);
+    track->SSTab2->setTabVisible(5, true);
+
+    auto rowsOfCar1 = [this] {
+        track->SSTab2->setCurrentIndex(5);
+        int rows = 0;
+        for (int r = 1; r < track->fgPitLane->Rows(); ++r)
+            rows += track->fgPitLane->TextMatrix(r, 0) == g_DriverName[1];
+        track->SSTab2->setCurrentIndex(0);
+        return rows;
+    };
+    int turns = 0;
+    while (g_CarInPit[1] && platform::IsLoaded<frmTrack>() && ++turns < 20) {
+        ASSERT_TRUE(track->picInPit->isVisible());
+        EXPECT_FALSE(track->cmdEnterPit->isVisible()) << "turn " << turns;
+        EXPECT_FALSE(track->lblKeyP->isVisible()) << "turn " << turns;
+        if (turns == 1)
+            testsupport::TourShot("the pit panel of a car in the pit lane");
+        QTest::keyClick(track, 'p');
+        if (track->cmdEnterPit->isVisible())
+            QTest::mouseClick(track->cmdEnterPit, Qt::LeftButton);
+        EXPECT_EQ(g_PitCarCount, 1);
+        EXPECT_EQ(rowsOfCar1(), 1);
+        QTest::mouseClick(track->cmdPitContinue, Qt::LeftButton);
+    }
+    ASSERT_FALSE(g_CarInPit[1]);
+    EXPECT_GT(turns, 1);
+    EXPECT_EQ(g_PitCarCount, 0);
+    EXPECT_EQ(rowsOfCar1(), 0);
+}
+
+// The lap history on show follows the race while the computer runs it: behind the final standings it holds every
+// lap run, the winner's last one included.
+TEST_F(RaceWindow, TheLapHistoryShownKeepsUpWithFinishRace)
+{
+    SetUpRace("Single", 4, 3, [] {
+        for (int car = 1; car <= 4; ++car)
+            g_CarIsComputer[car] = true;
+    });
+    Start();
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    ASSERT_GE(g_CarLap[g_RunningOrder[1]], 2);
+    ASSERT_TRUE(track->SSTab2->isTabVisible(4));
+    track->SSTab2->setCurrentIndex(4);
+    const int rowsWhenChosen = track->fgLH->Rows();
+    QStringList laps;
+    Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        for (int r = 1; r < track->fgLH->Rows(); ++r)
+            laps << track->fgLH->TextMatrix(r, 0);
+        testsupport::TourShot("the lap history behind the final standings", main);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+    });
+    QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
+    EXPECT_LT(rowsWhenChosen, 5);
+    EXPECT_EQ(laps, QStringList({"Start", "1", "2", "3"}));
+}
+
+// A new race shows no weather before its own start roll: not in a fresh program, and after a wet race neither its
+// rain nor "WET"; a race configuration saved before that start keeps none of the race before either.
+TEST_F(RaceWindow, ANewRaceShowsNoWeatherOfTheRaceBefore)
+{
+    auto weatherOnComputerCars = [] {
+        g_WeatherOn = true;
+        for (int car = 1; car <= 4; ++car)
+            g_CarIsComputer[car] = true;
+    };
+    auto expectClearAndDry = [this](const char* when) {
+        ASSERT_TRUE(track->picWeather->isVisible()) << when;
+        EXPECT_FALSE(track->imgTrackConditionsWET->isVisible()) << when;
+        for (int value = 0; value <= 12; ++value)
+            EXPECT_EQ(track->imgWeatherConditions[value]->isVisible(), value == 12) << when << ": " << value;
+    };
+    SetUpRace("Single", 4, 2, weatherOnComputerCars);
+    expectClearAndDry("the first race");
+    Script().ScriptModal("frmWeatherSetup", [](QDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+    Start();
+    // It rains, and the track is wet, to the flag.
+    g_WeatherValue = 3;
+    g_WeatherValuePrev = 4;
+    g_TrackCondition = "Wet";
+    track->ShowWeatherPicture(g_WeatherValue);
+    CloseReportWhenShown("frmFinalStandings");
+    QTest::mouseClick(track->cmdFinishRace, Qt::LeftButton);
+    ASSERT_FALSE(platform::IsLoaded<frmTrack>());
+    Flush();
+
+    SetUpRace("Single", 4, 2, weatherOnComputerCars);
+    expectClearAndDry("the race after");
+    testsupport::TourShot("a new race after a wet one, before its start");
+    const QString config = folder.File("Next.rac");
+    Script().AnswerFileDialog(config);
+    ASSERT_TRUE(main->mnuFileSaveRace->isEnabled());
+    main->mnuFileSaveRace->trigger();
+    QFile saved(config);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_FALSE(text.contains("\"Wet\"")) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(",12,12,\"Dry\",")) << text.left(300).toStdString();
 }
 
 // Behind the final standings the status column names them, not a lap.
