@@ -1944,6 +1944,15 @@ void frmTrack::HighlightLeaderboard(int16_t position)
 void frmTrack::FlashTimer_Timer()
 {
     const int16_t c = g_CurrentCar;
+    // The tick after a speed was taken can find the next car current: the car that blinked is shown again,
+    // or a blink caught in its dark moment would keep it off the track until its own move.
+    const int16_t blinked = m_FlashCar;
+    m_FlashCar = c;
+    if (blinked != c && IsCar(blinked) && !g_CarInPit[blinked]) {
+        const int16_t lane = g_CarLane[blinked], space = g_CarSpace[blinked];
+        if (track::InTable(lane, space) && g_SpaceCar[lane][space] == blinked)
+            ShowCarImage(blinked, true);
+    }
     if (!IsCar(c))
         return;
     if (g_CarInPit[c]) {

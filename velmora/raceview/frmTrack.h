@@ -293,6 +293,8 @@ private:
     QElapsedTimer m_YieldClock;
     std::array<std::optional<QPoint>, 41> m_PendingMove{};
     std::array<bool, 41> m_PendingHide{};
+    // The car the last blink was for.
+    int16_t m_FlashCar = 0;
     bool m_MovesPending = false;
     bool m_HighlightsScrollPending = false;
     std::array<QString, 41> m_CarShown{};

@@ -243,6 +243,28 @@ TEST_F(RaceWindow, TheGridShowsTheCarsAndTheStartSpeedIsTheLimit)
     EXPECT_EQ(g_CurrentCar, 1);
 }
 
+// The last car of the grid is a person's: its blink can be caught in its dark moment when its speed is taken, and
+// the blink's next tick then comes while the leader moves. The car stands on the grid all the same.
+TEST_F(RaceWindow, ACarWhoseSpeedWasTakenInItsDarkMomentStaysOnTheGrid)
+{
+    SetUpRace("Single", 5, 3, [] {
+        for (int car = 1; car <= 5; ++car)
+            g_CarIsComputer[car] = car != 5;
+    });
+    Start();
+    ASSERT_EQ(g_CurrentCar, 5);
+    ASSERT_TRUE(track->frameSpeed->isVisible());
+    for (int tick = 0; tick < 4 && track->Car[5]->isVisible(); ++tick)
+        track->FlashTimer_Timer();
+    ASSERT_FALSE(track->Car[5]->isVisible());
+
+    g_SpeedChecked = true;
+    g_CurrentCar = 1;
+    track->FlashTimer_Timer();
+    for (int car = 1; car <= 5; ++car)
+        EXPECT_TRUE(track->Car[car]->isVisible()) << car;
+}
+
 TEST_F(RaceWindow, ACarAt200WithDeceleration40)
 {
     SetUpRace("Single", 10, 10);
