@@ -152,8 +152,13 @@ QWidget* frmMain::BuildPieceColumn()
     cmdDeleteLast->setObjectName("cmdDeleteLast");
     cmdAlignEnds = new QPushButton("Connect Ends", column);
     cmdAlignEnds->setObjectName("cmdAlignEnds");
+    // Each button keeps its slot while hidden: a button that moved into the place of one that just went
+    // would take the second click of a double-click meant for the first.
     for (QPushButton* button : {cmdInsert, cmdDeleteLast, cmdAlignEnds}) {
         button->setMinimumHeight(30);
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
         layout->addWidget(button);
     }
     column->setFixedWidth(280);
@@ -572,12 +577,20 @@ void frmMain::AfterChainChange(bool rebuilt)
     RepositionScrollBars1();
     RepositionScrollBars2();
     LoadPieceTree();
+    // The last piece a rebuild or a load replayed was chosen by nobody just now.
     if (rebuilt)
-        m_Design.HidePreview();
+        ForgetChosenPiece();
     cmdAlignEnds->setVisible(m_Design.m_AlignEndsVisible);
     cmdDeleteLast->setVisible(m_Design.m_PieceCount > 0);
     ShowReadouts();
     RedrawSurfaces();
+}
+
+void frmMain::ForgetChosenPiece()
+{
+    // Kept, the button would insert a piece nobody sees where it would go.
+    m_Design.HidePreview();
+    cmdInsert->setVisible(false);
 }
 
 void frmMain::ShowReadouts()
@@ -614,10 +627,7 @@ void frmMain::cmdDeleteLast_Click()
 {
     m_Design.DeleteLast();
     LoadPieceTree();
-    // The piece chosen before goes with its preview: a piece is chosen again from the tree. Kept, the
-    // button would insert a piece nobody sees, after a rebuild even one nobody chose.
-    m_Design.HidePreview();
-    cmdInsert->setVisible(false);
+    ForgetChosenPiece();
     cmdDeleteLast->setVisible(m_Design.m_PieceCount > 0);
     ShowReadouts();
     RedrawSurfaces();

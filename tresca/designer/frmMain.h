@@ -167,6 +167,8 @@ private:
     void RepositionScrollBars(int surface);
     // After any change to the chain: the tree, the buttons, the scroll bars, the read-outs.
     void AfterChainChange(bool rebuilt);
+    // The piece chosen before goes with its preview: a piece is chosen again from the tree.
+    void ForgetChosenPiece();
     void ShowReadouts();
     void ShowDesignOptions();
     // Drags a picture held as a surface-1 rectangle by the rule of the surfaces.

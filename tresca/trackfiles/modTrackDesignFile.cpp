@@ -200,7 +200,6 @@ bool cmdSaveTDF_Click(TrackDesign& design)
             return false;
         path = platform::ApplyDefaultExtension(*chosen, "tdf");
     }
-    design.m_StatusPanel[1] = "  Last Design File Saved: " + path + "  ";
     platform::WaitCursor wait;
     try {
         WriteDesignFile(design, path);
@@ -208,6 +207,7 @@ bool cmdSaveTDF_Click(TrackDesign& design)
         ReportSaveError(path);
         return false;
     }
+    design.m_StatusPanel[1] = "  Last Design File Saved: " + path + "  ";
     return true;
 }
 

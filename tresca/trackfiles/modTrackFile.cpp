@@ -220,24 +220,31 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
     d.MeasureArea();
     d.m_Podium.visible = false;
 
+    // The first file that cannot be written ends the save: the rest would most likely fail on the same
+    // disk, and one message says it.
+    const QString panelBefore = d.m_StatusPanel[1];
     g_SavingTrack = true;
     g_TrackDesignPath = names.design;
-    bool saved = cmdSaveTDF_Click(d);
+    bool saved = cmdSaveTDF_Click(d);  // says so itself when it fails
     g_SavingTrack = false;
-
-    const QImage picture = d.RenderTrackPicture();
-    for (const QString& path : {names.bitmap, names.gif}) {
-        const bool written = path == names.bitmap ? SaveBitmap(picture, path) : platform::WriteGif(picture, path);
-        if (!written) {
-            ReportSaveError(path);
+    if (saved) {
+        const QImage picture = d.RenderTrackPicture();
+        QString failed;
+        if (!SaveBitmap(picture, names.bitmap))
+            failed = names.bitmap;
+        else if (!platform::WriteGif(picture, names.gif))
+            failed = names.gif;
+        else {
+            try {
+                WriteTrackFile(names.track, d, table);
+            } catch (const platform::FileError&) {
+                failed = names.track;
+            }
+        }
+        if (!failed.isEmpty()) {
+            ReportSaveError(failed);
             saved = false;
         }
-    }
-    try {
-        WriteTrackFile(names.track, d, table);
-    } catch (const platform::FileError&) {
-        ReportSaveError(names.track);
-        saved = false;
     }
 
     // Back as before the save: every piece image at its chain position, the area's own size, the box
@@ -256,8 +263,7 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
     d.m_AreaMaxY = d.m_DrawingHeight;
     d.m_Podium.visible = true;
     d.m_PodiumPlaced = true;
-    if (saved)
-        d.m_StatusPanel[1] = "  Last Track File Saved: " + names.track + "  ";
+    d.m_StatusPanel[1] = saved ? "  Last Track File Saved: " + names.track + "  " : panelBefore;
     return saved;
 }
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <array>
+#include <map>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -33,6 +35,10 @@ using namespace tresca;
 
 // Pixel positions read as numbers in a failure.
 static void PrintTo(const QPointF& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+static void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << "x" << r.height() << " at (" << r.x() << ", " << r.y() << ")";
+}
 
 namespace {
 
@@ -92,10 +98,11 @@ protected:
         }
     }
     // A closed rectangle: the start/finish line and a straight east, two south, four west, two north
-    // and one east again, joined by right-hand 90 degree curves.
-    void BuildRectangle()
+    // and one east again, joined by right-hand 90 degree curves. The start/finish line may be down already.
+    void BuildRectangle(bool startPlaced = false)
     {
-        Insert("SF_2_1_R");
+        if (!startPlaced)
+            Insert("SF_2_1_R");
         Insert("S_2_1_R");
         Insert("C90_2_1_R");
         Insert("S_2_3_R");
@@ -250,6 +257,95 @@ TEST_F(DesignerWindowTest, DeleteLastAfterARebuildLeavesTheWindowOfDeleteLastAft
     Insert("S_2_1_R");
     EXPECT_EQ(d.m_PieceCount, 15);
     EXPECT_TRUE(w->cmdAlignEnds->isVisible());
+}
+
+// The three buttons keep their places whichever of them show: the second click of a double-click on
+// "Insert Track Piece" finds no other button under the pointer, and "Connect Ends" appearing moves nothing.
+TEST_F(DesignerWindowTest, TheButtonsKeepTheirPlacesWhicheverOfThemShow)
+{
+    Open();
+    w->showMaximized();  // as the program shows it
+    const std::array<QPushButton*, 3> buttons = {w->cmdInsert, w->cmdDeleteLast, w->cmdAlignEnds};
+    std::map<QPushButton*, QRect> place;  // where each button was first seen, in the window
+    auto look = [&](const char* when) {
+        QCoreApplication::processEvents();
+        testsupport::TourShot(QString("buttons ") + when, w);
+        for (QPushButton* b : buttons) {
+            if (!b->isVisible())
+                continue;
+            const QRect at(b->mapTo(w, QPoint(0, 0)), b->size());
+            const auto [seen, first] = place.emplace(b, at);
+            EXPECT_EQ(seen->second, at) << b->text().toStdString() << " moved " << when;
+        }
+    };
+    // A person's double-click: each click goes to whatever lies under the pointer by then.
+    auto doubleClick = [&](QPoint at) {
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::processEvents();
+            QWidget* under = w->childAt(at);
+            ASSERT_NE(under, nullptr);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w, at));
+        }
+    };
+
+    look("at start-up");
+    Choose("SF_2_1_R");
+    look("with the start/finish line chosen");
+    ASSERT_EQ(place.count(w->cmdInsert), 1u);
+    doubleClick(place[w->cmdInsert].center());
+    ASSERT_EQ(w->Design().m_PieceCount, 1);  // inserted once, not deleted again
+    look("once the first piece is down");
+    Insert("S_2_1_R");
+    look("with a straight that stays chosen");
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    look("after Delete Last");
+    BuildRectangle(true);
+    ASSERT_TRUE(w->cmdAlignEnds->isVisible());
+    look("with the loop closed");
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    look("after Connect Ends");
+    QTest::mouseClick(w->cmdDeleteLast, Qt::LeftButton);
+    look("after Delete Last of the closing straight");
+
+    ASSERT_EQ(place.size(), buttons.size());
+    for (QPushButton* a : buttons)
+        for (QPushButton* b : buttons)
+            EXPECT_TRUE(a == b || !place[a].intersects(place[b]))
+                << a->text().toStdString() << " lies on " << b->text().toStdString();
+}
+
+// A load or a rebuild replays pieces nobody has just chosen: a piece is chosen again afterwards, as after
+// Delete Last, instead of "Insert Track Piece" appending the last replayed straight over the start line.
+TEST_F(DesignerWindowTest, AfterALoadOrARebuildAPieceIsChosenAgain)
+{
+    ASSERT_TRUE(QFile::link(QString(VT_PROGRAM_DIR) + "/Blue Track Pieces", g_AppFolder + "Blue Track Pieces"));
+    Open();
+    const TrackDesign& d = w->Design();
+    auto pieceOffered = [&] {
+        return w->cmdInsert->isVisible() || d.m_OutlineVisible ||
+               d.m_PieceImage[static_cast<size_t>(d.m_PieceCount) + 1].visible;
+    };
+
+    testsupport::Script().AnswerFileDialog(QString(VT_PROGRAM_DIR) + "/Tracks/Vennstadt Ring.tdf");
+    w->mnuLoadTDF->trigger();
+    ASSERT_EQ(d.m_TotalRows, 124);
+    ASSERT_EQ(d.m_PlacedPieceType[d.m_PieceCount], kTypeStraight);
+    EXPECT_FALSE(pieceOffered()) << "after a load";
+    w->Design().SelectPiece(2);
+    w->StretchInsert("S_", "_R.tpi");
+    ASSERT_EQ(d.m_TotalRows, 128);
+    EXPECT_FALSE(pieceOffered()) << "after a stretch rebuilt the track";
+
+    // A straight inserted by hand stays chosen, until Connect Ends rebuilds the track.
+    w->mnuDesignClearTrack->trigger();
+    BuildRectangle();
+    ASSERT_TRUE(pieceOffered());
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    EXPECT_FALSE(pieceOffered()) << "after Connect Ends";
+    EXPECT_EQ(d.m_TotalRows, 80);
+    EXPECT_TRUE(w->cmdDeleteLast->isVisible());
+    Insert("S_2_1_R");
+    EXPECT_EQ(d.m_PieceCount, 16);
 }
 
 TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)

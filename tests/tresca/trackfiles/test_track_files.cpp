@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallDisk.h"
 #include "ReadTrack.h"
 #include "tresca/designer/TrackDesign.h"
 #include "tresca/designer/TrescaGlobals.h"
@@ -449,6 +450,49 @@ TEST_F(TrackFileTest, CommandsUseTheirDialogsAndEndQuietlyWhenCancelled)
     EXPECT_TRUE(cmdLoadTDF_Click(*design));
     EXPECT_EQ(testsupport::Script().fileRequests.back().title, "Select Design File To Load");
     EXPECT_EQ(design->m_StatusPanel[1], "  Last Design File Loaded: " + Tracks() + "Ash.tdf  ");
+}
+
+// A save that fails says so once, naming the file it could not write, and the status bar claims no save:
+// the design file alone, or a track with its design file and pictures, on a missing folder, a full disk
+// or a read-only one.
+TEST_F(TrackFileTest, AFailedSaveSaysSoOnceAndClaimsNoSave)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    Place({"SF", "A"});
+    const std::string panel = "  Last Design File Loaded: Earlier.tdf  ";
+    design->m_StatusPanel[1] = QString::fromStdString(panel);
+    auto failsOnce = [&](const QString& chosen, const QString& named) {
+        const bool track = chosen.endsWith(".trk");
+        const size_t shown = testsupport::Script().messages.size();
+        testsupport::Script().AnswerFileDialog(chosen);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, named + " '  could not be written.");
+        EXPECT_FALSE(track ? cmdSaveTrk_Click(*design) : cmdSaveTDF_Click(*design)) << chosen.toStdString();
+        EXPECT_EQ(testsupport::Script().messages.size(), shown + 1) << chosen.toStdString();
+        EXPECT_EQ(design->m_StatusPanel[1].toStdString(), panel) << chosen.toStdString();
+    };
+    failsOnce(Tracks() + "No Such Folder/Oak.tdf", "Oak.tdf");
+    failsOnce(Tracks() + "No Such Folder/Oak.trk", "Oak.tdf");
+    // The design file is written, its picture cannot be: the track file is not written either.
+    ASSERT_TRUE(QDir().mkpath(Tracks() + "Elm.bmp"));
+    failsOnce(Tracks() + "Elm.trk", "Elm.bmp");
+    EXPECT_FALSE(QFile::exists(Tracks() + "Elm.trk"));
+
+    testsupport::SmallDisk full;
+    if (full.Mounted()) {
+        full.Fill();
+        failsOnce(full.Path() + "Oak.tdf", "Oak.tdf");
+        failsOnce(full.Path() + "Oak.trk", "Oak.tdf");
+    }
+    testsupport::SmallDisk readOnly;
+    if (readOnly.Mounted()) {
+        ASSERT_TRUE(readOnly.MakeReadOnly());
+        failsOnce(readOnly.Path() + "Oak.tdf", "Oak.tdf");
+        failsOnce(readOnly.Path() + "Oak.trk", "Oak.tdf");
+    }
+    EXPECT_EQ(design->m_PieceCount, 2);
+    if (!full.Mounted())
+        GTEST_SKIP() << "cannot mount a small disk here (not root): only the missing folder was tried";
 }
 
 // A new track recommends a set-up the game's default six design points buy: each setting costs its place in
