@@ -166,6 +166,9 @@ QStringList WidestDates()
 // The longest type the program folders' files show; a longer one widens its column once its folder is read.
 const QStringList kWidestTypes = {"plain text document", "Folder"};
 
+// What the name column holds at least, whatever room the list leaves it: a track's or a car's name.
+const QString kNameRoom(26, QChar('w'));
+
 // The width of a cell of `view` that shows the widest of `texts` whole.
 int CellWidth(const QAbstractItemView& view, const QStringList& texts)
 {
@@ -234,7 +237,10 @@ void FitFileDialog(QFileDialog& dialog, const QRect& room)
     const QList<QStringList> widest = {{}, WidestSizes(), kWidestTypes, WidestDates()};
     for (int c = 1; c < header.count() && c < widest.size(); ++c)
         header.resizeSection(c, std::max(header.sectionSizeHint(c), CellWidth(*files, widest[c])));
-    const int leastName = header.sectionSize(0);
+    // The name column starts from a width of the dialog's own, never from the one an earlier dialog left (they
+    // remember it for the next): one widened past its list would push the other columns out of view.
+    const int leastName = CellWidth(*files, {kNameRoom});
+    header.resizeSection(0, leastName);
     const int scrollBar = files->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, files);
     const int list = ColumnsWidth(header) + 2 * files->frameWidth() + scrollBar;
     int side = 0;

@@ -1,5 +1,5 @@
-// The file dialogs open at a size that shows their columns and side bar whole on a 1366 x 768 screen, and in
-// the middle of the window they belong to.
+// The file dialogs open at a size that shows their columns and side bar whole on a 1366 x 768 screen, whatever
+// an earlier dialog left of its columns, and in the middle of the window they belong to.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "platform/Dialogs.h"
+#include "support/TourCamera.h"
 
 using namespace platform;
 
@@ -66,50 +67,99 @@ TEST(FileDialogPlace, CentresOnTheWindowItBelongsToAndStaysOnTheScreen)
     EXPECT_EQ(CentredPlace(QSize(1500, 900), {mainWindow}, kRoom).topLeft(), kRoom.topLeft());
 }
 
-TEST(FileDialogSize, TheColumnsAndTheSideBarShowTheirWordsWhole)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    for (const auto& [name, bytes] : {std::pair{"Ashcombe Park.trk", 62566}, {"Vennstadt Ring.trk", 512},
-                                      {"Corran Hill Grand Prix Circuit.trk", 1048000}}) {
-        QFile f(folder.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(bytes, 'x'));
+// A folder of tracks with a long name among them, and the dialog that opens it as the program fits it.
+class FileDialogSize : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const auto& [name, bytes] : {std::pair{"Ashcombe Park.trk", 62566}, {"Vennstadt Ring.trk", 512},
+                                          {"Corran Hill Grand Prix Circuit.trk", 1048000}}) {
+            QFile f(folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(bytes, 'x'));
+        }
     }
+
+    // Sets the dialog up for the folder, fits it to the screen and shows it with the folder read.
+    void Show(QFileDialog& dialog)
+    {
+        SetUpFileDialog(dialog, {false, "Select Track", "Track Files (*.trk)|*.trk", 1, "trk", folder.path(), {}, true});
+        auto* files = dialog.findChild<QTreeView*>("treeView");
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(files && model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        FitFileDialog(dialog, kRoom);
+        dialog.show();
+        ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
+        QTRY_COMPARE(model->rowCount(files->rootIndex()), 3);
+        QApplication::processEvents();
+    }
+
+    // Each column of the list is wide enough for every cell of the folder, and lies within the list.
+    static void ExpectColumnsWhole(QFileDialog& dialog)
+    {
+        auto* files = dialog.findChild<QTreeView*>("treeView");
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        const QHeaderView& header = *files->header();
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex name = model->index(row, 0, files->rootIndex());
+            for (int c = 1; c < 4; ++c) {
+                const QString text = name.siblingAtColumn(c).data().toString();
+                EXPECT_GE(header.sectionSize(c), Needed(*files, text)) << "column " << c << ": " << text.toStdString();
+            }
+            const int icon = files->iconSize().width() > 0 ? files->iconSize().width() : 16;
+            EXPECT_GE(header.sectionSize(0), Needed(*files, name.data().toString()) + icon)
+                << name.data().toString().toStdString();
+        }
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_GE(header.sectionViewportPosition(c), 0) << "column " << c;
+            EXPECT_LE(header.sectionViewportPosition(c) + header.sectionSize(c), files->viewport()->width() + 1)
+                << "column " << c << " runs out of the list";
+        }
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FileDialogSize, TheColumnsAndTheSideBarShowTheirWordsWhole)
+{
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    SetUpFileDialog(dialog, {false, "Select Track", "Track Files (*.trk)|*.trk", 1, "trk", folder.path(), {}, true});
-    auto* files = dialog.findChild<QTreeView*>("treeView");
-    auto* sidebar = dialog.findChild<QListView*>("sidebar");
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    ASSERT_TRUE(files && sidebar && model);
-    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-    FitFileDialog(dialog, kRoom);
-    dialog.show();
-    ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
-    QTRY_COMPARE(model->rowCount(files->rootIndex()), 3);
-    QApplication::processEvents();
-
+    Show(dialog);
     EXPECT_LE(dialog.width(), kScreen.width() - 40);
     EXPECT_LE(dialog.height(), kScreen.height() - 40);
     EXPECT_GT(dialog.width(), 624) << "wider than Qt's own size, which cuts the columns";
-    const QHeaderView& header = *files->header();
-    for (int row = 0; row < 3; ++row) {
-        const QModelIndex name = model->index(row, 0, files->rootIndex());
-        for (int c = 1; c < 4; ++c) {
-            const QString text = name.siblingAtColumn(c).data().toString();
-            EXPECT_GE(header.sectionSize(c), Needed(*files, text)) << "column " << c << ": " << text.toStdString();
-        }
-        const int icon = files->iconSize().width() > 0 ? files->iconSize().width() : 16;
-        EXPECT_GE(header.sectionSize(0), Needed(*files, name.data().toString()) + icon)
-            << name.data().toString().toStdString();
-    }
-    EXPECT_LE(files->header()->length(), files->viewport()->width() + 1) << "no column runs out of the list";
+    ExpectColumnsWhole(dialog);
+    auto* sidebar = dialog.findChild<QListView*>("sidebar");
+    ASSERT_NE(sidebar, nullptr);
     for (int r = 0; r < sidebar->model()->rowCount(); ++r) {
         const QModelIndex place = sidebar->model()->index(r, 0);
         EXPECT_LE(sidebar->sizeHintForIndex(place).width(), sidebar->viewport()->width())
             << place.data().toString().toStdString();
     }
+}
+
+TEST_F(FileDialogSize, TheColumnsShowWholeWhateverAnEarlierDialogRemembered)
+{
+    constexpr int kWiderThanAnyList = 1400;
+    {
+        // An earlier dialog left with its name column wider than the screen, as a folder of long names leaves
+        // it; closing it remembers its columns for the next one.
+        QFileDialog earlier;
+        earlier.setOption(QFileDialog::DontUseNativeDialog);
+        auto* files = earlier.findChild<QTreeView*>("treeView");
+        ASSERT_NE(files, nullptr);
+        files->header()->resizeSection(0, kWiderThanAnyList);
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ASSERT_EQ(dialog.findChild<QTreeView*>("treeView")->header()->sectionSize(0), kWiderThanAnyList)
+        << "the next dialog starts from what the earlier one remembered";
+    Show(dialog);
+    testsupport::TourShot("file dialog after one of long names", &dialog);
+    EXPECT_LE(dialog.width(), kScreen.width() - 40);
+    ExpectColumnsWhole(dialog);
 }
 
 TEST(FileDialogPlace, ADialogAskedForByASmallBoxOpensOverTheMainWindow)

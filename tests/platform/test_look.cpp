@@ -1,9 +1,14 @@
-// The palette both programs wear: disabled words read on every ground a control lays under them and still look
-// disabled; selected words read on the selection.
+// The look both programs wear: disabled words read on every ground a control lays under them and still look
+// disabled; selected words read on the selection; check boxes and option buttons stand out wherever they lie.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 #include <memory>
 
 #include "platform/Look.h"
@@ -49,4 +54,64 @@ TEST(Look, SelectedWordsReadOnTheSelectionInEveryWindow)
     EXPECT_GE(ContrastRatio(pal.color(QPalette::Disabled, QPalette::HighlightedText),
                             pal.color(QPalette::Disabled, QPalette::Highlight)),
               testsupport::kDisabledContrast);
+}
+
+namespace {
+
+// The shared look laid over the whole test program while it lives; the look it had before comes back after.
+class LookApplied {
+public:
+    LookApplied() : m_style(QApplication::style()->name()), m_palette(QApplication::palette()) { platform::ApplyLook(); }
+    ~LookApplied()
+    {
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(m_palette);
+    }
+    LookApplied(const LookApplied&) = delete;
+    LookApplied& operator=(const LookApplied&) = delete;
+
+private:
+    QString m_style;
+    QPalette m_palette;
+};
+
+}  // namespace
+
+TEST(Look, CheckBoxesAndOptionButtonsStandOutOnLightAndDarkGrounds)
+{
+    const LookApplied look;
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    for (const bool dark : {false, true}) {
+        // The window's own light grey, and a dark panel as a window that paints its own ground lays under them.
+        auto* panel = new QWidget;
+        if (dark) {
+            QPalette pal = panel->palette();
+            pal.setColor(QPalette::Window, QColor(16, 32, 80));
+            pal.setColor(QPalette::WindowText, Qt::white);
+            panel->setPalette(pal);
+            panel->setAutoFillBackground(true);
+        }
+        auto* column = new QVBoxLayout(panel);
+        for (const Qt::CheckState state : {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked}) {
+            auto* box = new QCheckBox(state == Qt::Unchecked ? "Empty" : state == Qt::Checked ? "Ticked" : "Partly");
+            box->setObjectName(QString("chk%1%2").arg(dark ? "Dark" : "Light").arg(state));
+            box->setTristate(state == Qt::PartiallyChecked);
+            box->setCheckState(state);
+            column->addWidget(box);
+        }
+        for (const bool on : {false, true}) {
+            // Each in a group of its own, so both can be chosen at once.
+            auto* group = new QWidget;
+            auto* option = new QRadioButton(on ? "Chosen" : "Not chosen", group);
+            option->setObjectName(QString("opt%1%2").arg(dark ? "Dark" : "Light").arg(on));
+            option->setChecked(on);
+            (new QVBoxLayout(group))->addWidget(option);
+            column->addWidget(group);
+        }
+        row->addWidget(panel);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    testsupport::ExpectReadable(window, "check boxes and option buttons on light and dark grounds");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 #include "platform/UserSettings.h"
@@ -74,4 +76,35 @@ TEST_F(UserSettings, DeleteKeyOrSection)
     DeleteSetting(m_app, "SETTINGS");
     EXPECT_EQ(GetSetting(m_app, "Settings", "MainTop", "gone"), "gone");
     EXPECT_EQ(GetSetting(m_app, "Other", "Kept"), "3");
+}
+
+// What one run of a test program leaves in its settings, as a file dialog leaves the widths of its columns, is
+// never found by a later run: each run starts from settings of its own.
+TEST(TestRun, FindsNothingAnEarlierRunLeftInItsSettings)
+{
+    QSettings left(QSettings::UserScope, "QtProject");
+    left.setValue("FileDialog/leftBy", QCoreApplication::applicationPid());
+    left.sync();
+    ASSERT_EQ(left.status(), QSettings::NoError);
+
+    QProcess later;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VT_LATER_RUN", "1");
+    later.setProcessEnvironment(env);
+    later.setProcessChannelMode(QProcess::MergedChannels);
+    later.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TestRunLater.*"});
+    const bool finished = later.waitForFinished(120000);
+    const std::string output = later.readAll().toStdString();
+    left.remove("FileDialog/leftBy");
+    ASSERT_TRUE(finished) << output;
+    EXPECT_EQ(later.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// The later run of the test above; skipped when run on its own.
+TEST(TestRunLater, StartsFromSettingsOfItsOwn)
+{
+    if (qEnvironmentVariable("VT_LATER_RUN").isEmpty())
+        GTEST_SKIP() << "the later run of FindsNothingAnEarlierRunLeftInItsSettings";
+    EXPECT_FALSE(QSettings(QSettings::UserScope, "QtProject").contains("FileDialog/leftBy"));
 }

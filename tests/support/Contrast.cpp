@@ -244,6 +244,40 @@ double MeasuredContrast(const QImage& picture, const QRect& around, const QRect&
     return sameSide && drawnRatio - 1 >= (meantRatio - 1) / 2 ? meantRatio : drawnRatio;
 }
 
+// The box of a check box or the ring of an option button that holds no mark, in the button's own coordinates;
+// nothing for a marked one (its tick or dot stands out whatever its box does) or any other widget.
+QRect EmptyIndicatorRect(const QWidget& w)
+{
+    const bool box = qobject_cast<const QCheckBox*>(&w) != nullptr;
+    if ((!box && !qobject_cast<const QRadioButton*>(&w)) || static_cast<const QAbstractButton&>(w).isChecked())
+        return {};
+    if (box && static_cast<const QCheckBox&>(w).checkState() != Qt::Unchecked)
+        return {};
+    QStyleOptionButton opt;
+    opt.initFrom(&w);
+    return w.style()->subElementRect(box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, &w);
+}
+
+// How far an empty box or ring at `indicator` in `picture` stands out from what lies around it: the pixel of it
+// that differs most from the usual pixel just outside it, its edge or its inside.
+double IndicatorContrast(const QImage& picture, const QRect& indicator)
+{
+    const QRect around = indicator.adjusted(-3, -3, 3, 3) & picture.rect();
+    std::vector<double> outside;
+    std::vector<double> drawn;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            (indicator.contains(x, y) ? drawn : outside).push_back(Luminance(QColor(picture.pixel(x, y))));
+    if (outside.empty() || drawn.empty())
+        return 100;
+    std::nth_element(outside.begin(), outside.begin() + outside.size() / 2, outside.end());
+    const double background = outside[outside.size() / 2];
+    double most = 1;
+    for (const double l : drawn)
+        most = std::max(most, Ratio(l, background));
+    return most;
+}
+
 }  // namespace
 
 double ContrastRatio(QColor a, QColor b) { return Ratio(Luminance(a), Luminance(b)); }
@@ -273,6 +307,15 @@ QStringList ContrastFailures(QWidget& window)
             if (ratio < (enabled ? kReadableContrast : kDisabledContrast))
                 failures << QString("%1 \"%2\" (%3)%4: %5:1")
                                 .arg(spot.kind, spot.text.left(40), w->objectName(), enabled ? "" : " disabled")
+                                .arg(ratio, 0, 'f', 1);
+        }
+        const QRect indicator = EmptyIndicatorRect(*w);
+        if (w->isEnabled() && !indicator.isEmpty() && seen.contains(indicator)) {
+            const double ratio = IndicatorContrast(picture, indicator.translated(at));
+            if (ratio < kControlContrast)
+                failures << QString("box of %1 \"%2\" (%3): %4:1")
+                                .arg(qobject_cast<QCheckBox*>(w) ? "check box" : "option button",
+                                     static_cast<QAbstractButton*>(w)->text().left(40), w->objectName())
                                 .arg(ratio, 0, 'f', 1);
         }
     }

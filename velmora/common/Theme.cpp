@@ -7,12 +7,8 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStyleFactory>
-#include <QStyleOption>
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
@@ -21,7 +17,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/LazyIconStyle.h"
 #include "platform/Look.h"
 
 namespace theme {
@@ -108,60 +103,6 @@ constexpr std::array<QRgb, 7> kDimDarkInks = {0xff7c7c7c, 0xff656565, 0xff505050
                                               0xff292929, 0xff161616, 0xff000000};
 
 bool IsDark(QColor c) { return Luminance(c) < 0.18; }
-
-// The tick, the dot and the box of check boxes and option buttons are drawn here: a white box or ring with a
-// dark edge reads on every background the windows use, and the mark inside it tells the states apart. A
-// disabled one is greyed but keeps its mark.
-class VelmoraStyle : public platform::LazyIconStyle {
-public:
-    VelmoraStyle() : LazyIconStyle(QStyleFactory::create("Fusion")) {}
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
-            LazyIconStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        const bool enabled = option->state & State_Enabled;
-        const bool hover = enabled && (option->state & State_MouseOver);
-        const QColor edge = !enabled ? QColor(150, 150, 150) : hover ? QColor(40, 100, 200) : QColor(30, 40, 60);
-        const QColor fill = enabled ? QColor(Qt::white) : QColor(228, 228, 228);
-        const QColor mark = enabled ? QColor(20, 30, 50) : QColor(120, 120, 120);
-        const int side = std::min(option->rect.width(), option->rect.height());
-        const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0 + 0.75,
-                         option->rect.y() + (option->rect.height() - side) / 2.0 + 0.75, side - 1.5, side - 1.5);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(edge, 1.5));
-        painter->setBrush(fill);
-        if (element == PE_IndicatorRadioButton) {
-            painter->drawEllipse(box);
-            if (option->state & State_On) {
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(mark);
-                const double r = box.width() * 0.27;
-                painter->drawEllipse(box.center(), r, r);
-            }
-        } else {
-            painter->drawRoundedRect(box, 2, 2);
-            const double w = box.width(), h = box.height();
-            painter->setPen(QPen(mark, std::max(2.0, w / 6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter->setBrush(Qt::NoBrush);
-            if (option->state & State_NoChange) {
-                painter->drawLine(QPointF(box.left() + w * 0.25, box.center().y()),
-                                  QPointF(box.right() - w * 0.25, box.center().y()));
-            } else if (option->state & State_On) {
-                QPainterPath tick;
-                tick.moveTo(box.left() + w * 0.22, box.top() + h * 0.52);
-                tick.lineTo(box.left() + w * 0.42, box.top() + h * 0.74);
-                tick.lineTo(box.left() + w * 0.80, box.top() + h * 0.26);
-                painter->drawPath(tick);
-            }
-        }
-        painter->restore();
-    }
-};
 
 // Plate: light words on a dark backing of their own, for words that run over both ends of a gradient, where
 // neither light nor dark words alone can be read along their whole length.
@@ -433,8 +374,8 @@ void Apply()
         return;
     if (!qApp->property("vtThemed").toBool()) {
         qApp->setProperty("vtThemed", true);
-        // The look Tresca shares, with Velmora's own check boxes and option buttons.
-        platform::ApplyLook(new VelmoraStyle);
+        // The look Tresca shares; the tones of the words and the style sheet are Velmora's own.
+        platform::ApplyLook();
         qApp->installEventFilter(new ToneWatcher(qApp));
     }
     qApp->setStyleSheet(QString::fromLatin1(StyleSheet()));

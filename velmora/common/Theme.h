@@ -8,9 +8,8 @@ class QWidget;
 // once over the whole application so no window carries a style of its own.
 namespace theme {
 
-// Installs the look both programs share (platform/Look.h) with Velmora's own check boxes and option buttons,
-// and Velmora's style sheet; call once at start-up, after the QApplication exists. Calling it again does no
-// harm.
+// Installs the look both programs share (platform/Look.h), its check boxes and option buttons among it, and
+// Velmora's style sheet; call once at start-up, after the QApplication exists. Calling it again does no harm.
 void Apply();
 
 // The application style sheet Apply installs.

@@ -14,8 +14,10 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <memory>
 
 #include "platform/Forms.h"
+#include "platform/Look.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/common/Theme.h"
@@ -149,4 +151,31 @@ TEST_F(Look, TheChooserShowsItsFolderAndAShippedTrackFillsThePreview)
     EXPECT_LE(f.height(), kScreen.height() - kFrameAndTaskBar);
     Shot(f, "chooser");
     platform::Unload<frmTrackLoad>();
+}
+
+// One check box or option button drawn by `style` in `state` on a ground of the gradient's blue.
+static QImage Indicator(const QStyle& style, QStyle::PrimitiveElement element, QStyle::State state)
+{
+    QImage picture(22, 22, QImage::Format_RGB32);
+    picture.fill(QColor(58, 110, 165));
+    QStyleOptionButton opt;
+    opt.rect = QRect(3, 3, 16, 16);
+    opt.state = state;
+    opt.palette = QApplication::palette();
+    QPainter p(&picture);
+    style.drawPrimitive(element, &opt, &p, nullptr);
+    return picture;
+}
+
+TEST_F(Look, CheckBoxesAndOptionButtonsAreDrawnAsTheTrackBuilderDrawsThem)
+{
+    const std::unique_ptr<QStyle> shared(platform::NewLookStyle());
+    using S = QStyle;
+    const S::State states[] = {S::State_Enabled | S::State_Off, S::State_Enabled | S::State_On,
+                               S::State_Enabled | S::State_NoChange, S::State_Enabled | S::State_Off | S::State_MouseOver,
+                               S::State_Off, S::State_On};
+    for (const S::PrimitiveElement element : {S::PE_IndicatorCheckBox, S::PE_IndicatorRadioButton})
+        for (const S::State state : states)
+            EXPECT_TRUE(Indicator(*qApp->style(), element, state) == Indicator(*shared, element, state))
+                << "element " << element << ", state " << state;
 }
