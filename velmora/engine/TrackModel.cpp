@@ -66,13 +66,21 @@ int16_t ReadInRange(SeqReader& in, int lo, int hi, const char* what)
     return v;
 }
 
+QString ReadDescriptionText(SeqReader& in)
+{
+    QString text = in.ReadString();
+    if (text.size() > kLongestTrackText)
+        Corrupt(in, "a description text longer than the track builder writes");
+    return text;
+}
+
 void ReadDescription(SeqReader& in, TrackHeader& h)
 {
     h.miles = in.ReadDouble();
-    h.name = in.ReadString();
-    h.city = in.ReadString();
-    h.country = in.ReadString();
-    h.shortName = FitShortName(in.ReadString());
+    h.name = ReadDescriptionText(in);
+    h.city = ReadDescriptionText(in);
+    h.country = ReadDescriptionText(in);
+    h.shortName = FitShortName(ReadDescriptionText(in));
 }
 
 // Every space a car can stand on must offer a step on, by the rules of the legal moves: straight on past at

@@ -22,6 +22,10 @@ struct TrackHeader {
     int16_t speedRows = 0;
 };
 
+// The longest description text a track file holds: as much as each of the track builder's description boxes
+// takes. A longer one is no track the builder wrote, and the file is refused as corrupt.
+constexpr qsizetype kLongestTrackText = 32767;
+
 // The short name as the game holds it: the first 6 characters, padded with blanks.
 QString FitShortName(const QString& shortName);
 // The track picture: the track file with its extension, in whatever case, replaced by ".gif".

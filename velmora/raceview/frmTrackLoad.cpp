@@ -20,6 +20,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/common/FolderList.h"
 #include "velmora/common/PaintGradient.h"
+#include "velmora/common/PreviewText.h"
 #include "velmora/common/modFileError.h"
 
 namespace {
@@ -198,11 +199,11 @@ void frmTrackLoad::PreviewTrackFile()
     format.setFontFamilies({"Times New Roman"});
     format.setFontPointSize(8);
     format.setFontWeight(QFont::Bold);
-    cursor.insertText(m_previewed.name + " (" + m_previewed.shortName + ")" + "\n", format);
+    cursor.insertText(PreviewText(m_previewed.name) + " (" + m_previewed.shortName + ")" + "\n", format);
     format.setFontWeight(QFont::Normal);
-    cursor.insertText(m_previewed.city + "\n" + m_previewed.country + "\n" + "Distance: " +
-                          platform::FormatGeneral(m_previewed.miles) + " miles" + "\n" + "Racing Line: " +
-                          QString::number(m_previewed.speedRows) + " spaces",
+    cursor.insertText(PreviewText(m_previewed.city) + "\n" + PreviewText(m_previewed.country) + "\n" +
+                          "Distance: " + platform::FormatGeneral(m_previewed.miles) + " miles" + "\n" +
+                          "Racing Line: " + QString::number(m_previewed.speedRows) + " spaces",
                       format);
 
     const QString gif = TrackPictureName(m_previewedPath);

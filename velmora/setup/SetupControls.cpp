@@ -7,6 +7,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
+#include "velmora/common/PreviewText.h"
 #include "velmora/common/modCarFiles.h"
 
 int16_t Number(const QComboBox* box) { return platform::CInt(platform::Val(box->currentText())); }
@@ -50,10 +51,10 @@ void ShowTrackPreview(platform::RichTextBox* box, const TrackHeader& header)
     box->SetSelFontName("Times New Roman");
     box->SetSelFontSize(8);
     box->SetSelBold(true);
-    box->SetSelText(g_TrackName + "\r\n");
+    box->SetSelText(PreviewText(g_TrackName) + "\r\n");
     box->SetSelBold(false);
-    box->SetSelText(g_TrackCity + "\r\n" + g_TrackCountry + "\r\n" + "Distance: " +
-                    platform::FormatGeneral(g_TrackMiles) + " miles");
+    box->SetSelText(PreviewText(g_TrackCity) + "\r\n" + PreviewText(g_TrackCountry) + "\r\n" +
+                    "Distance: " + platform::FormatGeneral(g_TrackMiles) + " miles");
 }
 
 bool FillTeamList(QComboBox* box, const QString& teamFile)

@@ -15,6 +15,8 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/frmTrackLoad.h"
+#include "velmora/setup/SetupControls.h"
+#include "platform/RichTextBox.h"
 
 using namespace enginetest;
 using testsupport::Script;
@@ -39,6 +41,19 @@ protected:
         g_TrackName = "Loaded Track";
     }
     void TearDown() override { platform::Unload<frmTrackLoad>(); }
+    // The fixture oval under another name, with these four texts on its first line.
+    void WriteOvalWithTexts(const QString& name, const QStringList& texts)
+    {
+        QFile oval(Fixture("Oval.trk"));
+        ASSERT_TRUE(oval.open(QIODevice::ReadOnly));
+        QByteArray rest = oval.readAll();
+        rest.remove(0, rest.indexOf("\r\n"));
+        QFile f(folder + name + ".trk");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1.05,\"" + texts.join("\",\"").toUtf8() + "\"" + rest);
+        f.close();
+        ASSERT_TRUE(QFile::copy(folder + "Oval.gif", folder + name + ".gif"));
+    }
     frmTrackLoad& Open()
     {
         frmTrackLoad& f = platform::Form<frmTrackLoad>();
@@ -117,6 +132,68 @@ TEST_F(TrackChooserTest, FailedPreviewIsReportedAndTheTrackCannotBeChosen)
     f.File1_Click();
     EXPECT_TRUE(g_LoadError);
     EXPECT_FALSE(f.cmdOK->isVisibleTo(&f));
+}
+
+// The track builder's description boxes hold at most 32767 characters each; a longer text is no track of its
+// making, and the preview shows the start of a long one, so that a click on it answers at once.
+TEST_F(TrackChooserTest, HeaderTextsAsLongAsTheBuilderWritesArePreviewedLongerOnesRefused)
+{
+    const QString longest(32767, 'x');
+    WriteOvalWithTexts("A Longest", {longest, longest, longest, longest});
+    frmTrackLoad& f = Open();
+    ASSERT_EQ(f.PreviewedPath(), folder + "A Longest.trk");
+    EXPECT_FALSE(g_LoadError);
+    EXPECT_TRUE(f.cmdOK->isVisibleTo(&f));
+    const QString shown = QString(256, 'x') + QChar(0x2026);
+    EXPECT_EQ(f.rtbTrackInfo->toPlainText(), " " + shown + " (xxxxxx)\n" + shown + "\n" + shown +
+                                                 "\nDistance: 1.05 miles\nRacing Line: 42 spaces");
+    f.cmdOK_Click();
+    EXPECT_EQ(g_TrackName, longest);  // only the preview is cut
+    EXPECT_EQ(g_TrackCountry, longest);
+    EXPECT_TRUE(LoadTrackModel(folder + "A Longest.trk"));
+
+    for (int over = 0; over < 4; ++over) {
+        SCOPED_TRACE(over);
+        QStringList texts = {"Name", "City", "Country", "SHORT"};
+        texts[over] = QString(32768, 'y');
+        WriteOvalWithTexts("B Over", texts);
+        f.Dir1_Change();
+        f.File1->setCurrentRow(1);
+        Script().AnswerMsgBox(platform::vbOK, "File  ' " + folder + "B Over.trk '  is missing or corrupt.");
+        f.File1_Click();
+        EXPECT_TRUE(g_LoadError);
+        EXPECT_FALSE(f.cmdOK->isVisibleTo(&f));
+        Script().AnswerMsgBox(platform::vbOK, "B Over.trk");
+        EXPECT_FALSE(LoadTrackModel(folder + "B Over.trk"));
+        QFile::remove(folder + "B Over.trk");
+        QFile::remove(folder + "B Over.gif");
+    }
+}
+
+TEST(TrackSetupPreview, ShowsTheStartOfLongTextsAndKeepsThemWhole)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QChar more(0x2026);
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QString(256, 'n'), QString(256, 'n')},
+        {QString(32767, 'n'), QString(256, 'n') + more},
+        {QString(250, 'n') + "      Ring", QString(250, 'n') + more},  // no blank before the mark
+        {QString(255, 'n') + smile, QString(255, 'n') + more},          // nor half a character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        vdata::ResetGlobals();
+        const TrackHeader header{2.5, c.text, "Lakeside", c.text, "LONGTR", 0};
+        platform::RichTextBox box;
+        ShowTrackPreview(&box, header);
+        EXPECT_EQ(box.toPlainText(), " " + c.shown + "\nLakeside\n" + c.shown + "\nDistance: 2.5 miles");
+        EXPECT_EQ(g_TrackName, c.text);
+        EXPECT_EQ(g_TrackCountry, c.text);
+    }
 }
 
 TEST_F(TrackChooserTest, EmptyFolderPreviewsNothing)
