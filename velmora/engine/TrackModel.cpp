@@ -29,6 +29,7 @@ using namespace track;
 namespace {
 
 OptimumSetupHook g_optimumSetupHook = nullptr;
+int g_storedSetupsScopes = 0;
 
 constexpr int kMaxPairs = 15;
 // The highest corner limit that rounds to a speed of no space at all.
@@ -299,7 +300,7 @@ void CommitTrack(const TrackFileData& d, const QString& path)
 
     g_TrackSetupFile = SetupFileOf(d);
 
-    if (g_LoadOptimumSetup && g_optimumSetupHook) {
+    if (g_LoadOptimumSetup && g_optimumSetupHook && g_storedSetupsScopes == 0) {
         QString trackFile = path;
         g_optimumSetupHook(trackFile, 0, 0);
     }
@@ -345,6 +346,10 @@ void LoadTrackModelFrom(SeqReader& in, const QString& path)
 }
 
 void SetOptimumSetupHook(OptimumSetupHook hook) { g_optimumSetupHook = hook; }
+
+StoredSetupsScope::StoredSetupsScope() { ++g_storedSetupsScopes; }
+
+StoredSetupsScope::~StoredSetupsScope() { --g_storedSetupsScopes; }
 
 bool LoadTrackModel(const QString& path)
 {

@@ -49,6 +49,16 @@ void LoadTrackModelFrom(platform::SeqReader& in, const QString& path);
 // module's; with none installed (the headless race) a load applies none.
 using OptimumSetupHook = void (*)(QString& trackFile, int16_t noRandomize, int16_t includeHumans);
 void SetOptimumSetupHook(OptimumSetupHook hook);
+// While one lives, a track load leaves the cars' set-ups alone: the race being loaded (a saved race, an undone
+// turn, a race configuration, a joined race's state) brings its own, chosen under its own design points. Scopes
+// nest.
+class StoredSetupsScope {
+public:
+    StoredSetupsScope();
+    ~StoredSetupsScope();
+    StoredSetupsScope(const StoredSetupsScope&) = delete;
+    StoredSetupsScope& operator=(const StoredSetupsScope&) = delete;
+};
 
 // The space a car reaches with one more step straight on (along its apex line when it is on one).
 void GetNextSpace(int16_t car, bool& isStraight, int16_t& space, int16_t& lane, int16_t& cornerLimit);

@@ -15,6 +15,7 @@
 #include "velmora/engine/RaceGrid.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/engine/RunningOrder.h"
+#include "velmora/engine/TrackModel.h"
 #include "velmora/engine/TurnAdvance.h"
 #include "velmora/engine/modAISpeedPlan.h"
 #include "velmora/mainwindow/TrackAndChatWindows.h"
@@ -242,7 +243,10 @@ bool frmChatMain::ApplyReadSnapshot(bool endOfCycle, const QString& file, int se
     if (reload) {
         const bool loading = g_LoadingRace;
         g_LoadingRace = true;
-        Main()->mnuTrackLoadTrack_Click();
+        {
+            const StoredSetupsScope storedSetups;  // the snapshot brings every car's set-up
+            Main()->mnuTrackLoadTrack_Click();
+        }
         g_LoadingRace = loading;
         // The load has said why (once); without the host's track this copy cannot take part in the race, so it
         // leaves it rather than wait for turns it could not show. The connection may have gone while it said so.

@@ -422,7 +422,10 @@ bool LoadRaceFile(const QString& path, const std::function<RaceImage(SeqReader&)
     const bool loadingBefore = g_LoadingRace;
     g_LoadingRace = true;
     s.Apply();
-    loadTrack();
+    {
+        const StoredSetupsScope storedSetups;
+        loadTrack();
+    }
     if (g_LoadError) {
         before.Apply();
         g_LoadingRace = loadingBefore;

@@ -81,10 +81,10 @@ bool RotateFiles(const QString& fileA, const QString& fileB, bool& rotated);
 // its longest tail that exists there, else by its name in the tracks folder. Throws platform::FileError when no
 // name is left.
 QString ResolveTrackPath(const QString& stored, const QString& filePath);
-// Loads a race file: read whole and checked, its track file too, then g_LoadingRace set, the track loaded, and
-// the staged values put in force after it, so they win over whatever the track load set; with raceState the
-// occupancy grid is rebuilt and the counts the files do not carry are derived. The highlights read are added to
-// g_Highlights. False when the file or its track cannot be used: reported, g_LoadError set, and the race state,
-// its highlights and g_LoadingRace as they were.
+// Loads a race file: read whole and checked, its track file too, then g_LoadingRace set, the track loaded (with
+// no recommended set-up: the file brings the cars' own), and the staged values put in force after it, so they win
+// over whatever the track load set; with raceState the occupancy grid is rebuilt and the counts the files do not
+// carry are derived. The highlights read are added to g_Highlights. False when the file or its track cannot be
+// used: reported, g_LoadError set, and the race state, its highlights and g_LoadingRace as they were.
 bool LoadRaceFile(const QString& path, const std::function<RaceImage(platform::SeqReader&)>& read,
                   const TrackLoader& loadTrack, bool raceState);

@@ -50,6 +50,17 @@ QLabel* Legend(const QString& text, const QColor& colour)
     return l;
 }
 
+// Greys one row from column 0 to `lastCol`: the whole selection, not only its first cell.
+void GreyRow(platform::FlexGrid& g, int row, int lastCol)
+{
+    g.SetFillStyle(platform::flexFillRepeat);
+    g.SetRow(row);
+    g.SetCol(0);
+    g.SetColSel(lastCol);
+    g.SetCellBackColor(kGrey);
+    g.SetFillStyle(platform::flexFillSingle);
+}
+
 QHBoxLayout* Legends()
 {
     auto* row = new QHBoxLayout;
@@ -418,12 +429,8 @@ void frmSeasonDisplay::FillScheduleGrid()
         QStringList cells{QString::number(i), h.name, g_SeasonRaceAbbrev[i].leftJustified(6, ' ').left(6), laps,
                           FixedDecimals(laps.toDouble() * g_SeasonRaceMiles[i], 1)};
         fgSeason->AddItem((cells + pit).join('\t'));
-        if (i < g_SeasonRaceNo) {
-            fgSeason->SetRow(i + 1);
-            fgSeason->SetCol(0);
-            fgSeason->SetColSel(7);
-            fgSeason->SetCellBackColor(kGrey);
-        }
+        if (i < g_SeasonRaceNo)
+            GreyRow(*fgSeason, i + 1, 7);
     }
     fgSeason->SetRow(0);
     fgSeason->SetCol(0);
@@ -474,12 +481,8 @@ void frmSeasonDisplay::FillRatingsGrid()
         for (int v : {g_CarStartSpeed[i], g_CarAccel[i], g_CarDecel[i], g_CarTopSpeed[i], g_CarWearPerLap[i], g_CarDRM[i]})
             cells << QString::number(v);
         fgRatings->AddItem(cells.join('\t'));
-        if (g_CarIsComputer[i]) {
-            fgRatings->SetRow(i + 1);
-            fgRatings->SetCol(0);
-            fgRatings->SetColSel(3);
-            fgRatings->SetCellBackColor(kGrey);
-        }
+        if (g_CarIsComputer[i])
+            GreyRow(*fgRatings, i + 1, 3);
     }
     for (int c = 0; c < 9; ++c) {
         fgRatings->SetColWidth(c, c < 2 ? 1500 : 600);

@@ -360,6 +360,9 @@ void frmRaceSetup::chkPitLaneOpen2_Click()
         Frame11->setVisible(true);
         if (g_MinPitDuration == 0)
             g_MinPitDuration = 5;
+        // Closing the lane (as storing the setup does before the track is chosen) took the wear allotment
+        // away: an open lane shares the race by the stops shown again.
+        cmbMinPitStops_Click();
         return;
     }
     Frame11->setVisible(false);

@@ -115,7 +115,7 @@ TEST_F(TrackModelTest, LoadsDescriptionSpacesApexLinesPodiumAndPit)
     EXPECT_EQ(g_TrackPictureFile, Fixture("Oval.gif"));
 }
 
-TEST_F(TrackModelTest, TheRecommendedSetupHookRunsOnlyWhileTheOptionIsOn)
+TEST_F(TrackModelTest, TheRecommendedSetupHookRunsOnlyWhileTheOptionIsOnAndNoRaceIsBeingLoaded)
 {
     static QStringList calls;  // the hook is a plain function: nothing to capture into
     calls.clear();
@@ -126,6 +126,12 @@ TEST_F(TrackModelTest, TheRecommendedSetupHookRunsOnlyWhileTheOptionIsOn)
     EXPECT_TRUE(calls.isEmpty());
     g_LoadOptimumSetup = true;
     ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+    {
+        // A race being loaded brings its own set-ups.
+        const StoredSetupsScope outer;
+        const StoredSetupsScope inner;
+        ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+    }
     SetOptimumSetupHook(nullptr);
     ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));  // none installed: the load alone
     EXPECT_EQ(calls, QStringList{Fixture("Oval.trk") + " 0 0"});

@@ -1,9 +1,17 @@
 // The race-state and end-of-cycle snapshots: what is sent, and what a receiver makes of sound and unsound ones.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "platform/Forms.h"
+#include "support/ProgramFolder.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/ComputerRace.h"
+#include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/Snapshot.h"
+#include "velmora/online/frmChatMain.h"
+#include "velmora/raceview/frmTrack.h"
 
 using namespace online;
 
@@ -216,4 +224,39 @@ TEST_F(Snapshots, UnsoundSnapshotsChangeNothing)
     QString why;
     EXPECT_TRUE(ParseSnapshot(SnapshotKind::Turn, turn, 0, why)) << why.toStdString();
     EXPECT_TRUE(ParseSnapshot(SnapshotKind::EndOfCycle, end, 2, why)) << why.toStdString();
+}
+
+// A joined copy loads the host's track for a race state it is sent, with the recommendation in force and dearer
+// than the design points: the cars are set up as the state says, nothing is fitted to the points and nothing is
+// said of it (any message would fail the test).
+TEST(JoinedRace, TheTrackLoadedForASentRaceSetsNoCarUp)
+{
+    testsupport::TempProgramFolder folder{true};
+    vdata::ResetGlobals();
+    folder.AcceptAgreement();
+    frmMain* main = StartMainWindow();
+    ASSERT_NE(main, nullptr);
+    main->mnuModeSingleRace_Click();
+    const QString track = folder.File("Tracks/Corran Hill.trk");
+    ASSERT_TRUE(LoadComputerRaceFiles(folder.Path(), track));
+    g_AppFolder = folder.Path();
+    ASSERT_TRUE(PrepareComputerRace(3, 5));
+    g_TrackFileName = track;
+    g_SetupPoints = 1;  // below what any recommendation costs
+    g_CarTopSpeed[2] = 240;
+    ASSERT_TRUE(WriteBlockFile(BlockFile::Turn, 1, Stored(TurnSnapshotLines())));
+    const auto top = g_CarTopSpeed;
+
+    g_LoadOptimumSetup = true;
+    g_RandomizeOptimumSetup = false;
+    ASSERT_FALSE(IsTrackWindowLoaded());  // so the copy loads the track
+    EXPECT_TRUE(platform::Form<frmChatMain>().ReadTIP(1));
+    EXPECT_TRUE(IsTrackWindowLoaded());
+    EXPECT_FALSE(g_LoadError);
+    EXPECT_EQ(g_SetupPoints, 1);
+    EXPECT_EQ(g_CarTopSpeed, top);
+
+    platform::Unload<frmChatMain>();
+    platform::Unload<frmMain>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

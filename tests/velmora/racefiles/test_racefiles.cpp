@@ -11,10 +11,12 @@
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/racefiles/RaceImage.h"
 #include "velmora/racefiles/RaceRecords.h"
 #include "velmora/racefiles/modRaceFiles.h"
+#include "velmora/racefiles/modUndoFile.h"
 
 using racefilestest::RaceFilesTest;
 using testsupport::Script;
@@ -449,4 +451,43 @@ TEST_F(RaceFilesTest, UndoCommandDoesNothingWhenUndoIsDisabled)
     w.mnuRaceUndo_Click();  // any message would fail the test
     EXPECT_EQ(g_CarLane, lanes);
     EXPECT_FALSE(g_LoadError);
+}
+
+// A race brought back (an undone turn, a saved race, a configuration) keeps the set-ups and the design points it
+// was stored with, even with the track's recommendation in force and dearer than those points: nothing is fitted
+// to the points and nothing is said of it (any message would fail the test).
+TEST_F(RaceFilesTest, ARaceBroughtBackKeepsItsSetupsAndSaysNothingOfTheRecommendation)
+{
+    StartRace(8, 5, 2);
+    g_SetupPoints = 1;  // below what any recommendation costs
+    g_CarTopSpeed[3] = 240;
+    g_CarAccel[3] = 0;
+    SaveUndoFile();
+    ASSERT_EQ(RaceTurnLoop(1), TurnLoopResult::CycleLimit);
+    SaveUndoFile();
+    ASSERT_TRUE(UndoAvailable());
+    ASSERT_TRUE(SaveRaceInProgress(File("Races In Progress/x.rip")));
+    ASSERT_TRUE(SaveRaceConfigFile(File("Race Configurations/c.rac")));
+    const auto top = g_CarTopSpeed;
+    const auto accel = g_CarAccel;
+
+    frmMain w;
+    g_RaceMode = "Single";
+    g_LoadOptimumSetup = true;
+    g_RandomizeOptimumSetup = false;
+    const auto broughtBack = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(g_LoadError);
+        EXPECT_EQ(g_SetupPoints, 1);
+        EXPECT_EQ(g_CarTopSpeed, top);
+        EXPECT_EQ(g_CarAccel, accel);
+    };
+    w.LoadUndoFile();
+    broughtBack("undo");
+    Script().AnswerFileDialog(File("Races In Progress/x.rip"));
+    w.mnuFileLoadSavedRace_Click();
+    broughtBack("saved race");
+    Script().AnswerFileDialog(File("Race Configurations/c.rac"));
+    w.mnuFileLoadRace_Click();
+    broughtBack("configuration");
 }

@@ -122,6 +122,36 @@ TEST_F(SeasonDisplay, ShowsTitleScheduleAndStandingsOfTheRacesRun)
     EXPECT_EQ(g.TextMatrix(1, 0), "Driver 2");
 }
 
+// The columns of a row shown grey, as one text ("0-3" for columns 0 to 3), so a failure shows the whole row.
+std::string GreyColumns(const platform::FlexGrid& g, int row)
+{
+    QStringList columns;
+    for (int c = 0; c < g.Cols(); ++c)
+        if (g.ShownItem(row, c)->background().color() == QColor(192, 192, 192))
+            columns << QString::number(c);
+    return columns.join(',').toStdString();
+}
+
+// A race already run is grey across the schedule; a computer car is grey from its name to its points.
+TEST_F(SeasonDisplay, RacesRunAndComputerCarsAreGreyAcrossTheirColumns)
+{
+    frmSeasonDisplay w;
+    w.Form_Load();
+    ASSERT_FALSE(g_LoadError);
+    const platform::FlexGrid& s = *w.fgSeason;
+    ASSERT_EQ(s.Rows(), 4);
+    EXPECT_EQ(GreyColumns(s, 1), "0,1,2,3,4,5,6,7");
+    EXPECT_EQ(GreyColumns(s, 2), "0,1,2,3,4,5,6,7");
+    EXPECT_EQ(GreyColumns(s, 3), "");  // the next race
+
+    w.SSTab1->setCurrentIndex(2);  // refilled with the points, sorted: the grey goes with its row
+    const platform::FlexGrid& g = *w.fgRatings;
+    ASSERT_EQ(g.Rows(), 11);
+    EXPECT_EQ(GreyColumns(g, RowOf(g, "Driver 1")), "");  // a person's car
+    for (const char* name : {"Driver 2", "Driver 7", "Driver 10"})
+        EXPECT_EQ(GreyColumns(g, RowOf(g, name)), "0,1,2,3") << name;
+}
+
 TEST_F(SeasonDisplay, ARaceColumnOpensItsResultFileAndAMissingOneClosesOnlyTheArchive)
 {
     frmSeasonDisplay w;

@@ -95,6 +95,27 @@ TEST_F(RaceSetup, OkStoresTheRaceAndLeavesTheChosenTrack)
     EXPECT_EQ(g_SetupPoints, 9);
 }
 
+// Choosing the track stores the closed lane first; opening it afterwards must still share the race into stints.
+TEST_F(RaceSetup, OpeningThePitLaneAfterChoosingTheTrackSharesTheRaceByTheStopsShown)
+{
+    g_WeatherOn = false;
+    g_PitLaneOpen = false;
+    g_RaceLaps = 25;
+    g_MinPitStops = 1;
+    RunRaceSetup([](frmRaceSetup& r) {
+        ChooseFirstTrack(r);
+        EXPECT_EQ(g_PitReplenishment, 0);  // stored with the lane closed
+        r.chkPitLaneOpen2->click();
+        EXPECT_EQ(r.cmbTotalLaps->currentText().toStdString(), "25");
+        EXPECT_EQ(r.cmbMinPitStops->currentText().toStdString(), "1");
+        r.cmdOK->click();
+    });
+    EXPECT_TRUE(g_PitLaneOpen);
+    EXPECT_EQ(g_MinPitStops, 1);
+    EXPECT_EQ(g_StartAllotment, 13);
+    EXPECT_EQ(g_PitReplenishment, 12);
+}
+
 TEST_F(RaceSetup, PitRulesFollowTheRaceLengthAndTheWeather)
 {
     g_WeatherOn = false;
