@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -150,6 +151,8 @@ private:
     void ReceiveSpeedBlockLine(const QString& tag, const QString& params, int index);
     void ReceiveTurnBlockLine(const QString& tag, const QString& params, int index);
     void FinishTurnBlock(int index);
+    // Refuses the snapshot being received on that connection: nothing of it is written or applied.
+    void DropTurnBlock(int index, const QString& why);
     void ReportBadBlock(int index, const QString& why);
     void ClearDraw();
     void PlayerLeft(int index);
@@ -178,6 +181,10 @@ private:
         QStringList lines;
         QChar letter;
         int count = 0;
+        // What it has taken so far, against what a snapshot can hold: bytes, and lines kept of each letter
+        // (the lap range first, then A to Q).
+        qsizetype bytes = 0;
+        std::array<int, 18> kept{};
     };
     std::map<int, TurnBlock> m_turnBlocks;
     // Lines are acted on one at a time: what arrives while one is being acted on waits in its buffer.
@@ -235,4 +242,17 @@ enum class BlockFile { Turn, EndOfCycle, Speed };
 bool WriteBlockFile(BlockFile kind, int car, const QStringList& lines);
 // The lines of a block file, each one quoted item; nullopt when it cannot be read.
 std::optional<QStringList> ReadBlockFile(const QString& path);
+
+// What a snapshot from a peer can hold, from what a race of 40 cars and 100 laps puts into one: beyond it a
+// peer is not sending a race, and the block is refused the moment it passes. Sizes are characters, one byte
+// each on the wire. The whole block, start and end tags and line ends included: the largest a race writes,
+// its 100 laps of history and the 7,000 highlights of a long track for drivers of long names, is half of it.
+inline constexpr qsizetype kMaxTurnBlockBytes = qsizetype(4) << 20;
+// The lines of one section letter, and the longest of them (its tag left out). The letter is A to Q, or null
+// for the lap range ("[TEPLaps]").
+struct TurnBlockLetterBound {
+    int lines;
+    int lineChars;
+};
+TurnBlockLetterBound TurnBlockBound(QChar letter);
 }  // namespace online

@@ -30,9 +30,6 @@ using namespace online;
 
 namespace {
 
-// A snapshot has some 150 lines and one per highlight; a peer that never ends one is not playing.
-constexpr int kMaxTurnBlockLines = 20000;
-
 bool IsCar(int car) { return car >= 1 && car <= vdata::kMaxCars; }
 
 frmTrack* Track() { return IsTrackWindowLoaded() ? &platform::Form<frmTrack>() : nullptr; }
@@ -79,6 +76,44 @@ void Route(Window& w, bool hosting, const QStringList& lines)
 
 }  // namespace
 
+// ---- what a snapshot can hold ----
+
+namespace {
+
+// A value is at most 24 characters: a number of 16 bits takes 6, one of 32 bits 11, a Boolean 5, a double of
+// 15 digits with its sign, point and exponent 22.
+constexpr int kValueChars = 24;
+constexpr int ValuesChars(int values) { return values * (kValueChars + 1); }
+// A path as this machine can name a file: the race's track, a car's picture.
+constexpr int kPathChars = 4096;
+// A driver's or a team's name as a player types it.
+constexpr int kNameChars = 1024;
+// A highlight names two drivers, and beside them a lap and move, a few words and a table's or a pit stop's.
+constexpr int kHighlightChars = 2 * kNameChars + 512;
+// A race of 40 cars and 100 laps posts some 1,800 highlights on the shipped tracks, and on a track of 600
+// spaces about four times as many.
+constexpr int kMaxHighlights = 20000;
+
+}  // namespace
+
+TurnBlockLetterBound online::TurnBlockBound(QChar letter)
+{
+    const int cars = vdata::kMaxCars;
+    switch (letter.toLatin1()) {
+    case 0: return {1, ValuesChars(2)};
+    case 'A': return {1, kPathChars + ValuesChars(17)};
+    case 'B': return {cars, kPathChars + 2 * kNameChars + ValuesChars(36)};
+    case 'C': return {cars, ValuesChars(25)};
+    case 'H': return {cars, ValuesChars(2)};
+    case 'I': return {1, ValuesChars(5)};
+    case 'P': return {11, ValuesChars(cars)};
+    case 'Q': return {kMaxHighlights, kHighlightChars};
+    default:
+        // D to G: a line per lap of the lap range, laps 0 to 100; J to O: one line of every car's value.
+        return {letter <= 'G' ? vdata::kMaxLaps + 1 : 1, ValuesChars(cars)};
+    }
+}
+
 // ---- sending ----
 
 void frmChatMain::Send_Winsock_TIP()
@@ -120,6 +155,7 @@ void frmChatMain::ReceiveTurnBlockLine(const QString& tag, const QString& params
         if (fromHost || (fromClient && endOfCycle && m_AwaitedCar == index + 1)) {
             TurnBlock block;
             block.endOfCycle = endOfCycle;
+            block.bytes = tag.size() + 2;
             m_turnBlocks[index] = block;
             picCommunicating->show();
         }
@@ -129,6 +165,10 @@ void frmChatMain::ReceiveTurnBlockLine(const QString& tag, const QString& params
     if (open == m_turnBlocks.end())
         return;
     TurnBlock& block = open->second;
+    // Every line of the block counts, kept or not, as it came over the wire: its tag, its values, its line end.
+    block.bytes += tag.size() + params.size() + 2;
+    if (block.bytes > kMaxTurnBlockBytes)
+        return DropTurnBlock(index, "it is larger than any race");
     if (tag == "[ENDTIP]" || tag == "[ENDTEP]") {
         if (block.endOfCycle == (tag == "[ENDTEP]"))
             FinishTurnBlock(index);
@@ -163,12 +203,18 @@ void frmChatMain::ReceiveTurnBlockLine(const QString& tag, const QString& params
         if (block.count > cap)
             return;
     }
-    if (block.lines.size() >= kMaxTurnBlockLines) {
-        m_turnBlocks.erase(open);
-        ReportBadBlock(index, "it did not end");
-        return;
-    }
+    const TurnBlockLetterBound bound = TurnBlockBound(letter);
+    int& kept = block.kept[letter.isNull() ? 0 : letter.toLatin1() - 'A' + 1];
+    if (++kept > bound.lines || params.size() > bound.lineChars)
+        return DropTurnBlock(index, "its " + tag + " lines hold more than a race writes");
     block.lines << params;
+}
+
+void frmChatMain::DropTurnBlock(int index, const QString& why)
+{
+    m_turnBlocks.erase(index);
+    picCommunicating->hide();
+    ReportBadBlock(index, why);
 }
 
 void frmChatMain::FinishTurnBlock(int index)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <map>
 
 #include "platform/Forms.h"
 #include "support/ProgramFolder.h"
@@ -259,4 +260,48 @@ TEST(JoinedRace, TheTrackLoadedForASentRaceSetsNoCarUp)
     platform::Unload<frmChatMain>();
     platform::Unload<frmMain>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The largest snapshot a race writes is within what a receiver takes of each letter and of the whole: every
+// value at its longest text, a lap history of 100 laps, long names and paths, and the highlights of a long race.
+TEST_F(Snapshots, TheLargestSnapshotARaceWritesIsWithinWhatAReceiverTakes)
+{
+    const double longest = -1.23456789012345e-300;
+    g_CarCount = 40;
+    g_RaceLaps = 100;
+    g_MovesLeft = longest;
+    g_TrackFileName = "/" + QString(4000, 't') + ".trk";
+    for (int car = 1; car <= 40; ++car) {
+        g_DriverName[car] = QString(200, 'd');
+        g_CarTeam[car] = QString(200, 'e');
+        g_CarGraphic[car] = g_CarsFolder + QString(250, 'p');
+        g_RunningOrder[car] = int16_t(car);
+        g_CarLap[car] = int16_t(car == 40 ? 1 : 100);
+        g_CarAvgSpeed[car] = g_CarLapTurns[car] = g_CarMoves[car] = longest;
+        g_CarProfileA[car] = g_CarProfileB[car] = longest;
+        g_CarStintLaps[car] = g_CarStintLapsLeft[car] = g_CarPitStrategy[car] = -32768;
+        g_CarCornerLimitHeld[car] = g_CarApexEntrySpeed[car] = g_CarProgress[car] = -32768;
+        for (int f = 0; f < 11; ++f)
+            g_PitTable[car][f] = -32768;
+        for (int lap = 0; lap <= 100; ++lap) {
+            g_LapInterval[lap][car] = g_LapSpeed[lap][car] = longest;
+            g_LapWearUsed[lap][car] = -32768;
+        }
+    }
+    g_Highlights = QStringList(7000, "(Lap 100/Move 1234) Car Damage -  " + QString(200, 'd') +
+                                         ", Engine: Acceleration reduced by 20 MPH");
+    const QStringList lines = TurnSnapshotLines();
+    std::map<QString, int> count;
+    qsizetype bytes = 0;
+    for (const QString& line : lines) {
+        bytes += line.size() + 2;
+        const QString tag = Tag(line);
+        if (tag.startsWith("[START") || tag.startsWith("[END"))
+            continue;
+        const TurnBlockLetterBound bound = TurnBlockBound(tag == "[TEPLaps]" ? QChar() : tag[4]);
+        EXPECT_LE(++count[tag], bound.lines) << tag.toStdString();
+        EXPECT_LE(Params(line).size(), bound.lineChars) << tag.toStdString();
+    }
+    EXPECT_EQ(count["[TIPD]"], 100);
+    EXPECT_LE(bytes, kMaxTurnBlockBytes);
 }

@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include "OnlineFixture.h"
+#include "platform/TcpSocket.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/online/ChatProtocol.h"
@@ -19,15 +22,21 @@ using namespace onlinetest;
 
 namespace {
 
+// The race's track: a shipped one, copied into the program folder.
+void RaceOnAShippedTrack(const testsupport::TempProgramFolder& folder)
+{
+    QFile shipped(VT_PROGRAM_DIR "/Tracks/Ashcombe Park.trk");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    g_TrackFileName = folder.Write("Tracks/Loop.trk", shipped.readAll());
+}
+
 // Three players' cars on a track; the host (car 1) and two joined players (cars 2 and 3), all people.
 class HostTurns : public OnlineTest {
 protected:
     void SetUp() override
     {
         OnlineTest::SetUp();
-        QFile shipped(VT_PROGRAM_DIR "/Tracks/Ashcombe Park.trk");
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        g_TrackFileName = m_folder->Write("Tracks/Loop.trk", shipped.readAll());
+        ASSERT_NO_FATAL_FAILURE(RaceOnAShippedTrack(*m_folder));
         ASSERT_TRUE(LoadTrackModel(g_TrackFileName));
         g_CarCount = 3;
         g_RaceLaps = 3;
@@ -250,4 +259,164 @@ TEST_F(OnlineTest, ChatRoutingWithThreeClientsPrivateLinesAndKick)
     const QStringList got = ReceivedLines(*di);
     EXPECT_LT(got.indexOf("[Kicked]0000000002"), got.indexOf("[Kicked]0000000001"));
     EXPECT_TRUE(di->StatusText().endsWith("Kicked Cy.\nKicked Bob."));
+}
+
+namespace {
+
+// A joined copy whose host is a raw socket on 127.0.0.1, to send it what a host sends and what none would.
+class JoinedCopy : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(RaceOnAShippedTrack(*m_folder));
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(g_ChatPort)));
+        const int port = g_ChatPort;
+        copy = NewWindow();
+        g_ChatPort = port;
+        copy->cmdConnect_Click();
+        ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
+        host.reset(server.nextPendingConnection());
+        ASSERT_TRUE(WaitFor([&] { return copy->ConnectionState(-1) == platform::TcpSocket::sckConnected; }));
+    }
+
+    // The race state of the host: three cars, every one on lap 0.
+    static void HostsRace()
+    {
+        g_CarCount = 3;
+        g_RaceLaps = 5;
+        for (int car = 1; car <= 3; ++car) {
+            g_DriverName[car] = QString("Driver %1").arg(car);
+            g_CarLane[car] = int16_t(car);
+            g_CarSpace[car] = int16_t(10 * car);
+            g_SpaceCar[car][10 * car] = int16_t(car);
+            g_RunningOrder[car] = int16_t(car);
+        }
+        g_Highlights = {"(Lap 0/Move 1) Spin -  Driver 2, Chance Table"};
+    }
+
+    void Send(const QStringList& lines)
+    {
+        host->write((lines.join("\r\n") + "\r\n").toLatin1());
+        host->flush();
+    }
+    // Sends the lines and a chat line after them; true once the copy has acted on them all.
+    bool Deliver(const QStringList& lines)
+    {
+        Send(lines + QStringList{"[Message]" + QString::number(++m_sent)});
+        return WaitFor([&] { return copy->DialogText().endsWith(QString::number(m_sent)); }, 120000);
+    }
+    int Refused() const { return int(copy->StatusText().count("was not used")); }
+
+    QTcpServer server;
+    std::unique_ptr<QTcpSocket> host;
+    std::unique_ptr<frmChatMain> copy;
+    int m_sent = 0;
+};
+
+}  // namespace
+
+// A turn block past what a race can put in one is refused as soon as it passes: the copy keeps no more of it,
+// writes nothing, applies nothing, and takes the host's next sound block.
+TEST_F(JoinedCopy, ATurnBlockPastWhatARaceHoldsIsRefusedAtOnce)
+{
+    HostsRace();
+    const QStringList sound = online::TurnSnapshotLines();
+    const QString file = g_AppFolder + "Online Files/OnlineA0.tip";
+    const auto at = [&](const QString& tag) {
+        int k = 0;
+        while (!sound[k].startsWith(tag))
+            ++k;
+        return k;
+    };
+    const auto replaced = [&](const QString& tag, const QString& line) {
+        QStringList lines = sound;
+        lines[at(tag)] = line;
+        return lines;
+    };
+    const auto added = [&](const QString& afterTag, const QStringList& more) {
+        QStringList lines = sound;
+        for (qsizetype k = more.size() - 1; k >= 0; --k)
+            lines.insert(at(afterTag) + 1, more[k]);
+        return lines;
+    };
+    // The block made `bytes` long on the wire with highlights of some 2,000 characters before its end.
+    const auto ofBytes = [&](qsizetype bytes) {
+        QStringList lines = sound;
+        qsizetype left = bytes;
+        for (const QString& l : lines)
+            left -= l.size() + 2;
+        while (left > 0) {
+            const qsizetype chars = left >= 2016 ? 2000 : left - 8;
+            lines.insert(lines.size() - 1, "[TIPQ]" + QString(chars, 'h'));
+            left -= chars + 8;
+        }
+        return lines;
+    };
+    const QString setup = sound[at("[TIPB]")];
+    struct Case {
+        const char* what;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"a race line longer than any", replaced("[TIPA]", "[TIPA]" + QString(65000, '1'))},
+        {"a second race line", added("[TIPA]", {sound[at("[TIPA]")]})},
+        {"a forty-first set-up in a run of its own", added("[TIPC]", {setup})},
+        {"a stint line longer than forty values", replaced("[TIPJ]", "[TIPJ]" + QString(2000, '0'))},
+        {"more highlights than a race posts", added("[TIPQ]", QStringList(20000, "[TIPQ]x"))},
+        {"a highlight longer than any", added("[TIPQ]", {"[TIPQ]" + QString(3000, 'h')})},
+        // One byte more than the largest before the end tag comes.
+        {"highlights beyond the bytes of any race", ofBytes(online::kMaxTurnBlockBytes + 1 + 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_CarCount = 7;
+        g_Highlights.clear();
+        const int refused = Refused();
+        // Refused before its end arrives.
+        ASSERT_TRUE(Deliver(c.lines.mid(0, c.lines.size() - 1)));
+        EXPECT_EQ(Refused(), refused + 1) << copy->StatusText().toStdString();
+        ASSERT_TRUE(Deliver({c.lines.last()}));
+        EXPECT_EQ(Refused(), refused + 1);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(g_CarCount, 7);
+        EXPECT_TRUE(g_Highlights.isEmpty());
+        EXPECT_EQ(copy->ConnectionState(-1), platform::TcpSocket::sckConnected);
+    }
+
+    // The host's next sound block is taken, up to the bytes of the largest.
+    for (const QStringList& lines : {sound, ofBytes(online::kMaxTurnBlockBytes)}) {
+        g_CarCount = 7;
+        ASSERT_TRUE(Deliver(lines));
+        EXPECT_EQ(g_CarCount, 3);
+        EXPECT_EQ(g_Highlights.size(), lines.size() - sound.size() + 1);
+    }
+    // One byte more, its end tag's, and it is not.
+    ASSERT_TRUE(Deliver(ofBytes(online::kMaxTurnBlockBytes + 1)));
+    EXPECT_EQ(Refused(), int(cases.size()) + 1);
+    // A block whose run of set-ups arrives with a forty-first is taken: the run keeps forty.
+    g_CarCount = 7;
+    copy->ProcessData(added("[TIPB]", {setup}).join("\r\n") + "\r\n", -1);
+    EXPECT_EQ(g_CarCount, 3);
+    EXPECT_EQ(Refused(), int(cases.size()) + 1);
+}
+
+// A joined player's end of move is bounded as a host's turn block is: past it, refused at once, nothing written.
+TEST_F(HostTurns, AnEndOfMovePastWhatARaceHoldsIsRefusedAtOnce)
+{
+    StartTheWalk();
+    const QString file = g_AppFolder + "Online Files/OnlineA1.tep";
+    QStringList lines = EndOfMove(2, 4);
+    lines.replaceInStrings(QRegularExpression("^\\[TEPB\\].*"), "[TEPB]" + QString(65000, 'x'));
+    a->SendLines(lines.mid(0, lines.size() - 1) + QStringList{"[Message]before its end"});
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText().endsWith("before its end"); }, 60000));
+    EXPECT_TRUE(host->StatusText().contains("was not used")) << host->StatusText().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    a->SendLines({lines.last()});
+    // Still awaited: his sound end of move is taken.
+    a->SendLines(EndOfMove(2, 4));
+    ASSERT_TRUE(WaitFor([&] { return host->AwaitedCar() != 2; }, 60000)) << host->StatusText().toStdString();
+    EXPECT_EQ(g_CarLane[2], 4);
+    EXPECT_EQ(host->StatusText().count("was not used"), 1);
+    EXPECT_TRUE(QFile::exists(file));
 }

@@ -1,0 +1,176 @@
+// A joined copy taking turn blocks from its host over 127.0.0.1: the race-state snapshot of a 40-car race of
+// 100 laps with as many highlights as a block holds, up to its bound in bytes (taken: written, read back and
+// applied), the same block one byte over it (refused at its end tag, the most a refusal can cost), and a
+// thousand race lines of 65,000 characters (refused at the first). Each time is the copy's, from the host's
+// write to the copy's acting on the whole block, its tutorial view included. Run by hand:
+// build/bench/bench_turnblock.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "platform/TcpSocket.h"
+#include "velmora/data/Globals.h"
+#include "velmora/engine/ComputerRace.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/online/OnlineGlobals.h"
+#include "velmora/online/Snapshot.h"
+#include "velmora/online/frmChatMain.h"
+
+namespace {
+
+const QString kProgram = QString(VT_PROGRAM_DIR) + "/";
+const QString kTrack = "Vennstadt Ring.trk";
+
+class SilentDialogs : public platform::DialogService {
+public:
+    int MsgBox(const QString&, int, const QString&) override { return platform::vbOK; }
+    int RunModal(QDialog&) override { return QDialog::Rejected; }
+    std::optional<QString> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
+    bool OpenUrl(const QUrl&) override { return false; }
+    void SetWaitCursor(bool) override {}
+};
+
+struct Copy {
+    QTemporaryDir folder;
+    QTcpServer server;
+    std::unique_ptr<QTcpSocket> host;
+    std::unique_ptr<frmChatMain> window;
+    QByteArray atBound, overBound, flood;  // as the host puts them on the wire
+};
+
+// A 40-car race of 100 laps run to its flag on a shipped track, as the host would send it.
+QStringList FinishedRace()
+{
+    vdata::ResetGlobals();
+    if (!LoadComputerRaceFiles(kProgram, kProgram + "Tracks/" + kTrack))
+        return {};
+    platform::Randomize(7);
+    if (!PrepareComputerRace(40, 100))
+        return {};
+    BeginRaceTurns();
+    for (int cycle = 0; !g_RaceOver && cycle < 100000; ++cycle)
+        RaceTurnLoop(1);
+    return online::TurnSnapshotLines();
+}
+
+// The snapshot with highlights added before its end until it is `bytes` long on the wire, as many as it can
+// hold, each of the same length (the drivers' names long enough to make up the bytes).
+QByteArray OfBytes(QStringList lines, qsizetype bytes)
+{
+    qsizetype left = bytes;
+    int room = online::TurnBlockBound('Q').lines;
+    for (const QString& l : lines) {
+        left -= l.size() + 2;
+        room -= l.startsWith("[TIPQ]") ? 1 : 0;
+    }
+    for (int k = 0; k < room; ++k) {
+        const qsizetype chars = (k + 1 < room ? left / (room - k) : left) - 8;
+        const QString words = QString("[TIPQ](Lap %1/Move %2) Lead Change - ").arg(k % 100).arg(k);
+        lines.insert(lines.size() - 1, words + QString(chars + 6 - words.size(), 'n'));
+        left -= chars + 8;
+    }
+    return (lines.join("\r\n") + "\r\n").toLatin1();
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 120000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// The copy, joined to a host of its own on 127.0.0.1, and the blocks; null when it cannot be set up.
+Copy* TheCopy()
+{
+    static const std::unique_ptr<Copy> copy = []() -> std::unique_ptr<Copy> {
+        static SilentDialogs dialogs;
+        platform::SetDialogService(&dialogs);
+        auto c = std::make_unique<Copy>();
+        const QStringList race = FinishedRace();
+        if (race.isEmpty() || !c->folder.isValid() || !QDir(c->folder.path()).mkpath("Tracks") ||
+            !QFile::copy(kProgram + "Tracks/" + kTrack, c->folder.path() + "/Tracks/" + kTrack))
+            return nullptr;
+        c->atBound = OfBytes(race, online::kMaxTurnBlockBytes);
+        c->overBound = OfBytes(race, online::kMaxTurnBlockBytes + 1);
+        c->flood = "[STARTTIP]\r\n" + ("[TIPA]" + QByteArray(65000, '1') + "\r\n").repeated(1000) + "[ENDTIP]\r\n";
+        g_AppFolder = c->folder.path() + "/";
+        g_CarsFolder = g_AppFolder + "Cars/";
+        frmChatMain::JoinSetup() = [] { return true; };
+        if (!c->server.listen(QHostAddress::LocalHost, 0))
+            return nullptr;
+        c->window = std::make_unique<frmChatMain>();
+        c->window->Form_Load();
+        c->window->txtIP->setText("127.0.0.1");
+        g_ChatPort = c->server.serverPort();
+        c->window->cmdConnect_Click();
+        if (!WaitFor([&] { return c->server.hasPendingConnections(); }))
+            return nullptr;
+        c->host.reset(c->server.nextPendingConnection());
+        if (!WaitFor([&] { return c->window->ConnectionState(-1) == platform::TcpSocket::sckConnected; }))
+            return nullptr;
+        return c;
+    }();
+    return copy.get();
+}
+
+// The host sends the block and a chat line after it; the time is the copy's, until it has shown that line.
+// "taken" is 1 when the block was applied.
+void Take(benchmark::State& state, QByteArray Copy::*block)
+{
+    Copy* c = TheCopy();
+    if (!c) {
+        state.SkipWithError("the copy could not join its host (is the program folder built?)");
+        return;
+    }
+    static int sent = 0;
+    int taken = 0;
+    for (auto _ : state) {
+        g_CarCount = 0;
+        const QString mark = QString::number(++sent);
+        c->host->write(c->*block);
+        c->host->write("[Message]" + mark.toLatin1() + "\r\n");
+        if (!WaitFor([&] { return c->window->DialogText().endsWith(mark); })) {
+            state.SkipWithError("the copy did not take the block");
+            return;
+        }
+        taken = g_CarCount == 40 ? 1 : 0;
+    }
+    state.counters["taken"] = taken;
+    state.counters["block_MB"] = double((c->*block).size()) / (1 << 20);
+}
+
+void BM_TurnBlockAtItsBound(benchmark::State& state) { Take(state, &Copy::atBound); }
+void BM_TurnBlockOneByteOver(benchmark::State& state) { Take(state, &Copy::overBound); }
+void BM_ThousandOverlongRaceLines(benchmark::State& state) { Take(state, &Copy::flood); }
+
+BENCHMARK(BM_TurnBlockAtItsBound)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnBlockOneByteOver)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThousandOverlongRaceLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
