@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,13 @@ void BM_RaceSnapshot40Cars(benchmark::State& state)
     PrepareRace();
     const QStringList highlights = Highlights();
     const QString page = g_AppFolder + "Reports/Snapshot.html";
-    for (auto _ : state)
+    for (auto _ : state) {
+        // Each save is a first one: the picture of an earlier save would be a file to ask the player about.
+        state.PauseTiming();
+        QFile::remove(SnapshotPicturePath(page));
+        state.ResumeTiming();
         benchmark::DoNotOptimize(SaveRaceSnapshot(page, highlights));
+    }
 }
 BENCHMARK(BM_RaceSnapshot40Cars)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -66,6 +72,9 @@ void BM_RaceSnapshot40CarsShown(benchmark::State& state)
     platform::HtmlView view;
     view.resize(1100, 700);
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(SnapshotPicturePath(page));
+        state.ResumeTiming();
         SaveRaceSnapshot(page, highlights);
         view.Navigate(page);
         view.WaitLoaded();

@@ -76,6 +76,14 @@ bool HoldsExactly(const QString& path, const QByteArray& bytes)
     return file.readAll() == bytes;
 }
 
+// Closing flushes what is still buffered, which fails again on a full disk, and QFile::remove gives up on the
+// error that close leaves: the file goes by its name once it is closed.
+void DiscardWrittenInPlace(QFile& file)
+{
+    file.close();
+    QFile::remove(file.fileName());
+}
+
 }  // namespace
 
 SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path)
@@ -101,7 +109,7 @@ SeqWriter::~SeqWriter()
     if (!m_closed && m_save)
         m_save->cancelWriting();
     if (!m_closed && m_scratch)
-        m_append->remove();
+        DiscardWrittenInPlace(*m_append);
 }
 
 QString SeqWriter::Quote(const QString& text)
@@ -159,7 +167,7 @@ void SeqWriter::Close()
         m_append->close();
         if (!written || m_append->error() != QFileDevice::NoError) {
             if (m_scratch)
-                m_append->remove();
+                DiscardWrittenInPlace(*m_append);
             throw FileError(kErrPathFileAccess, m_path, written ? m_append->errorString() : why);
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <sys/mount.h>
@@ -12,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
+#include "support/SmallDisk.h"
 
 using namespace platform;
 
@@ -118,4 +120,42 @@ TEST_F(FullDisk, EverySafeSaveFailsAndKeepsTheOldFile)
     QFile::remove(Path("filler"));
     EXPECT_TRUE(SaveWholeFile(Path("VLM.ini"), QByteArray(4000, 'n')));
     EXPECT_EQ(Bytes(Path("VLM.ini")).size(), 4000);
+}
+
+// A file written in place that the disk cannot take whole is removed, whether the write fails while the lines
+// are still coming (a long file, written out as it goes) or only when it is closed (a short one, still buffered),
+// and whether the disk had no room at all or a little.
+TEST(FullDiskScratch, AScratchFileThatCannotBeWrittenWholeIsRemoved)
+{
+    struct Case {
+        int room;   // bytes left free on the disk
+        int lines;  // lines of about 20 bytes
+    };
+    for (const Case c : {Case{0, 50}, Case{4096, 300}, Case{0, 5000}, Case{4096, 5000}}) {
+        testsupport::SmallDisk disk;
+        if (!disk.Mounted())
+            GTEST_SKIP() << "cannot mount a small tmpfs here (not root, or no mount rights)";
+        const QString room = disk.Path() + "room";
+        {
+            QFile f(room);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(QByteArray(c.room, 'r')), c.room);
+        }
+        disk.Fill();
+        QFile::remove(room);
+        const QString path = disk.Path() + "UFA.rip";
+        bool threw = false;
+        try {
+            SeqWriter w(path, SeqWriter::Mode::Scratch);
+            for (int i = 0; i < c.lines; ++i)
+                w.WriteItems(QString("-- Line %1 --").arg(i), i);
+            w.Close();
+        } catch (const FileError& e) {
+            threw = true;
+            EXPECT_EQ(e.Number(), kErrPathFileAccess);
+        }
+        EXPECT_TRUE(threw) << c.room << " bytes free, " << c.lines << " lines";
+        EXPECT_FALSE(QFile::exists(path)) << c.room << " bytes free, " << c.lines << " lines: left "
+                                          << QFileInfo(path).size() << " bytes";
+    }
 }

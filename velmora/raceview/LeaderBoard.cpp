@@ -151,24 +151,25 @@ void SetCell(platform::FlexGrid* g, int row, int col, const QString& text)
         g->SetTextMatrix(row, col, text);
 }
 
-// The name column keeps its width; a name it cuts short is offered whole as the tip of its cell, as the status
-// bar's panels do, while a name that fits carries none.
-void MarkCutNames(platform::FlexGrid& g, int rows)
+}  // namespace
+
+void MarkCutNames(platform::FlexGrid& g, int top, int bottom, int left, int right)
 {
     const int margins = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
-    const int room = g.columnWidth(0) - margins;
-    for (int r = 1; r <= rows && r < g.rowCount(); ++r) {
-        QTableWidgetItem* item = g.item(r, 0);
-        if (!item)
-            continue;
-        const QFontMetrics metrics = item->data(Qt::FontRole).isValid() ? QFontMetrics(item->font()) : g.fontMetrics();
-        const QString tip = metrics.horizontalAdvance(item->text()) > room ? item->text() : QString();
-        if (item->toolTip() != tip)
-            item->setToolTip(tip);
+    for (int c = std::max(0, left); c <= right && c < g.columnCount(); ++c) {
+        const int room = g.columnWidth(c) - margins;
+        for (int r = std::max(0, top); r <= bottom && r < g.rowCount(); ++r) {
+            QTableWidgetItem* item = g.item(r, c);
+            if (!item)
+                continue;
+            const QFontMetrics metrics =
+                item->data(Qt::FontRole).isValid() ? QFontMetrics(item->font()) : g.fontMetrics();
+            const QString tip = metrics.horizontalAdvance(item->text()) > room ? item->text() : QString();
+            if (item->toolTip() != tip)
+                item->setToolTip(tip);
+        }
     }
 }
-
-}  // namespace
 
 // What the board shows is worked out from the race as it stands now; while the computer runs on unwatched, it is
 // put on the board when the window next shows itself.
@@ -241,7 +242,7 @@ void frmTrack::ShowLeaderBoard(int set, const std::vector<std::array<QString, 3>
     g->SetColAlignment(2, platform::flexAlignCenterCenter);
     g->setVisible(cars > 0);
     g->SetRedraw(true);
-    MarkCutNames(*g, cars);
+    MarkCutNames(*g, 1, cars, 0, 0);
     PlaceLeaderBoardGrid(350 + 250 * cars);
 }
 
@@ -290,6 +291,7 @@ void frmTrack::RefreshStandingsTable()
         }
         g->SetCols(columns);
         g->SetRedraw(true);
+        MarkCutNames(*g, 1, 1, 1, g->Cols() - 1);
     });
 }
 

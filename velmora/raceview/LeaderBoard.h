@@ -7,6 +7,10 @@
 
 #include "velmora/data/GlobalsCore.h"
 
+namespace platform {
+class FlexGrid;
+}
+
 // The running order as the race-status column and the "Standings" tab show it. The texts are worked out
 // here from the race state; frmTrack (LeaderBoard.cpp) puts them into its grids.
 
@@ -43,3 +47,8 @@ QString RaceStatusCaption();
 // Every classified car, finishers first. The gaps to the leader are the dear part: they are worked out only
 // when asked for.
 std::vector<LeaderBoardEntry> LeaderBoardEntries(const StartingGrid& start, bool withIntervals);
+
+// The race panels keep their column widths; a name a column cuts short is offered whole as the tip of its cell, as
+// the status bar's panels do, while a name that fits carries none. The cells of rows top..bottom and columns
+// left..right are the names.
+void MarkCutNames(platform::FlexGrid& g, int top, int bottom, int left, int right);

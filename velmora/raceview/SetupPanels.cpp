@@ -130,6 +130,7 @@ void frmTrack::RefreshCarSetup()
         if (g->Rows() > 2)
             g->RemoveItem(1);
         g->SetRedraw(true);
+        MarkCutNames(*g, 1, g->Rows() - 1, 0, 0);
     });
 }
 

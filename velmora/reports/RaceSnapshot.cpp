@@ -1,6 +1,7 @@
 #include "velmora/reports/RaceSnapshot.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
@@ -90,6 +91,21 @@ void DrawCar(QPainter& p, int car)
     p.drawText(box, Qt::AlignCenter, QString::number(car));
 }
 
+// The picture goes under the page's name, where the player may keep a file of that name already (a track's own
+// picture, when the page is saved among the tracks): it is replaced only when the player agrees. The page's own
+// name was asked about by the save dialog that chose it.
+bool MayReplacePicture(const QString& picturePath)
+{
+    if (!QFileInfo::exists(picturePath))
+        return true;
+    const QFileInfo info(picturePath);
+    const QString prompt = "The file  ' " + info.fileName() + " '  is already in the folder\n" +
+                           QDir::toNativeSeparators(info.absolutePath()) +
+                           "\n\nThe snapshot saves its picture of the track under that name.  Replace the file?";
+    return platform::MsgBox(prompt, platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
+                            kVelmoraTitle) == platform::vbYes;
+}
+
 }  // namespace
 
 QImage RenderTrackSnapshot()
@@ -142,6 +158,10 @@ QString SnapshotModeLine()
 bool SaveRaceSnapshot(const QString& pagePath, const QStringList& highlights)
 {
     const QString picturePath = SnapshotPicturePath(pagePath);
+    if (QFileInfo::exists(TrackPicturePath()) && !MayReplacePicture(picturePath))
+        return false;
+    // Asked first, so the question is not shown under the hourglass.
+    platform::WaitCursor wait;
     const QImage picture = RenderTrackSnapshot();
     if (!picture.isNull()) {
         const QByteArray bytes = BitmapBytes(picture);

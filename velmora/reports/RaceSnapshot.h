@@ -17,7 +17,9 @@ QImage RenderTrackSnapshot();
 QString SnapshotPicturePath(const QString& pagePath);
 
 // Builds the snapshot in the page file and saves page and picture to `pagePath`; `highlights` are the lines
-// of the race log in order. False, after telling the player, when a file could not be written.
+// of the race log in order. A picture file already beside the page under its name is replaced only when the
+// player agrees. False, after telling the player, when a file could not be written; false, with nothing written,
+// when the player keeps the picture file.
 bool SaveRaceSnapshot(const QString& pagePath, const QStringList& highlights);
 
 // Where the snapshot command finds the race log: the race window installs a function that returns its

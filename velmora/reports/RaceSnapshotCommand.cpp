@@ -8,6 +8,5 @@ void frmMain::mnuRaceSaveSnapshot_Click()
     const std::optional<QString> path = cdSaveRaceSnapshot.Show(true);
     if (!path)
         return;
-    platform::WaitCursor wait;
     SaveRaceSnapshot(*path, RaceSnapshotHighlights());
 }

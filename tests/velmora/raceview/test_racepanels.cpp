@@ -187,6 +187,61 @@ TEST_F(RacePanels, ANameTheBoardCutsShortIsReadWholeInItsTip)
     EXPECT_EQ(g->item(2, 0)->toolTip(), "");
 }
 
+// In a 40-car race the Standings tab (a name per column) and the Setup tab (a name per row) cut long names too:
+// each offers a cut name whole in its tip, as the board does, and a name that fits carries none.
+TEST_F(RacePanels, NamesTheStandingsAndSetupTabsCutShortAreReadWholeInTheirTips)
+{
+    g_CarCount = 40;
+    for (int car = 1; car <= 40; ++car) {
+        g_RunningOrder[car] = static_cast<int16_t>(car);
+        g_LapOrder[0][car] = static_cast<int16_t>(car);
+        g_CarLane[car] = 1;
+        g_CarSpace[car] = static_cast<int16_t>(90 - car);
+        g_CarLap[car] = 3;
+        g_CarBaseStart[car] = g_CarStartSpeed[car];
+        g_CarBaseAccel[car] = g_CarAccel[car];
+        g_CarBaseDecel[car] = g_CarDecel[car];
+        g_CarBaseTopSpeed[car] = g_CarTopSpeed[car];
+    }
+    const QString longName = "Jonah Whitcombe-Ashworth";
+    g_DriverName[2] = longName;
+    g_DriverName[3] = "Al Hart";
+    struct Page {
+        int tab;
+        platform::FlexGrid* grid;
+        QPoint cut, fits, other;  // (column, row) of car 2's name, car 3's name and a cell that is no name
+        const char* shot;
+    };
+    const Page pages[] = {{1, track->fgLeaderBoard, {2, 1}, {3, 1}, {2, 2}, "the standings tab's tip on a cut name"},
+                          {2, track->fgRatings, {0, 2}, {0, 3}, {1, 2}, "the setup tab's tip on a cut name"}};
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    for (const Page& p : pages) {
+        SelectTab(p.tab);
+        platform::FlexGrid* g = p.grid;
+        auto item = [g](QPoint cell) { return g->item(cell.y(), cell.x()); };
+        ASSERT_NE(item(p.cut), nullptr) << p.tab;
+        ASSERT_EQ(item(p.cut)->text(), longName) << p.tab;
+        ASSERT_LT(g->columnWidth(p.cut.x()), g->fontMetrics().horizontalAdvance(longName)) << "the name must be cut";
+        EXPECT_EQ(item(p.cut)->toolTip(), longName) << p.tab;
+        EXPECT_EQ(item(p.fits)->toolTip(), "") << p.tab;
+        EXPECT_EQ(item(p.other)->toolTip(), "") << p.tab;
+        // The grid offers the tip where the pointer rests on the cut name.
+        const QPoint at = g->visualItemRect(item(p.cut)).center();
+        QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(g->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), longName) << p.tab;
+        testsupport::TourShot(p.shot);
+        QToolTip::hideText();
+    }
+    // Renamed to fit, the tips go.
+    g_DriverName[2] = "Jo";
+    for (const Page& p : pages) {
+        SelectTab(p.tab);
+        EXPECT_EQ(p.grid->item(p.cut.y(), p.cut.x())->toolTip(), "") << p.tab;
+    }
+}
+
 TEST_F(RacePanels, ClassShowsPlacesGainedAndLostAndFinishersComeFirst)
 {
     // Car 3 has won from third on the grid; car 1 runs second from pole, car 2 third from second, car 5

@@ -214,6 +214,37 @@ TEST_F(ReportsTest, SnapshotWithoutPictureAndFailedSave)
     EXPECT_FALSE(SaveRaceSnapshot(m_folder.File("Gone/Plain.html"), {}));
 }
 
+// The picture goes beside the page under the page's name, where a file of that name may already be (a track's
+// own picture, when the page is saved among the tracks): it is replaced only when the player says so, and a
+// refusal writes nothing at all. With no such file nothing is asked.
+TEST_F(ReportsTest, SnapshotAsksBeforeReplacingAPictureBesideThePage)
+{
+    LoadShippedRace("Corran Hill.trk");
+    RunRaceAWhile(2);
+    const QByteArray own = "the player's own picture";
+    m_folder.Write("Reports/Corran Hill.bmp", own);
+    const QString pagePath = m_folder.File("Reports/Corran Hill.html");
+
+    testsupport::Script().AnswerMsgBox(platform::vbNo, "Corran Hill.bmp");
+    EXPECT_FALSE(SaveRaceSnapshot(pagePath, {}));
+    ASSERT_FALSE(testsupport::Script().messages.empty()) << "replaced with no question";
+    const auto& question = testsupport::Script().messages.back();
+    EXPECT_EQ(question.buttons & 0x7, platform::vbYesNo);
+    EXPECT_TRUE(question.buttons & platform::vbDefaultButton2) << "keeping the file is the default";
+    EXPECT_EQ(m_folder.Read("Reports/Corran Hill.bmp"), own);
+    EXPECT_FALSE(QFileInfo::exists(pagePath));
+
+    testsupport::Script().AnswerMsgBox(platform::vbYes, "Corran Hill.bmp");
+    ASSERT_TRUE(SaveRaceSnapshot(pagePath, {}));
+    EXPECT_EQ(QImage(m_folder.File("Reports/Corran Hill.bmp")).size(), QImage(g_TrackPictureFile).size());
+    EXPECT_TRUE(QFileInfo::exists(pagePath));
+
+    // A page saved where no picture of its name is: no question.
+    const std::size_t asked = testsupport::Script().messages.size();
+    ASSERT_TRUE(SaveRaceSnapshot(m_folder.File("Reports/Fresh.html"), {}));
+    EXPECT_EQ(testsupport::Script().messages.size(), asked);
+}
+
 // The main window's command: the player's file dialog, then the snapshot; a cancel writes nothing.
 TEST_F(ReportsTest, SnapshotCommandOfTheMainWindow)
 {
