@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -155,6 +157,16 @@ void ShootRaceWindow(const QString& name)
     window->raise();
     window->activateWindow();
     testsupport::TourShot(name, window);
+}
+
+// The race window photographed as it is at this moment: the camera's own shot lets events run first, and the
+// host's next snapshot may change the window under it.
+void GrabRaceWindowNow(const QString& name)
+{
+    if (!testsupport::TourActive())
+        return;
+    const QString file = QDir(qEnvironmentVariable("VT_TOUR_DIR")).filePath(name + ".png");
+    platform::Form<frmTrack>().window()->grab().save(file);
 }
 
 // The set-up dialogs hosting and joining show, as the program has them (tests elsewhere answer them at once).
@@ -659,9 +671,9 @@ TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
     EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
 }
 
-// The joining person of HostingAgainAfterAJoinedPlayerDroveToTheFlag: drives car 2 himself, every speed and every
-// step, to the flag, then prints the Starting Grid of his final standings and checks that their OK leaves his car
-// as he set it up.
+// The joining person of HostingAgainAfterAJoinedPlayerDroveToTheFlag and APlayerWhoJoinsDuringTheRaceOnlyWatches:
+// drives car 2 himself, every speed and every step, to the flag, then prints the Starting Grid of his final standings
+// and checks that their OK leaves his car as he set it up.
 TEST_F(OnlineRace, JoinedDriver)
 {
     const int port = SecondCopyPort("VT_ONLINE_DRIVER_PORT");
@@ -776,6 +788,66 @@ TEST_F(OnlineRace, AJoinedCarOutsideTheFieldOnlyWatches)
     ASSERT_TRUE(StartAndRunToTheFlag([] {}, &child));
     ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
     LeaveAfterHisStandings(chat, child);
+}
+
+// The joining person of APlayerWhoJoinsDuringTheRaceOnlyWatches: "Watcher" joins a race under way, is given no car,
+// and watches the other player's moves to the flag without a place of his own.
+TEST_F(OnlineRace, JoinedDuringTheRace)
+{
+    const int port = SecondCopyPort("VT_ONLINE_LATE_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.APlayerWhoJoinsDuringTheRaceOnlyWatches";
+    g_DriverName[1] = "Watcher";
+    CloseStandingsWhenShown();
+    frmChatMain& chat = JoinOn(port);
+    WatchersView view;
+    int othersMoves = 0;
+    ASSERT_TRUE(FollowTheHostsRace(chat, [&] {
+        view.Look();
+        if (IsTrackWindowLoaded() && !g_RaceOver && g_MovementPhase && g_CurrentCar == 2 && othersMoves++ == 0)
+            GrabRaceWindowNow("watcher-while-car-2-moves");
+        return g_RaceOver;
+    })) << RaceMoves().toStdString();
+    EXPECT_EQ(g_OnlineLocalCar, 0);
+    EXPECT_EQ(chat.lblOnlineCCNumber->text(), "Not Entered");
+    EXPECT_GT(othersMoves, 0);
+    EXPECT_TRUE(view.offered.isEmpty()) << view.offered.toStdString();
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
+    ShootRaceWindow("online race over, watched by a player who joined during it");
+    SayGoodRaceAndSeeTheHostLeave(chat);
+}
+
+// A player drives car 2 of a two-car race; once it runs, a third person joins. He gets no car: he watches the race to
+// the flag with nothing to choose and no place of his own, whoever moves.
+TEST_F(OnlineRace, APlayerWhoJoinsDuringTheRaceOnlyWatches)
+{
+    frmChatMain& chat = OpenHostsChat(61);
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "2");
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    SecondCopy driver, watcher;
+    ASSERT_TRUE(StartSecondCopy(driver, "VT_ONLINE_DRIVER_PORT", "OnlineRace.JoinedDriver"));
+    ASSERT_TRUE(Joined(chat, driver));
+    g_CarIsComputer[1] = false;
+    bool watching = false;
+    int speeds = 0;
+    ASSERT_TRUE(StartAndRunToTheFlag(
+        [&] {
+            if (++speeds > 1)
+                return;
+            ASSERT_TRUE(StartSecondCopy(watcher, "VT_ONLINE_LATE_PORT", "OnlineRace.JoinedDuringTheRace"));
+            watching = watcher.WaitFor([&] { return chat.Members().size() == 3; });
+        },
+        &driver));
+    ASSERT_TRUE(watching);
+    EXPECT_EQ(g_DriverName[2], "Child");
+    EXPECT_TRUE(g_CarLap[2] > 1 || g_CarOutOfRace[2]);
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
+    // Both have seen the end and say so; then the host leaves.
+    EXPECT_TRUE(watcher.WaitFor([&] { return chat.DialogText().contains("Watcher: Good race"); }))
+        << chat.DialogText().toStdString();
+    LeaveAfterHisStandings(chat, driver);
+    EXPECT_TRUE(watcher.Passed());
 }
 
 // A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While
