@@ -395,11 +395,12 @@ protected:
         return copy.Output();
     }
 
-    // The second copy's person says he has seen the end; the host leaves, and his race window goes.
+    // The second copy's person says he has seen the end; the host leaves, and his race window and car number go.
     static void SayGoodRaceAndSeeTheHostLeave(frmChatMain& chat)
     {
         Say(chat, "Good race", true);
         EXPECT_TRUE(Await([] { return !IsTrackWindowLoaded(); }));
+        EXPECT_EQ(chat.lblOnlineCCNumber->text(), "Not Entered");
     }
 
     // The hosting person's network window on a free port, the race to come seeded and shown without pauses.
@@ -712,6 +713,9 @@ TEST_F(OnlineRace, JoinedDriver)
         printf("GRID %s\n", qPrintable(line));
     fflush(stdout);
     SayGoodRaceAndSeeTheHostLeave(chat);
+    chat.raise();
+    chat.activateWindow();
+    testsupport::TourShot("joined player's network window once the host has left", &chat);
 }
 
 // A joined player drives his car to the flag. Both machines' final standings show the same Starting Grid, and his
