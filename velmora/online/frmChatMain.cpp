@@ -319,6 +319,8 @@ void frmChatMain::CloseConnection()
     cmdHost->show();
     cmdConnect->show();
     cmdPorts->show();
+    // Without a connection this player has no car in anyone's race.
+    lblOnlineCCNumber->setText("Not Entered");
 }
 
 // ---- hosting, joining, leaving ----

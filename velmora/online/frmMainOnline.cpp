@@ -148,6 +148,9 @@ void frmMain::LoadTIP()
     track.picDashboard->setEnabled(true);
     track.frameSteering->setVisible(true);
     track.LoadSteeringFrame();
+    // The panel names the place of the car that moves; a player without a car in the race only watches.
+    if (!InTheField())
+        track.txtRacePosition->clear();
     track.frameSteering->setVisible(!g_OnlineWaitTurn);
     track.picDashboard->setEnabled(!g_OnlineWaitTurn);
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 
 #include "platform/Forms.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SecondCopy.h"
 #include "support/TourCamera.h"
 #include "support/tresca/DesignerFolder.h"
 #include "tresca/designer/TrescaGlobals.h"
@@ -88,18 +88,13 @@ TEST_F(TrescaRoad, ADesignedOvalIsSavedAndRacedToTheFlagInTheGame)
     ASSERT_TRUE(QFile::exists(track));
     ASSERT_TRUE(QFile::exists(g_AppFolder + "Tracks/Harrier Oval.gif"));
 
-    QProcess game;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::SecondCopy game;
+    QProcessEnvironment env;
     env.insert("VT_TRESCA_TRACK", track);
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::MergedChannels);
-    game.setWorkingDirectory(QCoreApplication::applicationDirPath());
-    game.start(QCoreApplication::applicationDirPath() + "/test_velmora_raceview",
-               {"--gtest_filter=TrescaTrack.RacesToTheFlag"});
-    ASSERT_TRUE(game.waitForStarted());
-    ASSERT_TRUE(game.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(game.readAll());
-    EXPECT_EQ(game.exitCode(), 0) << out.toStdString();
+    const QString program = QCoreApplication::applicationDirPath() + "/test_velmora_raceview";
+    ASSERT_TRUE(game.Start("TrescaTrack.RacesToTheFlag", env, program));
+    EXPECT_TRUE(game.Passed(true));
+    const QString out = game.Output();
     // It ran, not skipped.
     EXPECT_TRUE(out.contains("[       OK ] TrescaTrack.RacesToTheFlag")) << out.toStdString();
 }

@@ -1,13 +1,13 @@
 #include "OnlineFixture.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include "platform/TcpSocket.h"
+#include "support/SecondCopy.h"
 #include "velmora/data/Globals.h"
 #include "velmora/online/OnlineGlobals.h"
 
@@ -84,14 +84,7 @@ std::unique_ptr<frmChatMain> OnlineTest::NewClient(frmChatMain& host)
 bool OnlineTest::WaitFor(const std::function<bool()>& condition, int ms)
 {
     // Not QTest::qWaitFor: it sleeps 10 ms between looks, which would hold the 1 ms send timers back.
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return testsupport::WaitWhileMoving(condition, nullptr, nullptr, ms);
 }
 
 static QStringList WithoutPrefix(const QStringList& log)

@@ -101,6 +101,8 @@ TEST_F(OnlineTest, DisconnectIsToldToTheOthersWithTheIndex)
     EXPECT_TRUE(host->StatusText().endsWith("Ann disconnected."));
     EXPECT_TRUE(first->cmdConnect->isVisible() || !first->isVisible());
     EXPECT_FALSE(first->cmdHost->isHidden());
+    EXPECT_EQ(first->lblOnlineCCNumber->text(), "Not Entered");
+    EXPECT_EQ(second->lblOnlineCCNumber->text(), "3");
 
     // The next player takes the lowest closed connection again.
     auto third = NewClient(*host);
@@ -112,11 +114,15 @@ TEST_F(OnlineTest, ClientLosesTheHost)
 {
     auto host = NewHost();
     auto client = NewClient(*host);
+    EXPECT_EQ(client->lblOnlineCCNumber->text(), "2");
     host->cmdDisconnect_Click();
+    EXPECT_EQ(host->lblOnlineCCNumber->text(), "Not Entered");
     ASSERT_TRUE(WaitFor([&] { return client->ConnectionState(-1) == TcpSocket::sckClosed; }));
     EXPECT_TRUE(client->StatusText().endsWith("Disconnected."));
     EXPECT_TRUE(client->Members().isEmpty());
     EXPECT_FALSE(g_OnlineGame);
+    // Neither has a car any more.
+    EXPECT_EQ(client->lblOnlineCCNumber->text(), "Not Entered");
 }
 
 // Split and joined arrivals, a line that never ends, and lines meant for a connection that has closed.

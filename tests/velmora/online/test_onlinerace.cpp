@@ -4,19 +4,21 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTcpSocket>
 #include <QEventLoop>
+#include <algorithm>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -24,6 +26,7 @@
 #include "platform/RichTextBox.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SecondCopy.h"
 #include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -41,6 +44,9 @@
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
 
+using testsupport::kCopyPatienceMs;
+using testsupport::SecondCopy;
+
 namespace {
 
 // The selector's reachable green, lightened by the theme until it reads on the selector's dark grey.
@@ -55,6 +61,27 @@ QString RaceState()
     for (int car = 1; car <= 3; ++car)
         cars << QString("%1/%2/%3/%4").arg(g_CarLane[car]).arg(g_CarSpace[car]).arg(g_CarLap[car]).arg(g_CarWearsLeft[car]);
     return cars.join(' ') + " | " + QString::number(g_Highlights.size()) + " " + g_Highlights.join("\n").section('\n', -1);
+}
+
+// What changes whenever a race moves on, on either machine: whose turn it is and in which phase, each car's place,
+// lap and speed and whether it is in, and the race's log.
+QString RaceMoves()
+{
+    QString moves = QString("%1 %2 %3 %4 %5 %6 |")
+                        .arg(g_CurrentCar)
+                        .arg(g_SpeedPhase)
+                        .arg(g_MovementPhase)
+                        .arg(g_MovesLeft)
+                        .arg(g_RaceOver)
+                        .arg(g_Highlights.size());
+    for (int car = 1; car <= std::clamp<int>(g_CarCount, 0, vdata::kMaxCars); ++car)
+        moves += QString(" %1/%2/%3/%4/%5")
+                     .arg(g_CarLane[car])
+                     .arg(g_CarSpace[car])
+                     .arg(g_CarLap[car])
+                     .arg(g_CarSpeed[car])
+                     .arg(g_CarSpeedReceived[car]);
+    return moves;
 }
 
 // What the position box says for a place, and the place of a car: finished, or in the running order.
@@ -98,6 +125,31 @@ void ExpectEveryCarDone()
         EXPECT_TRUE(g_CarLap[car] > g_RaceLaps || g_CarOutOfRace[car]) << car;
 }
 
+// What a watcher's race window shows each time he looks while the race runs: nothing to choose, and no place of his
+// in the position box. The first look that shows otherwise is kept.
+struct WatchersView {
+    int looks = 0;
+    QString offered;
+
+    void Look()
+    {
+        if (!IsTrackWindowLoaded() || g_RaceOver)
+            return;
+        const frmTrack& track = platform::Form<frmTrack>();
+        ++looks;
+        if (offered.isEmpty() && (track.picDashboard->isEnabled() || track.frameSpeed->isVisible() ||
+                                  track.frameSteering->isVisible() || !track.txtRacePosition->text().isEmpty()))
+            offered = QString("look %1: car %2 %3, dashboard %4, speed %5, steering %6, position \"%7\"")
+                          .arg(looks)
+                          .arg(g_CurrentCar)
+                          .arg(g_MovementPhase ? "moving" : "choosing its speed")
+                          .arg(track.picDashboard->isEnabled())
+                          .arg(track.frameSpeed->isVisible())
+                          .arg(track.frameSteering->isVisible())
+                          .arg(track.txtRacePosition->text());
+    }
+};
+
 // The race window in front of the network windows of both machines, photographed.
 void ShootRaceWindow(const QString& name)
 {
@@ -105,6 +157,16 @@ void ShootRaceWindow(const QString& name)
     window->raise();
     window->activateWindow();
     testsupport::TourShot(name, window);
+}
+
+// The race window photographed as it is at this moment: the camera's own shot lets events run first, and the
+// host's next snapshot may change the window under it.
+void GrabRaceWindowNow(const QString& name)
+{
+    if (!testsupport::TourActive())
+        return;
+    const QString file = QDir(qEnvironmentVariable("VT_TOUR_DIR")).filePath(name + ".png");
+    platform::Form<frmTrack>().window()->grab().save(file);
 }
 
 // The set-up dialogs hosting and joining show, as the program has them (tests elsewhere answer them at once).
@@ -204,14 +266,18 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition, int ms)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-        }
-        return true;
+        return testsupport::WaitWhileMoving(condition, nullptr, nullptr, ms);
+    }
+
+    // What either side waits for of its own, with the patience it gives the other side.
+    static bool Await(const std::function<bool()>& condition) { return WaitFor(condition, kCopyPatienceMs); }
+
+    // A second copy follows the host's race while it moves on and the host is there; it gives up before the
+    // host would give up on it.
+    static bool FollowTheHostsRace(frmChatMain& chat, const std::function<bool()>& done)
+    {
+        const auto hostThere = [&chat] { return chat.ConnectionState(-1) != platform::TcpSocket::sckClosed; };
+        return testsupport::WaitWhileMoving(done, RaceMoves, hostThere, kCopyPatienceMs);
     }
 
     // This machine's person at the race window: a careful speed when one is asked, a step of the move when
@@ -299,43 +365,42 @@ protected:
 
     // A second copy of this test program, running one of its tests against this machine's port, which it finds in
     // the environment under `portVariable`.
-    static void StartSecondCopy(QProcess& copy, const QString& portVariable, const QString& test)
+    static testing::AssertionResult StartSecondCopy(SecondCopy& copy, const QString& portVariable, const QString& test)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert(portVariable, QString::number(g_ChatPort));
-        copy.setProcessEnvironment(env);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        // An earlier test of this process may have left it in a program folder that is gone by now.
-        copy.setWorkingDirectory(QCoreApplication::applicationDirPath());
-        copy.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
-        ASSERT_TRUE(copy.waitForStarted());
+        return copy.Start(test, env);
     }
 
     // The second copy's person has joined as "Child" and been given car 2.
-    static testing::AssertionResult Joined(frmChatMain& chat, QProcess& copy)
+    static testing::AssertionResult Joined(frmChatMain& chat, SecondCopy& copy)
     {
-        if (WaitFor([&] { return g_DriverName[2] == "Child" && chat.Members().size() == 2; }, 30000))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << chat.StatusText().toStdString() << copy.readAll().toStdString();
+        return copy.WaitFor([&] { return g_DriverName[2] == "Child" && chat.Members().size() == 2; })
+               << chat.StatusText().toStdString();
     }
 
     // Once the second copy's person has closed his final standings and said so, the host leaves and the copy ends.
-    static QString LeaveAfterHisStandings(frmChatMain& chat, QProcess& copy)
+    static QString LeaveAfterHisStandings(frmChatMain& chat, SecondCopy& copy)
     {
-        EXPECT_TRUE(WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 120000))
+        EXPECT_TRUE(copy.WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }))
             << chat.DialogText().toStdString();
         QTest::mouseClick(chat.cmdDisconnect, Qt::LeftButton);
         return OutputOnceEnded(copy);
     }
 
     // What a second copy printed, once it has ended with its test passed.
-    static QString OutputOnceEnded(QProcess& copy)
+    static QString OutputOnceEnded(SecondCopy& copy)
     {
-        const bool ended = WaitFor([&] { return copy.state() == QProcess::NotRunning; }, 60000);
-        const QString out = QString::fromLocal8Bit(copy.readAll());
-        EXPECT_TRUE(ended) << out.toStdString();
-        EXPECT_EQ(copy.exitCode(), 0) << out.toStdString();
-        return out;
+        EXPECT_TRUE(copy.Passed());
+        return copy.Output();
+    }
+
+    // The second copy's person says he has seen the end; the host leaves, and his race window and car number go.
+    static void SayGoodRaceAndSeeTheHostLeave(frmChatMain& chat)
+    {
+        Say(chat, "Good race", true);
+        EXPECT_TRUE(Await([] { return !IsTrackWindowLoaded(); }));
+        EXPECT_EQ(chat.lblOnlineCCNumber->text(), "Not Entered");
     }
 
     // The hosting person's network window on a free port, the race to come seeded and shown without pauses.
@@ -387,8 +452,10 @@ protected:
     }
 
     // The host's person runs the race from START to the flag, leaving every speed and move to Auto Pilot;
-    // `eachSpeed` runs at each of his speed choices. False if the race does not end in time.
-    static bool StartAndRunToTheFlag(const std::function<void()>& eachSpeed = [] {})
+    // `eachSpeed` runs at each of his speed choices. A failure if the race stands still, or if `copy`, a second copy
+    // that takes part, has gone first.
+    static testing::AssertionResult StartAndRunToTheFlag(const std::function<void()>& eachSpeed = [] {},
+                                                         SecondCopy* copy = nullptr)
     {
         testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
             d.findChild<QPushButton*>("Command1")->click();
@@ -399,16 +466,17 @@ protected:
         const auto before = qualified();
         QTest::mouseClick(track.cmdStartRaceButton, Qt::LeftButton);
         // A new race is qualified before it runs.
-        if (qualified() != before + 1) {
-            ADD_FAILURE() << "START opened no qualifying";
-            return false;
-        }
-        return WaitFor(
-            [&] {
-                PlayOnce(eachSpeed, [] { return true; });
-                return g_RaceOver;
-            },
-            60000);
+        if (qualified() != before + 1)
+            return testing::AssertionFailure() << "START opened no qualifying";
+        const auto over = [&] {
+            PlayOnce(eachSpeed, [] { return true; });
+            return g_RaceOver;
+        };
+        if (copy)
+            return copy->WaitFor(over, RaceMoves) << "the race stopped at " << RaceMoves().toStdString();
+        if (testsupport::WaitWhileMoving(over, RaceMoves, nullptr, kCopyPatienceMs))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the race stood still at " << RaceMoves().toStdString();
     }
 
     static void CloseStandingsWhenShown()
@@ -433,26 +501,24 @@ TEST_F(OnlineRace, JoinedPlayer)
     frmChatMain& chat = JoinOn(port);
     int steps = 0, speeds = 0;
     bool heardInTheRace = false;
-    const bool over = WaitFor(
-        [&] {
-            const auto atSpeed = [&] {
-                printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' ')));
-                fflush(stdout);
-                // A word back in the middle of the race, while the cars' data share the line.
-                if (++speeds == 3)
-                    Say(chat, "Thanks, you too", true);
-                // The race is the host's to start: this side never offers it.
-                EXPECT_TRUE(platform::Form<frmTrack>().picStartRace->isHidden());
-                EXPECT_EQ(platform::Form<frmTrack>().txtRacePosition->text(), PlaceText(PlaceOf(2)));
-            };
-            // The computer takes this player's second and third speed and move.
-            if (PlayOnce(atSpeed, [&] { return speeds == 2 || speeds == 3; }))
-                ++steps;
-            heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("HOST: Hostess: Good luck"));
-            return g_RaceOver;
-        },
-        180000);
-    EXPECT_TRUE(over);
+    const bool over = FollowTheHostsRace(chat, [&] {
+        const auto atSpeed = [&] {
+            printf("STATE %s\n", qPrintable(RaceState().replace('\n', ' ')));
+            fflush(stdout);
+            // A word back in the middle of the race, while the cars' data share the line.
+            if (++speeds == 3)
+                Say(chat, "Thanks, you too", true);
+            // The race is the host's to start: this side never offers it.
+            EXPECT_TRUE(platform::Form<frmTrack>().picStartRace->isHidden());
+            EXPECT_EQ(platform::Form<frmTrack>().txtRacePosition->text(), PlaceText(PlaceOf(2)));
+        };
+        // The computer takes this player's second and third speed and move.
+        if (PlayOnce(atSpeed, [&] { return speeds == 2 || speeds == 3; }))
+            ++steps;
+        heardInTheRace = heardInTheRace || (!g_RaceOver && chat.DialogText().contains("HOST: Hostess: Good luck"));
+        return g_RaceOver;
+    });
+    EXPECT_TRUE(over) << RaceMoves().toStdString();
     EXPECT_EQ(g_OnlineLocalCar, 2);
     // The computer car was never driven here: it reached the flag in the host's snapshots only.
     EXPECT_TRUE(g_CarIsComputer[3]);
@@ -461,9 +527,8 @@ TEST_F(OnlineRace, JoinedPlayer)
     EXPECT_EQ(chat.txtMessage->text(), "");
     ExpectRaceEndView(2);
     ShootRaceWindow("online race over, joined player");
-    Say(chat, "Good race", true);
     // The host leaves once both have seen the end: the race window here goes with it.
-    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+    SayGoodRaceAndSeeTheHostLeave(chat);
     EXPECT_EQ(chat.ConnectionState(-1), platform::TcpSocket::sckClosed);
     // The next join starts from this player's own car, not the host's car that raced as car 1 here.
     QString offered;
@@ -487,8 +552,8 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_EQ(g_RaceLaps, 1);
     EXPECT_FALSE(g_WeatherOn);
 
-    QProcess child;
-    StartSecondCopy(child, "VT_ONLINE_RACE_PORT", "OnlineRace.JoinedPlayer");
+    SecondCopy child;
+    ASSERT_TRUE(StartSecondCopy(child, "VT_ONLINE_RACE_PORT", "OnlineRace.JoinedPlayer"));
     ASSERT_TRUE(Joined(chat, child));
     g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     g_CarIsComputer[3] = true;
@@ -496,7 +561,7 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     // and says so, and the host reads it under the open box.
     bool heardUnderTheStandings = false;
     testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
-        heardUnderTheStandings = WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 30000);
+        heardUnderTheStandings = child.WaitFor([&] { return chat.DialogText().contains("Child: Good race"); });
         for (QPushButton* b : d.findChildren<QPushButton*>())
             if (b->text() == "OK")
                 b->click();
@@ -509,7 +574,7 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     QStringList states;
     int waitedForTheClient = 0;
     bool heardInTheRace = false;
-    const bool over = WaitFor(
+    const testing::AssertionResult over = child.WaitFor(
         [&] {
             bool clientPending = false;
             const bool acted = PlayOnce(
@@ -535,12 +600,12 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
             heardInTheRace = heardInTheRace || heard;
             return g_RaceOver;
         },
-        180000);
+        RaceMoves);
     ASSERT_TRUE(over);
     ExpectRaceEndView(1);
     ShootRaceWindow("online race over, host");
     // The client sees the race through to its end and says so; then the host leaves.
-    EXPECT_TRUE(WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }, 60000))
+    EXPECT_TRUE(child.WaitFor([&] { return chat.DialogText().contains("Child: Good race"); }))
         << chat.DialogText().toStdString();
     EXPECT_TRUE(heardUnderTheStandings);
     // The chat went both ways while the race ran (Disconnect empties the dialog).
@@ -607,9 +672,9 @@ TEST_F(OnlineRace, HostingAgainAfterARaceWithALeaver)
     EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
 }
 
-// The joining person of HostingAgainAfterAJoinedPlayerDroveToTheFlag: drives car 2 himself, every speed and every
-// step, to the flag, then prints the Starting Grid of his final standings and checks that their OK leaves his car
-// as he set it up.
+// The joining person of HostingAgainAfterAJoinedPlayerDroveToTheFlag and APlayerWhoJoinsDuringTheRaceOnlyWatches:
+// drives car 2 himself, every speed and every step, to the flag, then prints the Starting Grid of his final standings
+// and checks that their OK leaves his car as he set it up.
 TEST_F(OnlineRace, JoinedDriver)
 {
     const int port = SecondCopyPort("VT_ONLINE_DRIVER_PORT");
@@ -635,22 +700,22 @@ TEST_F(OnlineRace, JoinedDriver)
     // His car as he confirmed it: car 1 here until the host makes it car 2 of the race.
     const QString ownSetup = SetupOf(1);
     int steps = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (PlayOnce([] {}))
-                ++steps;
-            return g_RaceOver;
-        },
-        180000));
+    ASSERT_TRUE(FollowTheHostsRace(chat, [&] {
+        if (PlayOnce([] {}))
+            ++steps;
+        return g_RaceOver;
+    })) << RaceMoves().toStdString();
     EXPECT_EQ(g_OnlineLocalCar, 2);
     EXPECT_GT(steps, 2);
-    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
     EXPECT_EQ(afterOK.toStdString(), ownSetup.toStdString());
     for (const QString& line : grid)
         printf("GRID %s\n", qPrintable(line));
     fflush(stdout);
-    Say(chat, "Good race", true);
-    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+    SayGoodRaceAndSeeTheHostLeave(chat);
+    chat.raise();
+    chat.activateWindow();
+    testsupport::TourShot("joined player's network window once the host has left", &chat);
 }
 
 // A joined player drives his car to the flag. Both machines' final standings show the same Starting Grid, and his
@@ -661,8 +726,8 @@ TEST_F(OnlineRace, HostingAgainAfterAJoinedPlayerDroveToTheFlag)
     frmChatMain& chat = OpenHostsChat(99);
     HostOneLapRace(chat, "2");
     ASSERT_TRUE(IsTrackWindowLoaded());
-    QProcess child;
-    StartSecondCopy(child, "VT_ONLINE_DRIVER_PORT", "OnlineRace.JoinedDriver");
+    SecondCopy child;
+    ASSERT_TRUE(StartSecondCopy(child, "VT_ONLINE_DRIVER_PORT", "OnlineRace.JoinedDriver"));
     ASSERT_TRUE(Joined(chat, child));
     g_CarIsComputer[1] = false;
     QStringList grid;
@@ -670,9 +735,9 @@ TEST_F(OnlineRace, HostingAgainAfterAJoinedPlayerDroveToTheFlag)
         grid = StartingGridText(d);
         QTest::mouseClick(static_cast<frmBoxScore&>(d).cmdOK, Qt::LeftButton);
     });
-    ASSERT_TRUE(StartAndRunToTheFlag());
+    ASSERT_TRUE(StartAndRunToTheFlag([] {}, &child));
     EXPECT_TRUE(g_CarLap[2] > 1 || g_CarOutOfRace[2]);
-    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
     const QString out = LeaveAfterHisStandings(chat, child);
     ASSERT_EQ(grid.size(), 4) << grid.join('\n').toStdString();
     EXPECT_EQ(Printed(out, "GRID ").join('\n').toStdString(), grid.join('\n').toStdString());
@@ -688,7 +753,7 @@ TEST_F(OnlineRace, HostingAgainAfterAJoinedPlayerDroveToTheFlag)
     }));
     ExpectEveryCarDone();
     EXPECT_EQ(g_DriverName[2], "Child");
-    EXPECT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 10000));
+    EXPECT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
 }
 
 // The joining person of AJoinedCarOutsideTheFieldOnlyWatches: his car 2 is not in the host's one-car race, so he
@@ -700,32 +765,16 @@ TEST_F(OnlineRace, JoinedOutsideTheField)
         GTEST_SKIP() << "run by OnlineRace.AJoinedCarOutsideTheFieldOnlyWatches";
     CloseStandingsWhenShown();
     frmChatMain& chat = JoinOn(port);
-    // What his race window shows whenever he looks while the race runs: nothing to choose, no place of his.
-    int looks = 0;
-    QString offered;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (IsTrackWindowLoaded() && !g_RaceOver) {
-                const frmTrack& track = platform::Form<frmTrack>();
-                ++looks;
-                if (offered.isEmpty() && (track.picDashboard->isEnabled() || track.frameSpeed->isVisible() ||
-                                          track.frameSteering->isVisible() || !track.txtRacePosition->text().isEmpty()))
-                    offered = QString("look %1: dashboard %2, speed %3, steering %4, position \"%5\"")
-                                  .arg(looks)
-                                  .arg(track.picDashboard->isEnabled())
-                                  .arg(track.frameSpeed->isVisible())
-                                  .arg(track.frameSteering->isVisible())
-                                  .arg(track.txtRacePosition->text());
-            }
-            return g_RaceOver;
-        },
-        180000));
+    WatchersView view;
+    ASSERT_TRUE(FollowTheHostsRace(chat, [&] {
+        view.Look();
+        return g_RaceOver;
+    })) << RaceMoves().toStdString();
     EXPECT_EQ(g_OnlineLocalCar, 2);
-    EXPECT_GT(looks, 0);
-    EXPECT_TRUE(offered.isEmpty()) << offered.toStdString();
-    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
-    Say(chat, "Good race", true);
-    EXPECT_TRUE(WaitFor([] { return !IsTrackWindowLoaded(); }, 30000));
+    EXPECT_GT(view.looks, 0);
+    EXPECT_TRUE(view.offered.isEmpty()) << view.offered.toStdString();
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
+    SayGoodRaceAndSeeTheHostLeave(chat);
 }
 
 // A player joins a one-car race: his car 2 is outside the field. The race runs to the flag without him, and on his
@@ -736,13 +785,73 @@ TEST_F(OnlineRace, AJoinedCarOutsideTheFieldOnlyWatches)
     CloseStandingsWhenShown();
     HostOneLapRace(chat, "1");
     ASSERT_TRUE(IsTrackWindowLoaded());
-    QProcess child;
-    StartSecondCopy(child, "VT_ONLINE_WATCHER_PORT", "OnlineRace.JoinedOutsideTheField");
+    SecondCopy child;
+    ASSERT_TRUE(StartSecondCopy(child, "VT_ONLINE_WATCHER_PORT", "OnlineRace.JoinedOutsideTheField"));
     ASSERT_TRUE(Joined(chat, child));
     g_CarIsComputer[1] = false;
-    ASSERT_TRUE(StartAndRunToTheFlag());
-    ASSERT_TRUE(WaitFor([] { return testsupport::Script().AllUsed(); }, 30000));
+    ASSERT_TRUE(StartAndRunToTheFlag([] {}, &child));
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
     LeaveAfterHisStandings(chat, child);
+}
+
+// The joining person of APlayerWhoJoinsDuringTheRaceOnlyWatches: "Watcher" joins a race under way, is given no car,
+// and watches the other player's moves to the flag without a place of his own.
+TEST_F(OnlineRace, JoinedDuringTheRace)
+{
+    const int port = SecondCopyPort("VT_ONLINE_LATE_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.APlayerWhoJoinsDuringTheRaceOnlyWatches";
+    g_DriverName[1] = "Watcher";
+    CloseStandingsWhenShown();
+    frmChatMain& chat = JoinOn(port);
+    WatchersView view;
+    int othersMoves = 0;
+    ASSERT_TRUE(FollowTheHostsRace(chat, [&] {
+        view.Look();
+        if (IsTrackWindowLoaded() && !g_RaceOver && g_MovementPhase && g_CurrentCar == 2 && othersMoves++ == 0)
+            GrabRaceWindowNow("watcher-while-car-2-moves");
+        return g_RaceOver;
+    })) << RaceMoves().toStdString();
+    EXPECT_EQ(g_OnlineLocalCar, 0);
+    EXPECT_EQ(chat.lblOnlineCCNumber->text(), "Not Entered");
+    EXPECT_GT(othersMoves, 0);
+    EXPECT_TRUE(view.offered.isEmpty()) << view.offered.toStdString();
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
+    ShootRaceWindow("online race over, watched by a player who joined during it");
+    SayGoodRaceAndSeeTheHostLeave(chat);
+}
+
+// A player drives car 2 of a two-car race; once it runs, a third person joins. He gets no car: he watches the race to
+// the flag with nothing to choose and no place of his own, whoever moves.
+TEST_F(OnlineRace, APlayerWhoJoinsDuringTheRaceOnlyWatches)
+{
+    frmChatMain& chat = OpenHostsChat(61);
+    CloseStandingsWhenShown();
+    HostOneLapRace(chat, "2");
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    SecondCopy driver, watcher;
+    ASSERT_TRUE(StartSecondCopy(driver, "VT_ONLINE_DRIVER_PORT", "OnlineRace.JoinedDriver"));
+    ASSERT_TRUE(Joined(chat, driver));
+    g_CarIsComputer[1] = false;
+    bool watching = false;
+    int speeds = 0;
+    ASSERT_TRUE(StartAndRunToTheFlag(
+        [&] {
+            if (++speeds > 1)
+                return;
+            ASSERT_TRUE(StartSecondCopy(watcher, "VT_ONLINE_LATE_PORT", "OnlineRace.JoinedDuringTheRace"));
+            watching = watcher.WaitFor([&] { return chat.Members().size() == 3; });
+        },
+        &driver));
+    ASSERT_TRUE(watching);
+    EXPECT_EQ(g_DriverName[2], "Child");
+    EXPECT_TRUE(g_CarLap[2] > 1 || g_CarOutOfRace[2]);
+    ASSERT_TRUE(Await([] { return testsupport::Script().AllUsed(); }));
+    // Both have seen the end and say so; then the host leaves.
+    EXPECT_TRUE(watcher.WaitFor([&] { return chat.DialogText().contains("Watcher: Good race"); }))
+        << chat.DialogText().toStdString();
+    LeaveAfterHisStandings(chat, driver);
+    EXPECT_TRUE(watcher.Passed());
 }
 
 // A joining copy that lacks the host's track says so in a box opened while it takes in the host's turn. While

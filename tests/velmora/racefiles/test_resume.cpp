@@ -3,12 +3,11 @@
 // child test, which loads the file, runs on with the same seed and writes down its race for the parent to compare.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 #include "RaceFilesFixture.h"
 #include "platform/Random.h"
+#include "support/SecondCopy.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/TrackModel.h"
@@ -56,15 +55,13 @@ TEST_F(RaceFilesTest, ResumedRaceContinuesMoveForMoveInAFreshProcess)
     const QString expected = RunToEnd();
     ASSERT_TRUE(g_RaceOver);
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::SecondCopy child;
+    QProcessEnvironment env;
     env.insert("VT_RESUME_RIP", rip);
     env.insert("VT_RESUME_FOLDER", m_folder);
     env.insert("VT_RESUME_TRACE", File("child.txt"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ResumeChild.*"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(child.Start("ResumeChild.*", env));
+    ASSERT_TRUE(child.Passed(true));
     EXPECT_EQ(QString::fromUtf8(Read(File("child.txt"))), expected);
 }
 

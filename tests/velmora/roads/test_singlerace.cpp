@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -15,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/RichTextBox.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SecondCopy.h"
 #include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -105,17 +104,13 @@ TEST_F(Road, SingleRaceSavedResumedElsewhereUndoneAndItsBoxScoreSaved)
     ASSERT_TRUE(QFile::exists(rip));
     const QString stateFile = folder.Write("saved-state.txt", RaceState().toUtf8());
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::SecondCopy child;
+    QProcessEnvironment env;
     env.insert("VT_ROAD_RIP", rip);
     env.insert("VT_ROAD_STATE", stateFile);
-    child.setProcessEnvironment(env);
-    child.setWorkingDirectory(folder.Path());
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ResumedRace.*"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const std::string output = child.readAll().toStdString();
-    ASSERT_EQ(child.exitCode(), 0) << output;
+    ASSERT_TRUE(child.Start("ResumedRace.*", env, QString(), folder.Path()));
+    ASSERT_TRUE(child.Passed(true));
+    const std::string output = child.Output().toStdString();
     ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 
     // What the second process saved from the box score window.
