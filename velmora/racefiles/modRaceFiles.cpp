@@ -137,7 +137,7 @@ void ApplyLoadedRace(RaceImage& s, bool raceState)
 bool ReadWholeFile(const QString& path, const std::function<RaceImage(SeqReader&)>& read, RaceImage& out)
 {
     try {
-        SeqReader in(path);
+        SeqReader in(path, kMaxRaceFileBytes);
         out = read(in);
         return true;
     } catch (const FileError& e) {
@@ -262,12 +262,12 @@ RaceImage ReadRaceStateFile(SeqReader& in, RaceStateFile kind)
     RaceStateLines(io, s, kind);
     if (kind == Body::InProgress) {
         // The highlights run up to the first line that is exactly "ResultTable".
-        for (QString line = in.ReadString(); line != "ResultTable"; line = in.ReadString())
+        for (QString line = ReadHighlightLine(in); line != "ResultTable"; line = ReadHighlightLine(in))
             KeepHighlightLine(in, s.highlights, line);
         io.ResultTables(s.g_ResultRow);
     } else {
         while (!in.Eof())
-            KeepHighlightLine(in, s.highlights, in.ReadString());
+            KeepHighlightLine(in, s.highlights, ReadHighlightLine(in));
     }
     s.g_TrackFileName = ResolveTrackPath(s.g_TrackFileName, in.Path());
     s.CheckRanges(in.Path());
