@@ -392,15 +392,8 @@ QString ResolveTrackPath(const QString& stored, const QString& filePath)
     if (QFileInfo(p).isAbsolute() && platform::IsInsideFolder(g_AppFolder, p))
         return platform::FindCaseInsensitive(p, g_AppFolder);
     // Another installation's path: the longest tail of it that exists in this program folder.
-    const QStringList parts = p.split('/', Qt::SkipEmptyParts);
-    for (int first = 0; first < parts.size(); ++first) {
-        const QStringList tail = parts.mid(first);
-        if (tail.contains("..") || tail.first().endsWith(':'))
-            continue;
-        const auto inside = platform::ResolveInFolder(g_AppFolder, tail.join('/'));
-        if (inside && QFileInfo(*inside).isFile())
-            return *inside;
-    }
+    if (const auto inside = platform::LongestTailInFolder(g_AppFolder, p.split('/', Qt::SkipEmptyParts)))
+        return *inside;
     const QString name = platform::BaseName(p);
     const auto inTracks = name.isEmpty() ? std::nullopt : platform::ResolveInFolder(g_TracksFolder, name);
     if (!inTracks)

@@ -249,6 +249,23 @@ TEST_F(RaceFilesTest, TheLongestHighlightLinesARacePostsLoadBack)
     }
 }
 
+// Another installation's paths are looked for inside the program folder by their tails, each tail only as deep as
+// the folders it names go: a race file whose paths hold hundreds of thousands of names loads as any other.
+TEST_F(RaceFilesTest, PathsOfManyNamesAreFollowedOnlyAsDeepAsTheFoldersGo)
+{
+    StartRace(40, 5, 2);
+    // A track under more folders than any disk holds, and car pictures under as many folders named as the cars
+    // folder itself.
+    g_TrackFileName = "C:/" + QString("a/").repeated(400000) + "Tracks/Vennstadt Ring.trk";
+    for (int car = 1; car <= 40; ++car)
+        g_CarGraphic[car] = "C:/" + QString("Cars/").repeated(30000) + "Pro";
+    ASSERT_TRUE(SaveRaceInProgress(File("far.rip")));
+    g_Highlights.clear();
+    ASSERT_TRUE(LoadRaceInProgress(File("far.rip"), LoadTrack));
+    EXPECT_EQ(g_TrackFileName, m_track);
+    EXPECT_EQ(g_CarGraphic[40], g_CarsFolder + "Pro");
+}
+
 // A team file has no count either: a list of more teams than any set of races could use is damaged.
 TEST(HostileFiles, TeamFilesOfMoreTeamsThanAnyRaceAreRefused)
 {
