@@ -2,7 +2,7 @@
 
 // The machinery of the hostile-file benchmarks (bench_hugefiles for Velmora's readers, bench_hugefiles_tresca for
 // Tresca's: the two programs share no code above the platform layer and cannot be linked into one). Each case
-// writes its file of 100 MB once into a folder of the benchmark's own (the previous case's file is removed
+// writes its file of about 100 MB once into a folder of the benchmark's own (the previous case's file is removed
 // then). The time is that of one refusal; "refused" is 1 when the reader refused the file. "peak_MB" is the peak
 // resident memory of a process of its own that reads the file once, "base_MB" that of the same process reading
 // nothing.
@@ -65,14 +65,23 @@ inline bool Reported(const std::function<bool()>& load)
     return !load() && g_quiet.shown > before;
 }
 
+// The sound beginning and end of a file, around its hostile part.
+struct Ends {
+    QByteArray head;
+    QByteArray tail;
+};
+
 struct Case {
     const char* name;
     const char* file;
-    // The file's sound beginning, given a scratch path (none: the file is hostile from its first byte).
-    std::function<QByteArray(const QString&)> head;
-    QByteArray unit;  // repeated up to the file's size
+    // The file's sound ends, given a scratch path (none: the file is hostile from its first byte to its last).
+    std::function<Ends(const QString&)> ends;
+    QByteArray unit;  // repeated between them
     // Reads the file as the program does; true when it is refused.
     std::function<bool(const QString&)> refuses;
+    // How many times the unit is repeated; 0: as many whole times as keep the file within `size`.
+    qsizetype count = 0;
+    qsizetype size = kFileSize;
 };
 
 inline QString Folder()
@@ -81,7 +90,7 @@ inline QString Folder()
     return dir.path() + "/";
 }
 
-// Writes the case's file of kFileSize bytes once; the previous case's file is removed.
+// Writes the case's file once; the previous case's file is removed.
 inline QString HostileFile(const Case& c)
 {
     static QString written;
@@ -90,19 +99,19 @@ inline QString HostileFile(const Case& c)
         return path;
     if (!written.isEmpty())
         QFile::remove(written);
-    QByteArray block = c.head ? c.head(Folder() + "scratch") : QByteArray();
+    const Ends ends = c.ends ? c.ends(Folder() + "scratch") : Ends{};
+    const qsizetype count = c.count ? c.count : (c.size - ends.head.size() - ends.tail.size()) / c.unit.size();
+    const qsizetype perBlock = std::max<qsizetype>(1, (1 << 20) / c.unit.size());
+    const QByteArray block = c.unit.repeated(perBlock);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    bool whole = f.open(QIODevice::WriteOnly) && f.write(ends.head) == ends.head.size();
+    for (qsizetype left = count; whole && left > 0; left -= perBlock) {
+        const QByteArray units = left >= perBlock ? block : c.unit.repeated(left);
+        whole = f.write(units) == units.size();
+    }
+    if (!whole || f.write(ends.tail) != ends.tail.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::exit(1);
-    }
-    for (qsizetype left = kFileSize; left > 0;) {
-        while (block.size() < (1 << 20))
-            block += c.unit;
-        const qsizetype n = std::min(left, block.size());
-        f.write(block.constData(), n);
-        left -= n;
-        block.clear();
     }
     written = path;
     return path;

@@ -1,5 +1,8 @@
-// Velmora's readers given hostile files of 100 MB: one line with no end where a car or track file is expected,
-// and a race in progress, a stored race result and a team list padded with short lines (see HugeFiles.h).
+// Velmora's readers given hostile files of 100 MB: one line with no end where a car or track file is expected;
+// a race in progress, a stored race result and a team list padded with short lines; a team list of names of a
+// mebibyte; and a race in progress and a stored race result, each whole, with highlight lines of a mebibyte or
+// as many lines as a race file may hold, each of a thousand letters. Then, for comparison, the largest files of
+// the last three kinds that are still read: their files are smaller (see HugeFiles.h).
 // Run by hand: build/bench/bench_hugefiles.
 #include "HugeFiles.h"
 
@@ -8,6 +11,7 @@
 #include "velmora/data/Globals.h"
 #include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/TrackModel.h"
+#include "velmora/racefiles/RaceRecords.h"
 #include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/RaceResultFile.h"
@@ -33,9 +37,9 @@ void PrepareRace()
     PrepareComputerRace(40, 10);
 }
 
-// A sound race file up to where its highlight lines begin: what the writer writes for a race without
-// highlights, cut before its "ResultTable" line.
-QByteArray UpToHighlights(const QString& path, const std::function<bool(const QString&)>& save)
+// A sound race file around where its highlight lines go: what the writer writes for a race without highlights,
+// cut before its "ResultTable" line; the rest is the tail, or nothing when `whole` is false.
+hugefiles::Ends AroundHighlights(const QString& path, const std::function<bool(const QString&)>& save, bool whole)
 {
     PrepareRace();
     g_Highlights.clear();
@@ -46,14 +50,35 @@ QByteArray UpToHighlights(const QString& path, const std::function<bool(const QS
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QByteArray bytes = f.readAll();
-    return bytes.left(bytes.indexOf("\"ResultTable\"\r\n"));
+    const qsizetype at = bytes.indexOf("\"ResultTable\"\r\n");
+    return {bytes.left(at), whole ? bytes.mid(at) : QByteArray()};
 }
+
+bool SaveResult(const QString& path) { return SaveRaceResultFile(path, {}); }
 
 bool TeamFileRefused(const QString& path)
 {
     QStringList teams;
     return !ReadTeamFile(path, teams);
 }
+
+bool RaceInProgressRefused(const QString& path)
+{
+    const bool refused = Reported([&] { return LoadRaceInProgress(path, [] {}); });
+    g_Highlights.clear();  // what a file that loads added
+    return refused;
+}
+
+bool RaceResultRefused(const QString& path)
+{
+    BoxScoreRace race;
+    return Reported([&] { return LoadRaceResultFile(path, race); });
+}
+
+// A quoted line of `letters` letters.
+QByteArray QuotedLine(qsizetype letters) { return '"' + QByteArray(letters, 'x') + "\"\r\n"; }
+
+constexpr qsizetype kMiB = 1 << 20;
 
 const std::vector<hugefiles::Case> kCases = {
     {"CarFileOneLine", "crs", nullptr, "1",
@@ -62,20 +87,35 @@ const std::vector<hugefiles::Case> kCases = {
      [](const QString& p) { return Reported([&] { return LoadTrackModel(p); }); }},
     // What the track chooser reads of the track it previews.
     {"TrackHeaderOneLine", "trk", nullptr, "1", [](const QString& p) { return Throws([&] { ReadTrackHeader(p); }); }},
-    {"TeamFileOneLine", "tms", [](const QString&) { return QByteArray("\""); }, "x", TeamFileRefused},
+    {"TeamFileOneLine", "tms", [](const QString&) { return hugefiles::Ends{"\"", {}}; }, "x", TeamFileRefused},
     {"TeamFileShortLines", "tms", nullptr, "x\n", TeamFileRefused},
+    // A hundred teams of names of a mebibyte, quoted and bare.
+    {"TeamFileMiBNames", "tms", nullptr, QuotedLine(kMiB - 4), TeamFileRefused},
+    {"TeamFileMiBDigitLines", "tms", nullptr, QByteArray(kMiB - 2, '1') + "\r\n", TeamFileRefused},
     {"RaceInProgressShortLines", "rip",
-     [](const QString& scratch) { return UpToHighlights(scratch, SaveRaceInProgress); }, "\"x\"\r\n",
-     [](const QString& p) { return Reported([&] { return LoadRaceInProgress(p, [] {}); }); }},
-    {"RaceResultShortLines", "res",
-     [](const QString& scratch) {
-         return UpToHighlights(scratch, [](const QString& path) { return SaveRaceResultFile(path, {}); });
-     },
-     "\"x\"\r\n",
-     [](const QString& p) {
-         BoxScoreRace race;
-         return Reported([&] { return LoadRaceResultFile(p, race); });
-     }},
+     [](const QString& scratch) { return AroundHighlights(scratch, SaveRaceInProgress, false); }, "\"x\"\r\n",
+     RaceInProgressRefused},
+    {"RaceInProgressMiBHighlights", "rip",
+     [](const QString& scratch) { return AroundHighlights(scratch, SaveRaceInProgress, true); },
+     QuotedLine(kMiB - 4), RaceInProgressRefused},
+    {"RaceInProgressMostHighlightsOf1000Letters", "rip",
+     [](const QString& scratch) { return AroundHighlights(scratch, SaveRaceInProgress, true); }, QuotedLine(1000),
+     RaceInProgressRefused, racefiles::kMaxHighlightLines},
+    {"RaceResultShortLines", "res", [](const QString& scratch) { return AroundHighlights(scratch, SaveResult, false); },
+     "\"x\"\r\n", RaceResultRefused},
+    {"RaceResultMiBHighlights", "res",
+     [](const QString& scratch) { return AroundHighlights(scratch, SaveResult, true); }, QuotedLine(kMiB - 4),
+     RaceResultRefused},
+    {"RaceResultMostHighlightsOf1000Letters", "res",
+     [](const QString& scratch) { return AroundHighlights(scratch, SaveResult, true); }, QuotedLine(1000),
+     RaceResultRefused, racefiles::kMaxHighlightLines},
+    // The largest that are read: names and highlight lines of the longest, up to the largest file.
+    {"TeamFileLargestRead", "tms", nullptr, QuotedLine(kMaxNameLength), TeamFileRefused, 0, kMaxTeamFileBytes},
+    {"RaceInProgressLargestRead", "rip",
+     [](const QString& scratch) { return AroundHighlights(scratch, SaveRaceInProgress, true); },
+     QuotedLine(racefiles::kMaxHighlightLength), RaceInProgressRefused, 0, racefiles::kMaxRaceFileBytes},
+    {"RaceResultLargestRead", "res", [](const QString& scratch) { return AroundHighlights(scratch, SaveResult, true); },
+     QuotedLine(racefiles::kMaxHighlightLength), RaceResultRefused, 0, racefiles::kMaxRaceFileBytes},
 };
 
 }  // namespace

@@ -89,6 +89,15 @@ QStringList FolderEntries(const QString& folder)
     return entries;
 }
 
+// The first of a folder's entries that is `name` but for case; none when there is none.
+QString MatchedCaseInsensitive(const QStringList& entries, const QString& name)
+{
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return QString();
+}
+
 }  // namespace
 
 QString FindCaseInsensitive(const QString& path, const QString& base)
@@ -108,17 +117,9 @@ QString FindCaseInsensitive(const QString& path, const QString& base)
     const QStringList parts = rest.split('/', Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
         const QString candidate = current + parts[i];
-        QString found;
-        if (QFileInfo::exists(candidate)) {
-            found = parts[i];
-        } else {
-            const QStringList entries = FolderEntries(current.isEmpty() ? QString(".") : current);
-            for (const QString& e : entries)
-                if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
-                    found = e;
-                    break;
-                }
-        }
+        QString found = parts[i];
+        if (!QFileInfo::exists(candidate))
+            found = MatchedCaseInsensitive(FolderEntries(current.isEmpty() ? QString(".") : current), parts[i]);
         if (found.isEmpty())
             return path;
         current += found;
@@ -126,6 +127,41 @@ QString FindCaseInsensitive(const QString& path, const QString& base)
             current += '/';
     }
     return current;
+}
+
+std::optional<QString> LongestTailInFolder(const QString& folder, const QStringList& names)
+{
+    const QString base = WithSlash(folder);
+    // Every tail starts in the same folder, and most walk the same few folders: each is listed once.
+    QHash<QString, QStringList> listings;
+    const auto entryNamed = [&listings](const QString& in, const QString& name) {
+        auto listing = listings.constFind(in);
+        if (listing == listings.cend())
+            listing = listings.insert(in, QDir(in).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        return listing->contains(name) ? name : MatchedCaseInsensitive(*listing, name);
+    };
+    for (qsizetype from = 0; from < names.size(); ++from) {
+        if (names[from].endsWith(':'))
+            continue;
+        QString current = base;
+        qsizetype i = from;
+        for (; i < names.size(); ++i) {
+            const QString& name = names[i];
+            if (name == ".")
+                continue;
+            if (name == "..")
+                break;
+            const QString found = entryNamed(current, name);
+            if (found.isEmpty())
+                break;
+            current += found;
+            if (i + 1 < names.size())
+                current += '/';
+        }
+        if (i == names.size() && QFileInfo(current).isFile() && IsInsideFolder(base, current))
+            return current;
+    }
+    return std::nullopt;
 }
 
 bool IsInsideFolder(const QString& folder, const QString& path)
@@ -143,16 +179,8 @@ std::optional<QString> ResolveInFolder(const QString& folder, const QString& nam
     if (IsForeignAbsolute(n)) {
         // Another installation's path: the longest tail of it that exists here ("Cars/Pro.crs" of
         // "C:/Program Files/Velmora/Cars/Pro.crs"), else its file name.
-        const QStringList tail = n.split('/', Qt::SkipEmptyParts);
-        const QString base = WithSlash(folder);
-        for (qsizetype from = 0; from + 1 < tail.size(); ++from) {
-            const QStringList rest = tail.mid(from);
-            if (rest.contains("..") || rest.contains(".") || rest.first().endsWith(':'))
-                continue;
-            const QString found = FindCaseInsensitive(base + rest.join('/'), base);
-            if (QFileInfo(found).isFile() && IsInsideFolder(base, found))
-                return found;
-        }
+        if (const auto found = LongestTailInFolder(folder, n.split('/', Qt::SkipEmptyParts)))
+            return found;
         n = BaseName(n);
         if (n.isEmpty())
             return std::nullopt;

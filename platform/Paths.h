@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Paths. Folder values always end with "/". Names read from files or from a network peer are
@@ -23,6 +24,12 @@ bool IsForeignAbsolute(const QString& path);
 // - each component is matched case-insensitively against what exists, so "Tracks/OVAL.TRK" finds
 //   "tracks/Oval.trk". A name that does not exist yet is returned as written below the folder.
 std::optional<QString> ResolveInFolder(const QString& folder, const QString& name);
+
+// The longest tail of `names` (the names from some index to the last) that is a file inside `folder`, each name
+// matched case-insensitively; none when no tail is. A "." is passed over; a tail that climbs (".."), or starts
+// with a drive ("C:"), is not taken. Each tail is followed only as far as the folders it names exist, so a path of
+// many names costs its length times the depth of the folder, not its length squared.
+std::optional<QString> LongestTailInFolder(const QString& folder, const QStringList& names);
 
 // The existing path that matches `path` case-insensitively, component by component below `base`
 // (the part of `path` up to and including `base` is taken as it is); `path` itself when none matches.

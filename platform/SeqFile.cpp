@@ -175,7 +175,7 @@ void SeqWriter::Close()
 
 // ---- reader ----
 
-SeqReader::SeqReader(const QString& path) : m_path(path)
+SeqReader::SeqReader(const QString& path, qsizetype largest) : m_path(path)
 {
     const QFileInfo info(path);
     if (path.isEmpty())
@@ -185,9 +185,16 @@ SeqReader::SeqReader(const QString& path) : m_path(path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(OpenErrorNumber(path), path, file.errorString());
-    m_bytes = file.readAll();
+    // A file larger than any of its kind is refused by its size, before its bytes cost memory; what is read is
+    // held to the bound as well, should the file grow meanwhile.
+    const auto tooLarge = [&] { return FileError(kErrOverflow, path, "a file larger than any of its kind"); };
+    if (largest >= 0 && file.size() > largest)
+        throw tooLarge();
+    m_bytes = largest >= 0 ? file.read(largest + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(kErrPathFileAccess, path, file.errorString());
+    if (largest >= 0 && m_bytes.size() > largest)
+        throw tooLarge();
     if (m_bytes.startsWith("\xef\xbb\xbf") && IsUtf8())
         m_pos = 3;  // the byte order mark of a UTF-8 file
 }
@@ -307,9 +314,8 @@ SeqReader::Item SeqReader::NextItem(qsizetype longest)
     return item;
 }
 
-QString SeqReader::ReadString()
+QString SeqReader::TextOf(const Item& item)
 {
-    const Item item = NextItem(kMaxTextItemBytes);
     if (item.hashed) {
         if (item.text.compare("TRUE", Qt::CaseInsensitive) == 0)
             return "True";
@@ -317,6 +323,17 @@ QString SeqReader::ReadString()
             return "False";
     }
     return item.text;
+}
+
+QString SeqReader::ReadString() { return TextOf(NextItem(kMaxTextItemBytes)); }
+
+QString SeqReader::ReadString(qsizetype longest)
+{
+    // A letter takes at most three bytes of UTF-8 (one of four bytes is two letters), one of Windows-1252.
+    const Item item = NextItem(std::min(kMaxTextItemBytes, 3 * longest));
+    if (item.text.size() > longest)
+        Fail(kErrTypeMismatch, "an item longer than any of its kind");
+    return TextOf(item);
 }
 
 double SeqReader::ReadNumber(const char* what)

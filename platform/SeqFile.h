@@ -81,8 +81,8 @@ private:
 class SeqReader {
 public:
     // Opens and reads the whole file; throws FileError 53 when it does not exist, 75 when it is a folder
-    // or cannot be read.
-    explicit SeqReader(const QString& path);
+    // or cannot be read, 6 when it is larger than `largest` bytes (then none of it is read).
+    explicit SeqReader(const QString& path, qsizetype largest = -1);
     // Reads from text already in memory (the network's snapshots, tests); path is used in messages.
     static SeqReader FromText(const QString& text, const QString& path = QString());
 
@@ -90,6 +90,9 @@ public:
     // True when nothing but blanks and line ends is left.
     bool RestIsBlank() const;
     QString ReadString();
+    // A text item of at most `longest` letters (UTF-16 units, as a text box counts them); a longer one is
+    // malformed, refused without reading on to its end.
+    QString ReadString(qsizetype longest);
     int16_t ReadInt();   // 16-bit: a value out of range is error 6
     int32_t ReadLong();
     double ReadDouble();
@@ -127,6 +130,7 @@ private:
     };
     // The next item; one that runs on past `longest` bytes is malformed.
     Item NextItem(qsizetype longest);
+    static QString TextOf(const Item& item);
     // Moves past blanks (spaces and tabs); more than `longest` of them are malformed.
     void SkipBlanks(qsizetype longest);
     // The file's bytes [from, from + length) as text.

@@ -29,6 +29,31 @@ TEST(Paths, ResolveInFolderKeepsNamesInside)
     EXPECT_EQ(ResolveInFolder(base, "C:\\"), std::nullopt);
 }
 
+// Another installation's path is found by its longest tail that names a file inside the folder, each name matched
+// whatever its case; a "." is passed over, and a tail that climbs out is not taken.
+TEST(Paths, TheLongestTailOfAPathThatNamesAFileInside)
+{
+    QTemporaryDir dir;
+    const QString base = WithSlash(dir.path());
+    ASSERT_TRUE(QDir(base).mkpath("Cars/Pro"));
+    for (const char* name : {"Cars/Pro/Car.gif", "Car.gif"}) {
+        QFile f(base + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* path;
+        std::optional<QString> found;
+    } cases[] = {
+        {"C:/Games/VLM/cars/PRO/car.gif", base + "Cars/Pro/Car.gif"},
+        {"C:/Games/./Cars/Pro/./car.gif", base + "Cars/Pro/Car.gif"},
+        {"C:/Games/Cars/Pro/../Pro/car.gif", base + "Car.gif"},
+        {"C:/Games/Cars/Pro", std::nullopt},  // a folder
+        {"C:/Games/New.gif", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LongestTailInFolder(base, QString(c.path).split('/', Qt::SkipEmptyParts)), c.found) << c.path;
+}
+
 TEST(Paths, AFolderListingFollowsEveryChangeOfTheFolder)
 {
     QTemporaryDir dir;

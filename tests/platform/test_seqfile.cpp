@@ -285,6 +285,37 @@ TEST(SeqFile, ItemsLongerThanAnyOfTheirKindAreRefused)
     }
 }
 
+// A reader that knows how long a text may be counts it in letters, as a text box does, whatever bytes the file
+// spends on each; a reader that knows how large its file may be refuses a larger one before reading it.
+TEST(SeqFile, TextsAndFilesHeldToTheirReadersBounds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("case.txt");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString read;  // none when refused
+    } texts[] = {
+        {"letters of one byte", "\"abc\"", "abc"},
+        {"one letter more", "\"abcd\"", {}},
+        {"a bare text one letter more", "abcd", {}},
+        {"letters of three bytes", "\"\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\"", QString(3, QChar(0x20AC))},
+        {"one more of three bytes", "\"\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\"", {}},
+        {"letters of Windows-1252", "\"\x80\x80\x80\"", QString(3, QChar(0x20AC))},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        WriteRaw(path, t.bytes);
+        SeqReader r(path);
+        QString read;
+        EXPECT_EQ(ErrorOf([&] { read = r.ReadString(3); }), t.read.isNull() ? kErrTypeMismatch : 0);
+        EXPECT_EQ(read, t.read);
+    }
+    WriteRaw(path, "\"abc\"\r\n");
+    EXPECT_EQ(SeqReader(path, 7).ReadString(), "abc");
+    EXPECT_EQ(ErrorOf([&] { SeqReader(path, 6); }), kErrOverflow);
+}
+
 // A file is read in one encoding throughout, whatever the reader has read of it before: UTF-8 when the whole file
 // is UTF-8, a byte order mark at its start dropped, and Windows-1252 when any byte of it is not UTF-8.
 TEST(SeqFile, OneEncodingForTheWholeFile)

@@ -67,8 +67,12 @@ CarRecord ReadRecord(SeqReader& in, bool season)
 {
     CarRecord r;
     in >> r.startSpeed >> r.accel >> r.decel >> r.topSpeed >> r.wearPerLap >> r.isComputer >> r.extraProfile >>
-        r.raceProfile >> r.lapProfile >> r.picture >> r.driver >> r.drm >> r.team >> r.riskStartSpeed >>
-        r.riskCornering >> r.riskDecel >> r.riskCollisionAvoid >> r.riskAccel >> r.riskTopSpeed;
+        r.raceProfile >> r.lapProfile >> r.picture;
+    r.driver = in.ReadString(kMaxNameLength);
+    in >> r.drm;
+    r.team = in.ReadString(kMaxNameLength);
+    in >> r.riskStartSpeed >> r.riskCornering >> r.riskDecel >> r.riskCollisionAvoid >> r.riskAccel >>
+        r.riskTopSpeed;
     if (season)
         in >> r.rainTyres;
     in >> r.pitStrategy >> r.profileA >> r.profileB;
@@ -282,12 +286,12 @@ bool ReadTeamFile(const QString& path, QStringList& teams)
 {
     teams.clear();
     try {
-        SeqReader in(path);
+        SeqReader in(path, kMaxTeamFileBytes);
         QStringList read;
         while (!in.Eof()) {
             if (read.size() >= kMaxTeams)
                 throw FileError(platform::kErrOverflow, path, "more teams than any races could use");
-            read << in.ReadString();
+            read << in.ReadString(kMaxNameLength);
         }
         teams = read;
     } catch (const FileError&) {

@@ -16,6 +16,10 @@ class SeqWriter;
 inline constexpr int kCarSetupLineItems = 41;
 inline constexpr int kSeasonCarLineItems = 42;
 
+// The longest name a player can type: the driver and team boxes hold at most 32767 letters, as every text box
+// does. A longer name in a file is damage.
+inline constexpr int kMaxNameLength = 32767;
+
 // The 22 items of a car record that carry data (the reserved tail is written blank and read and dropped).
 struct CarRecord {
     int16_t startSpeed = 0, accel = 0, decel = 0, topSpeed = 0, wearPerLap = 0;
@@ -85,6 +89,9 @@ bool LoadCarFile(const QString& path);
 // More teams than a list made by hand for any number of races would hold (a race has at most 40 cars): a team
 // file with more is damaged.
 inline constexpr int kMaxTeams = 10000;
-// Reads a team file (one quoted name per line) into `teams`, emptied first; a file that cannot be read
-// whole leaves it empty. False then; the caller decides how to report it.
+// Nor does a list made by hand reach a mebibyte (ten thousand teams of a hundred letters): a larger team file is
+// damaged too, and refused before its names fill a Team list.
+inline constexpr qsizetype kMaxTeamFileBytes = qsizetype(1) << 20;
+// Reads a team file (one quoted name per line, none longer than a name box holds) into `teams`, emptied first;
+// a file that cannot be read whole leaves it empty. False then; the caller decides how to report it.
 bool ReadTeamFile(const QString& path, QStringList& teams);

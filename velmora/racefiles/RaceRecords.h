@@ -23,6 +23,18 @@ namespace racefiles {
 // on would only keep every line of it.
 inline constexpr int kMaxHighlightLines = 100000;
 
+// The longest highlight line a race posts: it names two drivers at most, and the rest of it is the race's own
+// words and numbers (a pit stop's, the longest, under 200 letters).
+inline constexpr int kMaxHighlightLength = 2 * kMaxNameLength + 256;
+
+// More than any race file holds: the race state is under 200 KB, and even a race on a track of 600 spaces a lane
+// posts under 20,000 highlight lines of some hundred letters. A larger file is damaged, and is refused before it
+// is read. The most highlight lines a file may hold fit in it at some seventy letters a line.
+inline constexpr qsizetype kMaxRaceFileBytes = qsizetype(8) << 20;
+
+// A highlight line of a race file; one longer than any a race posts is refused.
+inline QString ReadHighlightLine(platform::SeqReader& in) { return in.ReadString(kMaxHighlightLength); }
+
 // Adds a highlight line read from a race file to those read before it; one past kMaxHighlightLines is refused.
 inline void KeepHighlightLine(const platform::SeqReader& in, QStringList& highlights, const QString& line)
 {
@@ -30,6 +42,11 @@ inline void KeepHighlightLine(const platform::SeqReader& in, QStringList& highli
         throw platform::FileError(platform::kErrOverflow, in.Path(), "more highlight lines than any race posts");
     highlights << line;
 }
+
+// A driver's or a team's name: read no longer than a name box holds.
+struct Name {
+    QString& text;
+};
 
 // A car's picture path, stored relative to the cars folder.
 struct Picture {
@@ -108,6 +125,7 @@ private:
     }
     void Add(const Label& l) { Append(platform::SeqWriter::Quote(QString::fromLatin1(l.text))); }
     void Add(const Dropped& d) { Add(d.value); }
+    void Add(const Name& n) { Add(n.text); }
     void Append(const QString& item)
     {
         if (!m_line.isEmpty())
@@ -151,6 +169,7 @@ private:
     void Get(Blanks& b) { m_in.Skip(b.count); }
     void Get(Label&) { m_in.Skip(); }
     void Get(Dropped&) { m_in.ReadInt(); }
+    void Get(Name& n) { n.text = m_in.ReadString(kMaxNameLength); }
 
     platform::SeqReader& m_in;
 };
@@ -178,9 +197,9 @@ void CarRecordLine(IO& io, RaceImage& s, int k, CarRecordKind kind)
     const auto head = [&](auto&&... tail) {
         io.Line(s.g_CarStartSpeed[k], s.g_CarAccel[k], s.g_CarDecel[k], s.g_CarTopSpeed[k], s.g_CarWearPerLap[k],
                 s.g_CarIsComputer[k], s.g_CarExtraProfile[k], s.g_CarRaceProfile[k], s.g_CarLapProfile[k],
-                Picture{s.g_CarGraphic[k]}, s.g_DriverName[k], s.g_CarDRM[k], s.g_CarTeam[k], s.g_RiskStartSpeed[k],
-                s.g_RiskCornering[k], s.g_RiskDecel[k], s.g_RiskCollisionAvoid[k], s.g_RiskAccel[k],
-                s.g_RiskTopSpeed[k], s.g_CarRainTyres[k], std::forward<decltype(tail)>(tail)...);
+                Picture{s.g_CarGraphic[k]}, Name{s.g_DriverName[k]}, s.g_CarDRM[k], Name{s.g_CarTeam[k]},
+                s.g_RiskStartSpeed[k], s.g_RiskCornering[k], s.g_RiskDecel[k], s.g_RiskCollisionAvoid[k],
+                s.g_RiskAccel[k], s.g_RiskTopSpeed[k], s.g_CarRainTyres[k], std::forward<decltype(tail)>(tail)...);
     };
     if (kind == CarRecordKind::Race)
         head(Zeros{9}, Blanks{10});

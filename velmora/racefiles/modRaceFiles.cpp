@@ -137,7 +137,7 @@ void ApplyLoadedRace(RaceImage& s, bool raceState)
 bool ReadWholeFile(const QString& path, const std::function<RaceImage(SeqReader&)>& read, RaceImage& out)
 {
     try {
-        SeqReader in(path);
+        SeqReader in(path, kMaxRaceFileBytes);
         out = read(in);
         return true;
     } catch (const FileError& e) {
@@ -262,12 +262,12 @@ RaceImage ReadRaceStateFile(SeqReader& in, RaceStateFile kind)
     RaceStateLines(io, s, kind);
     if (kind == Body::InProgress) {
         // The highlights run up to the first line that is exactly "ResultTable".
-        for (QString line = in.ReadString(); line != "ResultTable"; line = in.ReadString())
+        for (QString line = ReadHighlightLine(in); line != "ResultTable"; line = ReadHighlightLine(in))
             KeepHighlightLine(in, s.highlights, line);
         io.ResultTables(s.g_ResultRow);
     } else {
         while (!in.Eof())
-            KeepHighlightLine(in, s.highlights, in.ReadString());
+            KeepHighlightLine(in, s.highlights, ReadHighlightLine(in));
     }
     s.g_TrackFileName = ResolveTrackPath(s.g_TrackFileName, in.Path());
     s.CheckRanges(in.Path());
@@ -392,15 +392,8 @@ QString ResolveTrackPath(const QString& stored, const QString& filePath)
     if (QFileInfo(p).isAbsolute() && platform::IsInsideFolder(g_AppFolder, p))
         return platform::FindCaseInsensitive(p, g_AppFolder);
     // Another installation's path: the longest tail of it that exists in this program folder.
-    const QStringList parts = p.split('/', Qt::SkipEmptyParts);
-    for (int first = 0; first < parts.size(); ++first) {
-        const QStringList tail = parts.mid(first);
-        if (tail.contains("..") || tail.first().endsWith(':'))
-            continue;
-        const auto inside = platform::ResolveInFolder(g_AppFolder, tail.join('/'));
-        if (inside && QFileInfo(*inside).isFile())
-            return *inside;
-    }
+    if (const auto inside = platform::LongestTailInFolder(g_AppFolder, p.split('/', Qt::SkipEmptyParts)))
+        return *inside;
     const QString name = platform::BaseName(p);
     const auto inTracks = name.isEmpty() ? std::nullopt : platform::ResolveInFolder(g_TracksFolder, name);
     if (!inTracks)

@@ -83,7 +83,7 @@ bool SaveRaceResultFile(const QString& path, const QStringList& highlights)
 bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
 {
     try {
-        SeqReader in(path);
+        SeqReader in(path, racefiles::kMaxRaceFileBytes);
         racefiles::RecordReader io(in);
         BoxScoreRace r = race;
         in.Skip();
@@ -106,7 +106,7 @@ bool LoadRaceResultFile(const QString& path, BoxScoreRace& race)
         racefiles::CarsLine(io, image.g_QualTime);
         r.highlights.clear();
         while (!in.Eof()) {
-            const QString line = in.ReadString();
+            const QString line = racefiles::ReadHighlightLine(in);
             if (line == kTableMark)
                 break;
             racefiles::KeepHighlightLine(in, r.highlights, line);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -18,11 +19,14 @@
 #include "velmora/common/modCarFiles.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/TrackModel.h"
+#include "velmora/engine/modAIRoutines.h"
 #include "velmora/racefiles/RaceRecords.h"
 #include "velmora/racefiles/modRaceFiles.h"
 #include "velmora/racefiles/modUndoFile.h"
 #include "velmora/reports/BoxScore.h"
 #include "velmora/reports/RaceResultFile.h"
+#include "velmora/reports/ReportPage.h"
+#include "velmora/tables/Highlights.h"
 
 using racefilestest::RaceFilesTest;
 using testsupport::ExpectLongItemsRefused;
@@ -61,25 +65,21 @@ bool ReadsTeams(const QString& path)
     return ReadTeamFile(path, teams) && !teams.isEmpty();
 }
 
-}  // namespace
+// The three race files that keep highlight lines: a race in progress, the undo file and the stored race result.
+struct RaceFileKind {
+    const char* what;
+    std::function<bool(const QString&)> save;
+    // Loads the file; the highlights it read, or nothing when it was refused (and changed nothing).
+    std::function<std::optional<QStringList>(const QString&)> load;
+};
 
-// The race files keep a line per highlight with no count before them: a file of more lines than any race posts
-// is damaged and refused at the bound, before every line of it is kept. A race in progress, the undo file and the
-// stored race result alike.
-TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
+std::vector<RaceFileKind> RaceFileKinds(const std::function<void()>& loadTrack)
 {
-    StartRace(40, 5, 2);
-    struct Kind {
-        const char* what;
-        std::function<bool(const QString&)> save;
-        // Loads the file; the highlights it read, or nothing when it was refused (and changed nothing).
-        std::function<std::optional<QStringList>(const QString&)> load;
-    };
-    const Kind kinds[] = {
+    return {
         {"race in progress", SaveRaceInProgress,
-         [](const QString& path) -> std::optional<QStringList> {
+         [loadTrack](const QString& path) -> std::optional<QStringList> {
              g_Highlights.clear();
-             if (LoadRaceInProgress(path, LoadTrack))
+             if (LoadRaceInProgress(path, loadTrack))
                  return g_Highlights;
              EXPECT_TRUE(g_Highlights.isEmpty());
              return std::nullopt;
@@ -91,10 +91,10 @@ TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
              out.Close();
              return true;
          },
-         [](const QString& path) -> std::optional<QStringList> {
+         [loadTrack](const QString& path) -> std::optional<QStringList> {
              g_UndoFileB = path;
              g_Highlights.clear();
-             if (RestoreUndoFile(LoadTrack))
+             if (RestoreUndoFile(loadTrack))
                  return g_Highlights;
              EXPECT_TRUE(g_Highlights.isEmpty());
              return std::nullopt;
@@ -110,8 +110,32 @@ TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
              return std::nullopt;
          }},
     };
+}
+
+// The stored result's first line is the time it was written: while this lives, the same in every save.
+struct FixedReportClock {
+    FixedReportClock() { SetReportClock([] { return QDateTime(QDate(2024, 5, 17), QTime(15, 4, 5)); }); }
+    ~FixedReportClock() { SetReportClock({}); }
+};
+
+// Loads a race file, answering the message of a refused one; the highlights read, or nothing when it was refused.
+std::optional<QStringList> LoadRaceFileOf(const RaceFileKind& kind, const QString& path, bool refused)
+{
+    if (refused)
+        Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+    return kind.load(path);
+}
+
+}  // namespace
+
+// The race files keep a line per highlight with no count before them: a file of more lines than any race posts
+// is damaged and refused at the bound, before every line of it is kept. A race in progress, the undo file and the
+// stored race result alike.
+TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
+{
+    StartRace(40, 5, 2);
     const RaceImage race = RaceImage::Capture();
-    for (const Kind& k : kinds) {
+    for (const RaceFileKind& k : RaceFileKinds(LoadTrack)) {
         // The most a file may hold (some thirty times what a 100-lap race of 40 cars on a default track posts),
         // and one more.
         for (const int count : {racefiles::kMaxHighlightLines, racefiles::kMaxHighlightLines + 1}) {
@@ -121,9 +145,7 @@ TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
             const QString path = File("race.file");
             ASSERT_TRUE(k.save(path));
             const bool refused = count > racefiles::kMaxHighlightLines;
-            if (refused)
-                Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
-            const std::optional<QStringList> read = k.load(path);
+            const std::optional<QStringList> read = LoadRaceFileOf(k, path, refused);
             ASSERT_EQ(read.has_value(), !refused);
             if (read) {
                 EXPECT_EQ(read->size(), count);
@@ -131,6 +153,117 @@ TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
             }
         }
     }
+}
+
+// A highlight line names two drivers at most, and a name is no longer than a name box holds: a longer line or
+// name is damage. A file larger than any race writes is damaged too, and refused before it is read. The longest
+// of each, as the race writes it, still loads.
+TEST_F(RaceFilesTest, RaceFilesOfLongerLinesOrNamesOrMoreBytesThanAnyRaceAreRefused)
+{
+    StartRace(40, 5, 2);
+    const FixedReportClock clock;
+    const RaceImage race = RaceImage::Capture();
+    const QString path = File("race.file");
+    const auto line = [](qsizetype length) { return QString(length, QChar('h')); };
+    for (const RaceFileKind& k : RaceFileKinds(LoadTrack)) {
+        // Highlight lines of the longest length that make the file `size` bytes, the last two shared to fit.
+        const QString longest = line(racefiles::kMaxHighlightLength);
+        const auto fillTo = [&](qsizetype size) {
+            ASSERT_TRUE(k.save(path));
+            const qsizetype perLine = longest.size() + 4;  // quotes and line end
+            for (qsizetype room = size - QFileInfo(path).size(); room > 0;) {
+                const qsizetype take = room > 2 * perLine ? perLine : room > perLine ? room / 2 : room;
+                g_Highlights << (take == perLine ? longest : line(take - 4));
+                room -= take;
+            }
+        };
+        const struct {
+            const char* what;
+            std::function<void()> make;
+            bool refused;
+            qsizetype size;  // of the file, when that is the case
+        } cases[] = {
+            {"the longest highlight line", [&] { g_Highlights = {line(racefiles::kMaxHighlightLength)}; }, false, 0},
+            {"a line one letter longer", [&] { g_Highlights = {line(racefiles::kMaxHighlightLength + 1)}; }, true,
+             0},
+            {"the longest driver's name", [&] { g_DriverName[3] = QString(kMaxNameLength, QChar(0x20AC)); }, false,
+             0},
+            {"a driver's name one letter longer", [&] { g_DriverName[3] = line(kMaxNameLength + 1); }, true, 0},
+            {"a team's name one letter longer", [&] { g_CarTeam[38] = line(kMaxNameLength + 1); }, true, 0},
+            {"the largest file", [&] { fillTo(racefiles::kMaxRaceFileBytes); }, false, racefiles::kMaxRaceFileBytes},
+            {"a file one byte larger", [&] { fillTo(racefiles::kMaxRaceFileBytes + 1); }, true,
+             racefiles::kMaxRaceFileBytes + 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << k.what << ", " << c.what);
+            race.Apply();
+            g_Highlights.clear();
+            c.make();
+            const QStringList written = g_Highlights;
+            ASSERT_TRUE(k.save(path));
+            if (c.size) {
+                ASSERT_EQ(QFileInfo(path).size(), c.size);
+            }
+            const std::optional<QStringList> read = LoadRaceFileOf(k, path, c.refused);
+            EXPECT_EQ(read.has_value(), !c.refused);
+            if (read && !c.refused) {
+                EXPECT_EQ(*read, written);
+            }
+        }
+    }
+}
+
+// Every highlight line the race words, for drivers of the longest names, loads back from each race file.
+TEST_F(RaceFilesTest, TheLongestHighlightLinesARacePostsLoadBack)
+{
+    StartRace(40, 5, 2);
+    const RaceImage race = RaceImage::Capture();
+    for (const int car : {1, 2}) {
+        g_DriverName[car] = QString(kMaxNameLength, QChar(0x20AC));
+        g_CarLap[car] = -32768;
+        g_CarMoves[car] = 99999;
+        g_CarEngineDamage[car] = g_CarBrakeDamage[car] = true;
+    }
+    g_WeatherOn = true;
+    QString longestPitStop;
+    for (int16_t service = 0; service <= 9; ++service)
+        longestPitStop = std::max(longestPitStop, PitServiceText(service, 1, -65535),
+                                  [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    g_Highlights.clear();
+    for (int16_t code = 1; code <= 20; ++code) {
+        g_HighlightTableName = "Collision Avoidance";
+        AddHighlight(code, 1, 2, longestPitStop);
+    }
+    const QStringList posted = g_Highlights;
+    ASSERT_GT(std::max_element(posted.begin(), posted.end(),
+                               [](const QString& a, const QString& b) { return a.size() < b.size(); })
+                  ->size(),
+              2 * kMaxNameLength);
+    const QString path = File("race.file");
+    for (const RaceFileKind& k : RaceFileKinds(LoadTrack)) {
+        SCOPED_TRACE(k.what);
+        race.Apply();
+        g_Highlights = posted;
+        ASSERT_TRUE(k.save(path));
+        EXPECT_EQ(LoadRaceFileOf(k, path, false), posted);
+    }
+}
+
+// Another installation's paths are looked for inside the program folder by their tails, each tail only as deep as
+// the folders it names go: a race file whose paths hold hundreds of thousands of names loads as any other.
+TEST_F(RaceFilesTest, PathsOfManyNamesAreFollowedOnlyAsDeepAsTheFoldersGo)
+{
+    StartRace(40, 5, 2);
+    // A track under more folders than any disk holds, and car pictures under as many folders named as the cars
+    // folder itself.
+    g_TrackFileName = "C:/" + QString("a/").repeated(400000) + "Tracks/Vennstadt Ring.trk";
+    for (int car = 1; car <= 40; ++car)
+        g_CarGraphic[car] = "C:/" + QString("Cars/").repeated(30000) + "Pro";
+    ASSERT_TRUE(SaveRaceInProgress(File("far.rip")));
+    g_Highlights.clear();
+    ASSERT_TRUE(LoadRaceInProgress(File("far.rip"), LoadTrack));
+    EXPECT_EQ(g_TrackFileName, m_track);
+    EXPECT_EQ(g_CarGraphic[40], g_CarsFolder + "Pro");
 }
 
 // A team file has no count either: a list of more teams than any set of races could use is damaged.
@@ -146,6 +279,40 @@ TEST(HostileFiles, TeamFilesOfMoreTeamsThanAnyRaceAreRefused)
         const bool read = ReadTeamFile(path, teams);
         EXPECT_EQ(read, count <= kMaxTeams);
         EXPECT_EQ(teams.size(), read ? count : 0);
+    }
+}
+
+// Team names are typed by hand, and a team list is made by hand: a name longer than a name box holds, or a file
+// larger than any list made so, is damaged and refused before its names fill a Team list. A name as long as a box
+// holds is read whatever its letters.
+TEST(HostileFiles, TeamFilesOfLongerNamesOrMoreBytesThanAnyListAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Teams.tms");
+    const auto quoted = [](const QString& name) { return ('"' + name + "\"\r\n").toUtf8(); };
+    // A list of `size` bytes: names of 200 letters, the last one made up to the size.
+    const auto listOf = [&](qsizetype size) {
+        const QByteArray team = quoted(QString(200, 't'));
+        const qsizetype whole = size / team.size() - 1;
+        return team.repeated(whole) + quoted(QString(size - whole * team.size() - 4, 'l'));
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int teams;  // read; none when refused
+    } cases[] = {
+        {"the longest name", quoted(QString(kMaxNameLength, 'n')), 1},
+        {"the longest name of letters of three bytes", quoted(QString(kMaxNameLength, QChar(0x20AC))), 1},
+        {"a name one letter longer", quoted(QString(kMaxNameLength + 1, 'n')), 0},
+        {"the largest list", listOf(kMaxTeamFileBytes), int(kMaxTeamFileBytes / 204)},
+        {"a list one byte larger", listOf(kMaxTeamFileBytes + 1), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        QStringList teams{"old"};
+        EXPECT_EQ(ReadTeamFile(path, teams), c.teams > 0);
+        EXPECT_EQ(teams.size(), c.teams);
     }
 }
 
