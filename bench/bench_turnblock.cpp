@@ -6,8 +6,6 @@
 // build/bench/bench_turnblock.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,29 +15,18 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/Dialogs.h"
-#include "platform/Random.h"
 #include "platform/TcpSocket.h"
 #include "velmora/data/Globals.h"
-#include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/Snapshot.h"
 #include "velmora/online/frmChatMain.h"
 
+#include "BenchRace.h"
+
 namespace {
 
-const QString kProgram = QString(VT_PROGRAM_DIR) + "/";
-const QString kTrack = "Vennstadt Ring.trk";
-
-class SilentDialogs : public platform::DialogService {
-public:
-    int MsgBox(const QString&, int, const QString&) override { return platform::vbOK; }
-    int RunModal(QDialog&) override { return QDialog::Rejected; }
-    std::optional<QString> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
-    bool OpenUrl(const QUrl&) override { return false; }
-    void SetWaitCursor(bool) override {}
-};
+const char* const kTrack = "Vennstadt Ring.trk";
 
 struct Copy {
     QTemporaryDir folder;
@@ -52,12 +39,7 @@ struct Copy {
 // A 40-car race of 100 laps run to its flag on a shipped track, as the host would send it.
 QStringList FinishedRace()
 {
-    vdata::ResetGlobals();
-    if (!LoadComputerRaceFiles(kProgram, kProgram + "Tracks/" + kTrack))
-        return {};
-    platform::Randomize(7);
-    if (!PrepareComputerRace(40, 100))
-        return {};
+    PrepareBenchRace(kTrack, 100);
     BeginRaceTurns();
     for (int cycle = 0; !g_RaceOver && cycle < 100000; ++cycle)
         RaceTurnLoop(1);
@@ -99,12 +81,12 @@ bool WaitFor(const std::function<bool()>& condition)
 Copy* TheCopy()
 {
     static const std::unique_ptr<Copy> copy = []() -> std::unique_ptr<Copy> {
-        static SilentDialogs dialogs;
+        static ClosingDialogs dialogs;
         platform::SetDialogService(&dialogs);
         auto c = std::make_unique<Copy>();
         const QStringList race = FinishedRace();
-        if (race.isEmpty() || !c->folder.isValid() || !QDir(c->folder.path()).mkpath("Tracks") ||
-            !QFile::copy(kProgram + "Tracks/" + kTrack, c->folder.path() + "/Tracks/" + kTrack))
+        if (!g_RaceOver || !c->folder.isValid() || !QDir(c->folder.path()).mkpath("Tracks") ||
+            !QFile::copy(QString(VT_PROGRAM_DIR "/Tracks/") + kTrack, c->folder.path() + "/Tracks/" + kTrack))
             return nullptr;
         c->atBound = OfBytes(race, online::kMaxTurnBlockBytes);
         c->overBound = OfBytes(race, online::kMaxTurnBlockBytes + 1);
@@ -165,12 +147,4 @@ BENCHMARK(BM_ThousandOverlongRaceLines)->Unit(benchmark::kMillisecond)->Repetiti
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return WindowBenchMain(argc, argv); }

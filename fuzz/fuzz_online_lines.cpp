@@ -166,9 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p.client->ProcessData("\r\n", -1);
     if (p.host->ConnectionState(1) != 7 || p.client->ConnectionState(-1) != 7)
         abort();  // only a line of 64 KiB may close a connection, and no input is that long
-    // Keep the state from growing across inputs: what was queued is dropped, the lists start over.
-    for (frmChatMain* w : {p.host, p.client}) {
+    // Keep the state from growing across inputs: what was queued is dropped, what the windows posted to
+    // themselves (their tutorial views, their layouts) is done, the lists start over.
+    for (frmChatMain* w : {p.host, p.client})
         w->ClearStuff();
+    QCoreApplication::processEvents();
+    for (frmChatMain* w : {p.host, p.client}) {
         w->lstSent->clear();
         w->lstReceived->clear();
         w->txtStatus->clear();
