@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/TcpSocket.h"
+#include "velmora/common/modCarFiles.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
@@ -23,6 +24,7 @@
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/Snapshot.h"
 #include "velmora/online/frmChatMain.h"
+#include "velmora/racefiles/RaceRecords.h"
 #include "velmora/raceview/LapHistory.h"
 #include "velmora/raceview/frmTrack.h"
 
@@ -86,10 +88,10 @@ constexpr int kValueChars = 24;
 constexpr int ValuesChars(int values) { return values * (kValueChars + 1); }
 // A path as this machine can name a file: the race's track, a car's picture.
 constexpr int kPathChars = 4096;
-// A driver's or a team's name as a player types it.
-constexpr int kNameChars = 1024;
-// A highlight names two drivers, and beside them a lap and move, a few words and a table's or a pit stop's.
-constexpr int kHighlightChars = 2 * kNameChars + 512;
+// A driver's and a team's name are bounded as in the race files (as a player types them), and so is a highlight,
+// which names two drivers. Lines that long are closed off sooner by the connection's own bound on a line.
+constexpr int kNameChars = kMaxNameLength;
+constexpr int kHighlightChars = racefiles::kMaxHighlightLength;
 // A race of 40 cars and 100 laps posts some 1,800 highlights on the shipped tracks, and on a track of 600
 // spaces about four times as many.
 constexpr int kMaxHighlights = 20000;

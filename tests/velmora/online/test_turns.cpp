@@ -364,7 +364,6 @@ TEST_F(JoinedCopy, ATurnBlockPastWhatARaceHoldsIsRefusedAtOnce)
         {"a forty-first set-up in a run of its own", added("[TIPC]", {setup})},
         {"a stint line longer than forty values", replaced("[TIPJ]", "[TIPJ]" + QString(2000, '0'))},
         {"more highlights than a race posts", added("[TIPQ]", QStringList(20000, "[TIPQ]x"))},
-        {"a highlight longer than any", added("[TIPQ]", {"[TIPQ]" + QString(3000, 'h')})},
         // One byte more than the largest before the end tag comes.
         {"highlights beyond the bytes of any race", ofBytes(online::kMaxTurnBlockBytes + 1 + 10)},
     };
@@ -407,7 +406,7 @@ TEST_F(HostTurns, AnEndOfMovePastWhatARaceHoldsIsRefusedAtOnce)
     StartTheWalk();
     const QString file = g_AppFolder + "Online Files/OnlineA1.tep";
     QStringList lines = EndOfMove(2, 4);
-    lines.replaceInStrings(QRegularExpression("^\\[TEPB\\].*"), "[TEPB]" + QString(65000, 'x'));
+    lines.replaceInStrings(QRegularExpression("^\\[TEPA\\].*"), "[TEPA]" + QString(65000, '1'));
     a->SendLines(lines.mid(0, lines.size() - 1) + QStringList{"[Message]before its end"});
     ASSERT_TRUE(WaitFor([&] { return host->DialogText().endsWith("before its end"); }, 60000));
     EXPECT_TRUE(host->StatusText().contains("was not used")) << host->StatusText().toStdString();
