@@ -26,11 +26,18 @@ void RawPeer::Send(const QByteArray& bytes)
     socket.flush();
 }
 
-int OnlineTest::FreePort()
+int FreeHostPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    constexpr int kFirst = 20000, kCount = 12000;  // the system's own begin at 32768
+    static int next = int(QCoreApplication::applicationPid() % 1000) * 12;
+    for (int tries = 0; tries < kCount; ++tries) {
+        const int port = kFirst + next++ % kCount;
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, quint16(port)))
+            return port;
+    }
+    ADD_FAILURE() << "no free port to host on";
+    return 0;
 }
 
 void OnlineTest::SetUp()
@@ -39,7 +46,7 @@ void OnlineTest::SetUp()
     m_folder = std::make_unique<testsupport::TempProgramFolder>();
     g_AppFolder = m_folder->Path();
     g_CarsFolder = g_AppFolder + "Cars/";
-    g_ChatPort = FreePort();
+    g_ChatPort = FreeHostPort();
     frmChatMain::HostSetup() = [] { return true; };
     frmChatMain::JoinSetup() = [] { return true; };
 }

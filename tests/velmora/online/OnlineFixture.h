@@ -13,6 +13,12 @@
 
 namespace onlinetest {
 
+// A port nothing holds, for a test to host on. Tests run side by side, and a port the system picked for a probe
+// comes from the range it also gives the local ends of new connections: another test's connection could take it
+// between the probe and the hosting. These lie below that range, each test program starting from a place of its
+// own.
+int FreeHostPort();
+
 // A peer that speaks raw bytes, to see exactly what the host puts on the wire, or to send what no player would.
 struct RawPeer {
     QTcpSocket socket;
@@ -40,8 +46,6 @@ protected:
     // Sent lines of a window, its log prefixes removed.
     static QStringList SentLines(const frmChatMain& w);
     static QStringList ReceivedLines(const frmChatMain& w);
-
-    static int FreePort();
 
     std::unique_ptr<testsupport::TempProgramFolder> m_folder;
 };

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "OnlineFixture.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Random.h"
@@ -409,11 +410,7 @@ protected:
         g_DriverName[1] = "Hostess";
         g_CarMoveDelay = 0;
         platform::Randomize(seed);
-        QTcpServer probe;
-        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        const int port = probe.serverPort();
-        probe.close();
-        return OpenChatOnPort(port);
+        return OpenChatOnPort(onlinetest::FreeHostPort());
     }
 
     // A line typed into the chat and sent, by the button or by Enter.
@@ -974,11 +971,7 @@ TEST_F(OnlineRace, OnlineMenusAndTestingWindows)
     // Hosting shows the member commands; the windows fit the screen.
     frmChatMain& chat = platform::Form<frmChatMain>();
     // A free port of its own (after the window has read its settings): other tests host at the same time.
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        g_ChatPort = probe.serverPort();
-    }
+    g_ChatPort = onlinetest::FreeHostPort();
     chat.cmdHost_Click();
     chat.show();
     EXPECT_TRUE(chat.cmdKick->isVisible());
