@@ -574,6 +574,9 @@ void frmMain::cmdInsert_Click()
 
 void frmMain::AfterChainChange(bool rebuilt)
 {
+    // A button hidden while it has the keyboard would pass it to its neighbour: a second Space on Insert would
+    // press Delete Last and take away the piece just put down. The keyboard goes to the pieces instead.
+    QWidget* const keyboard = focusWidget();
     RepositionScrollBars1();
     RepositionScrollBars2();
     LoadPieceTree();
@@ -582,6 +585,9 @@ void frmMain::AfterChainChange(bool rebuilt)
         ForgetChosenPiece();
     cmdAlignEnds->setVisible(m_Design.m_AlignEndsVisible);
     cmdDeleteLast->setVisible(m_Design.m_PieceCount > 0);
+    for (QPushButton* button : {cmdInsert, cmdDeleteLast, cmdAlignEnds})
+        if (keyboard == button && button->isHidden())
+            TreeView1->setFocus();
     ShowReadouts();
     RedrawSurfaces();
 }

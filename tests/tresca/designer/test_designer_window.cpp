@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -312,6 +313,37 @@ TEST_F(DesignerWindowTest, TheButtonsKeepTheirPlacesWhicheverOfThemShow)
         for (QPushButton* b : buttons)
             EXPECT_TRUE(a == b || !place[a].intersects(place[b]))
                 << a->text().toStdString() << " lies on " << b->text().toStdString();
+}
+
+// A person at the keyboard presses Space on "Insert Track Piece" and again: once the button has gone with the piece
+// inserted, the second press must not reach "Delete Last" and take that piece away again. The keys go on to the
+// pieces, where the next is chosen.
+TEST_F(DesignerWindowTest, KeysPressedOnInsertAfterItHidesDeleteNothing)
+{
+    Open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto pressSpace = [] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Space);
+    };
+    Choose("SF_2_1_R");
+    ASSERT_EQ(QApplication::focusWidget(), w->cmdInsert);
+    pressSpace();
+    ASSERT_EQ(w->Design().m_PieceCount, 1);
+    ASSERT_FALSE(w->cmdInsert->isVisible());
+    pressSpace();
+    EXPECT_EQ(w->Design().m_PieceCount, 1) << "the piece just inserted was deleted";
+    EXPECT_EQ(QApplication::focusWidget(), w->TreeView1);
+    // The same after a curve, which is chosen afresh each time.
+    Choose("C90_2_1_R");
+    ASSERT_EQ(QApplication::focusWidget(), w->cmdInsert);
+    pressSpace();
+    ASSERT_EQ(w->Design().m_PieceCount, 2);
+    ASSERT_FALSE(w->cmdInsert->isVisible());
+    pressSpace();
+    EXPECT_EQ(w->Design().m_PieceCount, 2) << "the curve just inserted was deleted";
 }
 
 // A load or a rebuild replays pieces nobody has just chosen: a piece is chosen again afterwards, as after
