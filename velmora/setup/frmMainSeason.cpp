@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "velmora/data/Globals.h"
+#include "velmora/engine/RaceState.h"
 #include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/seasondisplay/frmSeasonDisplay.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -97,6 +98,9 @@ void frmMain::mnuSeasonNextRace_Click()
     if (g_SeasonRaceInProgress) {
         mnuFileLoadSavedRace_Click();
     } else {
+        // A new race of the season, loaded as races are (the flag keeps the season's own settings): it starts with
+        // none of the weather the race before it ended in, as a single race does.
+        ClearRaceWeather();
         g_TrackFileName = g_SeasonTrackFile;
         g_LoadingRace = true;
         mnuTrackLoadTrack_Click();

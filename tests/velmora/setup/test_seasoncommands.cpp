@@ -165,6 +165,28 @@ TEST_F(SeasonCommands, AThreeRaceSeasonIsPlayedToItsEndFromTheSeasonMenu)
     EXPECT_FALSE(main->mnuSeasonNextRace->isEnabled());
 }
 
+// A season's next race is a new race: it starts clear and dry, whatever weather the race before it ended in, as a
+// single race does.
+TEST_F(SeasonCommands, TheNextRaceStartsWithNoWeatherOfTheRaceBefore)
+{
+    g_CarIsComputer[1] = false;
+    CreateSeason(2, 1, 2);
+    RunRace();
+    // The first race ended in the rain, on a wet track.
+    g_WeatherValue = 3;
+    g_WeatherValuePrev = 4;
+    g_TrackCondition = "Wet";
+    g_WeatherRollDue = true;
+    main->mnuSeasonNextRace->trigger();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    EXPECT_EQ(g_SeasonRaceNo, 2);
+    EXPECT_EQ(g_WeatherValue, 12);
+    EXPECT_EQ(g_WeatherValuePrev, 12);
+    EXPECT_EQ(g_TrackCondition, "Dry");
+    EXPECT_FALSE(g_WeatherRollDue);
+    testsupport::TourShot("a season's next race after a wet one, before its start");
+}
+
 TEST_F(SeasonCommands, APausedRaceIsResumedByNextRace)
 {
     g_CarIsComputer[1] = false;
