@@ -238,6 +238,16 @@ int FlexGridModel::RowHeight(int row) const
     return row >= 0 && row < Rows() ? m_cells[row].height : 0;
 }
 
+void ShadeCells(FlexGridModel& g, int row, int col, int lastCol, const QColor& colour)
+{
+    g.SetRow(row);
+    g.SetCol(col);
+    g.SetColSel(lastCol);
+    g.SetFillStyle(flexFillRepeat);
+    g.SetCellBackColor(colour);
+    g.SetFillStyle(flexFillSingle);
+}
+
 void FlexGridModel::SetRowHeight(int row, int twips)
 {
     if (row < 0 || row >= Rows())

@@ -154,6 +154,10 @@ private:
     QString m_formatString;
 };
 
+// Colours the background of columns col..lastCol of `row` as the grid does for a selection with its fill style
+// repeated, and leaves the fill style single again. The current cell ends at (row, col).
+void ShadeCells(FlexGridModel& g, int row, int col, int lastCol, const QColor& colour);
+
 // The control: a FlexGridModel shown in a read-only QTableWidget (fixed cells shaded like
 // headings). A click makes the clicked cell current and emits Click; a click on a heading
 // selects its whole column (or row), so a following Sort covers every row.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/TypedText.h"
+
 namespace platform {
 class SeqReader;
 class SeqWriter;
@@ -16,9 +18,8 @@ class SeqWriter;
 inline constexpr int kCarSetupLineItems = 41;
 inline constexpr int kSeasonCarLineItems = 42;
 
-// The longest name a player can type: the driver and team boxes hold at most 32767 letters, as every text box
-// does. A longer name in a file is damage.
-inline constexpr int kMaxNameLength = 32767;
+// The longest name a player can type into the driver and team boxes. A longer name in a file is damage.
+inline constexpr int kMaxNameLength = platform::kMaxTypedTextLength;
 
 // The 22 items of a car record that carry data (the reserved tail is written blank and read and dropped).
 struct CarRecord {

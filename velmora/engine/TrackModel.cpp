@@ -67,21 +67,14 @@ int16_t ReadInRange(SeqReader& in, int lo, int hi, const char* what)
     return v;
 }
 
-QString ReadDescriptionText(SeqReader& in)
-{
-    QString text = in.ReadString();
-    if (text.size() > kLongestTrackText)
-        Corrupt(in, "a description text longer than the track builder writes");
-    return text;
-}
-
 void ReadDescription(SeqReader& in, TrackHeader& h)
 {
     h.miles = in.ReadDouble();
-    h.name = ReadDescriptionText(in);
-    h.city = ReadDescriptionText(in);
-    h.country = ReadDescriptionText(in);
-    h.shortName = FitShortName(ReadDescriptionText(in));
+    // No longer than the track builder's boxes take: a longer text is no track it wrote.
+    h.name = in.ReadString(kLongestTrackText);
+    h.city = in.ReadString(kLongestTrackText);
+    h.country = in.ReadString(kLongestTrackText);
+    h.shortName = FitShortName(in.ReadString(kLongestTrackText));
 }
 
 // Every space a car can stand on must offer a step on, by the rules of the legal moves: straight on past at

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/TypedText.h"
 #include "velmora/data/Globals.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ struct TrackHeader {
 
 // The longest description text a track file holds: as much as each of the track builder's description boxes
 // takes. A longer one is no track the builder wrote, and the file is refused as corrupt.
-constexpr qsizetype kLongestTrackText = 32767;
+constexpr qsizetype kLongestTrackText = platform::kMaxTypedTextLength;
 
 // The short name as the game holds it: the first 6 characters, padded with blanks.
 QString FitShortName(const QString& shortName);

@@ -81,12 +81,8 @@ void frmQualifyingSingleLap::FillSingleLapResults()
     FillQualifyingGrid(grid, " ||Driver|Team|Time|Speed|Wr Used",
                        {{300, true}, {0, false}, {1200, false}, {1500, false}, {1100, true}, {1100, true}, {800, true}},
                        rows, [&grid](int row) {
-                           grid.SetRow(row);
-                           grid.SetCol(2);
-                           grid.SetColSel(6);
-                           grid.SetFillStyle(platform::flexFillRepeat);
-                           grid.SetCellBackColor(row == g_QualIndex ? QColor(192, 192, 192) : QColor(255, 255, 255));
-                           grid.SetFillStyle(platform::flexFillSingle);
+                           platform::ShadeCells(grid, row, 2, 6,
+                                                row == g_QualIndex ? QColor(192, 192, 192) : QColor(255, 255, 255));
                        });
     // Fastest first; the untimed follow in car-number order by their 9000 + car keys.
     grid.SetRow(1);

@@ -50,17 +50,6 @@ QLabel* Legend(const QString& text, const QColor& colour)
     return l;
 }
 
-// Greys one row from column 0 to `lastCol`: the whole selection, not only its first cell.
-void GreyRow(platform::FlexGrid& g, int row, int lastCol)
-{
-    g.SetFillStyle(platform::flexFillRepeat);
-    g.SetRow(row);
-    g.SetCol(0);
-    g.SetColSel(lastCol);
-    g.SetCellBackColor(kGrey);
-    g.SetFillStyle(platform::flexFillSingle);
-}
-
 QHBoxLayout* Legends()
 {
     auto* row = new QHBoxLayout;
@@ -430,7 +419,7 @@ void frmSeasonDisplay::FillScheduleGrid()
                           FixedDecimals(laps.toDouble() * g_SeasonRaceMiles[i], 1)};
         fgSeason->AddItem((cells + pit).join('\t'));
         if (i < g_SeasonRaceNo)
-            GreyRow(*fgSeason, i + 1, 7);
+            platform::ShadeCells(*fgSeason, i + 1, 0, 7, kGrey);
     }
     fgSeason->SetRow(0);
     fgSeason->SetCol(0);
@@ -482,7 +471,7 @@ void frmSeasonDisplay::FillRatingsGrid()
             cells << QString::number(v);
         fgRatings->AddItem(cells.join('\t'));
         if (g_CarIsComputer[i])
-            GreyRow(*fgRatings, i + 1, 3);
+            platform::ShadeCells(*fgRatings, i + 1, 0, 3, kGrey);
     }
     for (int c = 0; c < 9; ++c) {
         fgRatings->SetColWidth(c, c < 2 ? 1500 : 600);

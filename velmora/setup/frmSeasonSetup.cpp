@@ -948,16 +948,8 @@ void frmSeasonSetup::FillSeasonRatings()
                                        QString::number(g_CarWearPerLap[car]), QString::number(g_CarStartSpeed[car]),
                                        QString::number(g_CarDRM[car]), lapWord, raceWord}
                                .join('\t'));
-        if (g_CarIsComputer[car]) {
-            const int row = fgRatings->Rows() - 1;
-            fgRatings->SetFillStyle(platform::flexFillRepeat);
-            fgRatings->SetRow(row);
-            fgRatings->SetCol(0);
-            fgRatings->SetRowSel(row);
-            fgRatings->SetColSel(9);
-            fgRatings->SetCellBackColor(QColor(192, 192, 192));
-            fgRatings->SetFillStyle(platform::flexFillSingle);
-        }
+        if (g_CarIsComputer[car])
+            platform::ShadeCells(*fgRatings, fgRatings->Rows() - 1, 0, 9, QColor(192, 192, 192));
     }
     Layout(fgRatings, header, {1500, 1500, 700, 700, 700, 700, 700, 700, 1000, 1000}, {1, 1, 4, 4, 4, 4, 4, 4, 4, 4});
     if (count > 0)
