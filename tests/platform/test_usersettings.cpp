@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 
 #include "platform/UserSettings.h"
+#include "support/SecondCopy.h"
 
 using namespace platform;
 
@@ -87,18 +88,13 @@ TEST(TestRun, FindsNothingAnEarlierRunLeftInItsSettings)
     left.sync();
     ASSERT_EQ(left.status(), QSettings::NoError);
 
-    QProcess later;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    testsupport::SecondCopy later;
+    QProcessEnvironment env;
     env.insert("VT_LATER_RUN", "1");
-    later.setProcessEnvironment(env);
-    later.setProcessChannelMode(QProcess::MergedChannels);
-    later.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TestRunLater.*"});
-    const bool finished = later.waitForFinished(120000);
-    const std::string output = later.readAll().toStdString();
+    ASSERT_TRUE(later.Start("TestRunLater.*", env));
+    const testing::AssertionResult passed = later.Passed(true);
     left.remove("FileDialog/leftBy");
-    ASSERT_TRUE(finished) << output;
-    EXPECT_EQ(later.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_TRUE(passed);
 }
 
 // The later run of the test above; skipped when run on its own.
