@@ -344,6 +344,7 @@ TEST_F(DesignerWindowTest, KeysPressedOnInsertAfterItHidesDeleteNothing)
     ASSERT_FALSE(w->cmdInsert->isVisible());
     pressSpace();
     EXPECT_EQ(w->Design().m_PieceCount, 2) << "the curve just inserted was deleted";
+    testsupport::TourShot("the keyboard on the pieces after two presses of Space on Insert", w);
 }
 
 // A load or a rebuild replays pieces nobody has just chosen: a piece is chosen again afterwards, as after

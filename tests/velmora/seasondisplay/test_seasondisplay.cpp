@@ -138,6 +138,9 @@ TEST_F(SeasonDisplay, RacesRunAndComputerCarsAreGreyAcrossTheirColumns)
     frmSeasonDisplay w;
     w.Form_Load();
     ASSERT_FALSE(g_LoadError);
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    testsupport::TourShot("the schedule, races run in grey", &w);
     const platform::FlexGrid& s = *w.fgSeason;
     ASSERT_EQ(s.Rows(), 4);
     EXPECT_EQ(GreyColumns(s, 1), "0,1,2,3,4,5,6,7");
@@ -150,6 +153,7 @@ TEST_F(SeasonDisplay, RacesRunAndComputerCarsAreGreyAcrossTheirColumns)
     EXPECT_EQ(GreyColumns(g, RowOf(g, "Driver 1")), "");  // a person's car
     for (const char* name : {"Driver 2", "Driver 7", "Driver 10"})
         EXPECT_EQ(GreyColumns(g, RowOf(g, name)), "0,1,2,3") << name;
+    testsupport::TourShot("the ratings, computer cars in grey", &w);
 }
 
 TEST_F(SeasonDisplay, ARaceColumnOpensItsResultFileAndAMissingOneClosesOnlyTheArchive)
