@@ -572,7 +572,7 @@ void frmMain::cmdInsert_Click()
         AfterChainChange(false);
 }
 
-void frmMain::AfterChainChange(bool rebuilt)
+void frmMain::AfterChainChange(bool replayed)
 {
     // A button hidden while it has the keyboard would pass it to its neighbour: a second Space on Insert would
     // press Delete Last and take away the piece just put down. The keyboard goes to the pieces instead.
@@ -581,7 +581,7 @@ void frmMain::AfterChainChange(bool rebuilt)
     RepositionScrollBars2();
     LoadPieceTree();
     // The last piece a rebuild or a load replayed was chosen by nobody just now.
-    if (rebuilt)
+    if (replayed)
         ForgetChosenPiece();
     cmdAlignEnds->setVisible(m_Design.m_AlignEndsVisible);
     cmdDeleteLast->setVisible(m_Design.m_PieceCount > 0);
@@ -651,19 +651,24 @@ void frmMain::cmdClearTrack_Click()
     RedrawSurfaces();
 }
 
+// A rebuild that fails leaves the design as the load or the rebuild before it left it, whose last piece was replayed
+// too: whether it goes through or not, a piece is chosen again afterwards.
 void frmMain::cmdAlignEnds_Click()
 {
-    AfterChainChange(m_Design.ConnectEnds());
+    m_Design.ConnectEnds();
+    AfterChainChange(true);
 }
 
 void frmMain::StretchInsert(const QString& prefix, const QString& suffix)
 {
-    AfterChainChange(m_Design.InsertStretchStraight(prefix, suffix));
+    m_Design.InsertStretchStraight(prefix, suffix);
+    AfterChainChange(true);
 }
 
 void frmMain::mnuStretchDelete_Click()
 {
-    AfterChainChange(m_Design.DeleteStretchPiece());
+    m_Design.DeleteStretchPiece();
+    AfterChainChange(true);
 }
 
 // ---- the track information tab ----
@@ -692,9 +697,9 @@ void frmMain::optTrackArea_Click(int index)
 
 void frmMain::optKerb_Click(int index)
 {
-    const bool rebuilt = m_Design.SetKerbColor(index);
+    m_Design.SetKerbColor(index);
     optKerb[static_cast<size_t>(g_KerbColor)]->setChecked(true);
-    AfterChainChange(rebuilt);
+    AfterChainChange(true);
 }
 
 void frmMain::chkSpanSF_Click()

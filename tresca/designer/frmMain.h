@@ -165,8 +165,9 @@ private:
     void FitSurface(int surface);
     void PanSurface(int surface);
     void RepositionScrollBars(int surface);
-    // After any change to the chain: the tree, the buttons, the scroll bars, the read-outs.
-    void AfterChainChange(bool rebuilt);
+    // After any change to the chain: the tree, the buttons, the scroll bars, the read-outs. `replayed`: the chain
+    // ends in a piece nobody has just chosen (a load, a save or a rebuild, whether the rebuild went through or not).
+    void AfterChainChange(bool replayed);
     // The piece chosen before goes with its preview: a piece is chosen again from the tree.
     void ForgetChosenPiece();
     void ShowReadouts();

@@ -381,6 +381,62 @@ TEST_F(DesignerWindowTest, AfterALoadOrARebuildAPieceIsChosenAgain)
     EXPECT_EQ(d.m_PieceCount, 16);
 }
 
+// A piece folder without the long straight Connect Ends needs for the open rectangle, and a blue folder that holds
+// only the start/finish line: a rebuild that would need the missing pieces fails and the design stays as it was.
+class MissingPiecesTest : public DesignerWindowTest {
+    void CopyPieces() override
+    {
+        for (const QString folder : {"Track Pieces", "Blue Track Pieces"})
+            QDir().mkpath(g_AppFolder + folder);
+        for (const QFileInfo& piece : QDir(kBuildPieces).entryInfoList(QDir::Files)) {
+            if (!piece.fileName().startsWith("S_L3_2_5_R.")) {
+                ASSERT_TRUE(QFile::link(piece.absoluteFilePath(), g_AppFolder + "Track Pieces/" + piece.fileName()));
+            }
+        }
+        const QString blue = QString(VT_PROGRAM_DIR) + "/Blue Track Pieces/";
+        for (const char* ext : {".tpi", ".gif"})
+            ASSERT_TRUE(QFile::link(blue + "SF_2_1_R" + ext, g_AppFolder + "Blue Track Pieces/SF_2_1_R" + ext));
+    }
+};
+
+// After a failed rebuild no piece is offered either: the design is the loaded one again, whose last straight
+// nobody chose, and "Insert Track Piece" would append it over the start line.
+TEST_F(MissingPiecesTest, AfterAFailedRebuildAPieceIsChosenAgain)
+{
+    const QString open = g_AppFolder + "Tracks/Open Rectangle.tdf";
+    WriteOpenRectangle(open);
+    Open();
+    const TrackDesign& d = w->Design();
+    auto pieceOffered = [&] {
+        return w->cmdInsert->isVisible() || d.m_OutlineVisible ||
+               d.m_PieceImage[static_cast<size_t>(d.m_PieceCount) + 1].visible;
+    };
+    testsupport::Script().AnswerFileDialog(open);
+    w->mnuLoadTDF->trigger();
+    ASSERT_EQ(d.m_PieceCount, 15);
+    ASSERT_FALSE(pieceOffered());
+    const auto names = d.m_PieceName;
+
+    ASSERT_TRUE(w->cmdAlignEnds->isVisible());
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "S_L3_2_5_R.tpi '  is missing or corrupt.");
+    QTest::mouseClick(w->cmdAlignEnds, Qt::LeftButton);
+    EXPECT_EQ(testsupport::Script().messages.size(), 1u);
+    EXPECT_EQ(d.m_PieceName, names);
+    EXPECT_FALSE(pieceOffered()) << "after Connect Ends failed";
+
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt.");
+    QTest::mouseClick(w->optKerb[1], Qt::LeftButton);
+    EXPECT_EQ(g_KerbColor, 0);
+    EXPECT_TRUE(w->optKerb[0]->isChecked());
+    EXPECT_EQ(d.m_PieceName, names);
+    EXPECT_FALSE(pieceOffered()) << "after the blue kerbs failed";
+    EXPECT_EQ(d.m_PieceCount, 15);
+    testsupport::TourShot("the designer after Connect Ends and the blue kerbs failed", w);
+
+    Insert("S_2_1_R");  // chosen again, it goes in as after a load
+    EXPECT_EQ(d.m_PieceCount, 16);
+}
+
 TEST_F(DesignerWindowTest, ScrollRangesFollowTheTrackArea)
 {
     Open();
