@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSplitter>
 #include <QTreeView>
 #include <algorithm>
@@ -188,25 +189,53 @@ int ColumnsWidth(const QHeaderView& header, int from = 0)
     return width;
 }
 
-// The name column takes what the others leave of the list, and never less than its own width at the start.
-void FillNameColumn(QTreeView& files, int leastName)
-{
-    QHeaderView& header = *files.header();
-    header.resizeSection(0, std::max(leastName, files.viewport()->width() - ColumnsWidth(header, 1)));
-}
+// The columns of a file list that the player has sized, by dragging an edge of the header or double-clicking one:
+// the fitting leaves them at the player's width for as long as the dialog is open. The list sizes its columns by
+// itself too (and the fitting does): only a change made while a mouse button is down on the header is the player's.
+class PlayerSizedColumns : public QObject {
+public:
+    explicit PlayerSizedColumns(QHeaderView& header) : QObject(&header)
+    {
+        header.viewport()->installEventFilter(this);
+        connect(&header, &QHeaderView::sectionResized, this, [this](int column) {
+            if (m_buttonDown)
+                m_sized.insert(column);
+        });
+    }
+    bool Sized(int column) const { return m_sized.contains(column); }
 
-// Widens the columns after the name to what the folder now shown holds, never narrowing one.
-void WidenColumnsToContents(QTreeView& files, int leastName)
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: m_buttonDown = true; break;
+        case QEvent::MouseButtonRelease: m_buttonDown = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    bool m_buttonDown = false;
+    QSet<int> m_sized;
+};
+
+// Widens the columns after the name to what the folder now shown holds, never narrowing one; the name column takes
+// what the others leave of the list, and never less than its own width at the start. A column the player has sized
+// keeps its width.
+void FitColumnsToFolder(QTreeView& files, int leastName, const PlayerSizedColumns& player)
 {
     QHeaderView& header = *files.header();
     for (int c = 1; c < header.count(); ++c) {
-        if (header.isSectionHidden(c))
+        if (header.isSectionHidden(c) || player.Sized(c))
             continue;
         const int before = header.sectionSize(c);
         files.resizeColumnToContents(c);
         header.resizeSection(c, std::max(before, header.sectionSize(c)));
     }
-    FillNameColumn(files, leastName);
+    if (!player.Sized(0))
+        header.resizeSection(0, std::max(leastName, files.viewport()->width() - ColumnsWidth(header, 1)));
 }
 
 // The program's main window: the largest window it shows besides `except`.
@@ -263,9 +292,11 @@ void FitFileDialog(QFileDialog& dialog, const QRect& room)
     // The list is laid out only when shown: its name column takes what the others leave of it meanwhile.
     header.resizeSection(
         0, std::max(leastName, listWidth - 2 * files->frameWidth() - scrollBar - ColumnsWidth(header, 1)));
-    if (auto* model = qobject_cast<QFileSystemModel*>(files->model()))
+    if (auto* model = qobject_cast<QFileSystemModel*>(files->model())) {
+        const auto* player = new PlayerSizedColumns(header);
         QObject::connect(model, &QFileSystemModel::directoryLoaded, files,
-                         [files, leastName] { WidenColumnsToContents(*files, leastName); });
+                         [files, leastName, player] { FitColumnsToFolder(*files, leastName, *player); });
+    }
 }
 
 QRect CentredPlace(QSize size, const QList<QRect>& owners, const QRect& room)

@@ -183,3 +183,42 @@ TEST(FileDialogPlace, ADialogAskedForByASmallBoxOpensOverTheMainWindow)
     dialog.show();
     EXPECT_EQ(dialog.pos(), place.topLeft()) << "showing it keeps it where it was put";
 }
+
+// A player widens the name column to read a long name by dragging its edge in the header: the dialog leaves that
+// column at the player's width when a folder is read afterwards.
+TEST_F(FileDialogSize, AColumnThePlayerWidenedKeepsItsWidthWhenAFolderIsRead)
+{
+    QTemporaryDir longNames;
+    ASSERT_TRUE(longNames.isValid());
+    for (int i = 0; i < 300; ++i) {
+        QFile f(longNames.filePath(QString("Track %1 of a season with a name longer than any column shows whole.trk")
+                                       .arg(i, 3, 10, QChar('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Show(dialog);
+    auto* files = dialog.findChild<QTreeView*>("treeView");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QHeaderView& header = *files->header();
+    QWidget* handles = header.viewport();
+    const int fitted = header.sectionSize(0);
+
+    // The drag, as a mouse makes it: pressed on the edge between the name and the size, moved, let go.
+    const int y = header.height() / 2;
+    const QPoint edge(header.sectionViewportPosition(0) + header.sectionSize(0) - 1, y);
+    QTest::mousePress(handles, Qt::LeftButton, {}, edge);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(handles, edge + QPoint(40 * step, 0));
+    QTest::mouseRelease(handles, Qt::LeftButton, {}, edge + QPoint(160, 0));
+    const int widened = header.sectionSize(0);
+    ASSERT_GE(widened, fitted + 120) << "the drag did not widen the column";
+
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(longNames.path());
+    ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
+    QTRY_COMPARE(model->rowCount(files->rootIndex()), 300);
+    QApplication::processEvents();
+    testsupport::TourShot("file dialog with a column the player widened, a folder of long names read", &dialog);
+    EXPECT_EQ(header.sectionSize(0), widened) << "the widened column went back to " << header.sectionSize(0);
+}
