@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <atomic>
 #include <filesystem>
 
 namespace platform {
@@ -60,6 +61,14 @@ QString ChangeExtension(const QString& path, const QString& extension)
 
 namespace {
 
+std::atomic<qint64> g_folderListings{0};
+
+QStringList ListFolder(const QString& folder)
+{
+    ++g_folderListings;
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 // A name not found as written is looked for in a listing of its folder. A car file names the same few picture
 // folders for every car, so a folder's listing is kept while the folder is unchanged: its modification time
 // moves whenever an entry is added, removed or renamed. The clock behind that time ticks coarsely, so a folder
@@ -83,7 +92,7 @@ QStringList FolderEntries(const QString& folder)
     const auto known = listings.constFind(key);
     if (settled && known != listings.cend() && known->stamp == stamp)
         return known->entries;
-    QStringList entries = QDir(key).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList entries = ListFolder(key);
     if (settled)
         listings.insert(key, {stamp, entries});
     return entries;
@@ -99,6 +108,8 @@ QString MatchedCaseInsensitive(const QStringList& entries, const QString& name)
 }
 
 }  // namespace
+
+qint64 FolderListingsMade() { return g_folderListings; }
 
 QString FindCaseInsensitive(const QString& path, const QString& base)
 {
@@ -132,12 +143,13 @@ QString FindCaseInsensitive(const QString& path, const QString& base)
 std::optional<QString> LongestTailInFolder(const QString& folder, const QStringList& names)
 {
     const QString base = WithSlash(folder);
-    // Every tail starts in the same folder, and most walk the same few folders: each is listed once.
+    // Every tail starts in the same folder, and most walk the same few folders: each is listed once. The names of a
+    // whole file (forty car pictures) walk the same folders again: a folder that has not changed is not listed again.
     QHash<QString, QStringList> listings;
     const auto entryNamed = [&listings](const QString& in, const QString& name) {
         auto listing = listings.constFind(in);
         if (listing == listings.cend())
-            listing = listings.insert(in, QDir(in).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+            listing = listings.insert(in, FolderEntries(in));
         return listing->contains(name) ? name : MatchedCaseInsensitive(*listing, name);
     };
     for (qsizetype from = 0; from < names.size(); ++from) {

@@ -35,6 +35,9 @@ std::optional<QString> LongestTailInFolder(const QString& folder, const QStringL
 // (the part of `path` up to and including `base` is taken as it is); `path` itself when none matches.
 QString FindCaseInsensitive(const QString& path, const QString& base = QString());
 
+// How many folders path resolution has listed so far: what a load of names costs in a large folder.
+qint64 FolderListingsMade();
+
 // True when `path`, once made absolute and clean, lies inside `folder`.
 bool IsInsideFolder(const QString& folder, const QString& path);
 

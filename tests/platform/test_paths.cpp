@@ -76,6 +76,38 @@ TEST(Paths, AFolderListingFollowsEveryChangeOfTheFolder)
     EXPECT_EQ(FindCaseInsensitive(base + "gifs/CAR1.GIF", base), base + "Gifs/car1.GIF");
 }
 
+// A car file names its pictures by another installation's paths, all in one large folder: the folder is listed once
+// for all of them, not once for each, and a change of the folder is still seen.
+TEST(Paths, PathsFromAnotherInstallationListALargeFolderOnce)
+{
+    QTemporaryDir dir;
+    const QString base = WithSlash(dir.path());
+    ASSERT_TRUE(QDir(base).mkpath("Open Wheel/Gifs"));
+    for (int i = 0; i < 200; ++i) {
+        QFile f(base + QString("Open Wheel/Gifs/Car%1_00.gif").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const auto settle = [&](const QString& folder) {
+        std::filesystem::last_write_time(QFile::encodeName(base + folder).toStdString(),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    settle("");
+    settle("Open Wheel");
+    settle("Open Wheel/Gifs");
+    const auto resolve = [&](int car) {
+        return ResolveInFolder(base, QString("C:\\Program Files\\Velmora\\Cars\\Open Wheel\\Gifs\\car%1_00.GIF").arg(car));
+    };
+    EXPECT_EQ(resolve(0), base + "Open Wheel/Gifs/Car0_00.gif");
+    const qint64 before = FolderListingsMade();
+    for (int car = 1; car <= 40; ++car)
+        EXPECT_EQ(resolve(car), base + QString("Open Wheel/Gifs/Car%1_00.gif").arg(car));
+    EXPECT_EQ(FolderListingsMade() - before, 0) << "listed again for each picture";
+
+    QFile added(base + "Open Wheel/Gifs/Car200_00.gif");
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    EXPECT_EQ(resolve(200), base + "Open Wheel/Gifs/Car200_00.gif");
+}
+
 TEST(Paths, NamesAndExtensions)
 {
     EXPECT_EQ(ChangeExtension("/a.b/track.TRK", ".tdf"), "/a.b/track.tdf");
