@@ -146,6 +146,21 @@ void ShowTrackWindow()
 
 // ---- setting a race up ----
 
+namespace {
+
+// A race just set up has no standings until its grid is formed: its board, its Standings page and its lap history
+// show none of a race run or loaded before it, as in a program that has run no race yet.
+void ClearStandings()
+{
+    g_RunningOrder.fill(0);
+    g_FinishOrder.fill(0);
+    g_FinishOrderCount = g_FinishedCars = g_CarsOut = 0;
+    for (auto& lap : g_LapOrder)
+        lap.fill(0);
+}
+
+}  // namespace
+
 void frmMain::mnuRaceSetup_Click()
 {
     CommandScope scope(this);
@@ -168,8 +183,10 @@ void frmMain::mnuRaceSetup_Click()
     }
     ShowRaceSetup();
     mnuExitMode->setEnabled(true);
-    if (g_SelectedTrackFile != "CANCEL.LOAD")
+    if (g_SelectedTrackFile != "CANCEL.LOAD") {
+        ClearStandings();
         mnuTrackLoadTrack_Click();
+    }
 }
 
 // ---- reset ----

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QDir>
@@ -33,6 +35,8 @@
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/frmHover.h"
 #include "velmora/raceview/frmTrack.h"
+#include "velmora/raceview/frmTrackLoad.h"
+#include "velmora/setup/frmRaceSetup.h"
 #include "velmora/tables/TableDialogs.h"
 #include "support/TourCamera.h"
 
@@ -816,6 +820,87 @@ TEST_F(RaceWindow, ANewRaceShowsNoWeatherOfTheRaceBefore)
     const QString text = QString::fromUtf8(saved.readAll());
     EXPECT_FALSE(text.contains("\"Wet\"")) << text.left(300).toStdString();
     EXPECT_TRUE(text.contains(",12,12,\"Dry\",")) << text.left(300).toStdString();
+}
+
+// What the race window shows of a race set up with New Race on Ashcombe Park for 25 laps, before its start, once the
+// player has clicked the Standings tab: the lap box, the board of the status column and the Standings page.
+QStringList NewRaceBeforeItsStart(frmMain& main)
+{
+    Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
+        d.findChild<QPushButton*>("Command1")->click();
+    });
+    Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
+        auto& r = static_cast<frmRaceSetup&>(d);
+        Script().ScriptModal("frmTrackLoad", [](QDialog& c) {
+            auto& chooser = static_cast<frmTrackLoad&>(c);
+            const auto items = chooser.File1->findItems("Ashcombe Park.trk", Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            chooser.File1->setCurrentItem(items.first());
+            chooser.File1_Click();
+            chooser.cmdOK->click();
+        });
+        r.cmdRSLoadTrack->click();
+        r.cmbTotalLaps->setCurrentText("25");
+        r.cmbCarsRacing->setCurrentText("6");
+        r.cmdOK->click();
+    });
+    // Exit Race, then Single Race on the start screen, as a player leaves a race for a new one.
+    if (main.mnuExitMode->isEnabled())
+        main.mnuExitMode->trigger();
+    QTest::mouseClick(main.cmdSingleRaceMode, Qt::LeftButton);
+    if (!IsTrackWindowLoaded())
+        return {"no race window"};
+    frmTrack& track = platform::Form<frmTrack>();
+    QTabBar* tabs = track.SSTab2->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(track.SSTab2->currentIndex(), 1);
+    QStringList seen{track.CurrentLap2->text()};
+    for (platform::FlexGrid* grid : {track.fgLeaderBoardRS, track.fgLeaderBoard}) {
+        seen << QString("%1 shown: %2").arg(grid->objectName()).arg(grid->isVisible());
+        for (int r = 0; r < grid->Rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < grid->Cols(); ++c)
+                row << grid->TextMatrix(r, c);
+            seen << row.join(" | ");
+        }
+    }
+    return seen;
+}
+
+// A new race set up after another was loaded shows the new race from the moment it is set up, as it would in a
+// program that had run no race before it, not the cars, speeds and wears of the race loaded before.
+TEST_F(RaceWindow, ANewRaceSetUpAfterALoadedOneShowsNoneOfItsStandings)
+{
+    const QStringList fresh = NewRaceBeforeItsStart(*main);
+    testsupport::TourShot("a new race in a fresh program, the Standings tab clicked before its start");
+
+    SetUpRace("Single", 6, 25, [] {
+        for (int car = 1; car <= 6; ++car)
+            g_CarIsComputer[car] = true;
+    });
+    Start();
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    QTest::mouseClick(track->cmdFinishLap, Qt::LeftButton);
+    ASSERT_GE(g_CarLap[g_RunningOrder[1]], 2);
+    const QString rip = folder.File("Races In Progress/Earlier.rip");
+    Script().AnswerFileDialog(rip);
+    main->mnuRaceSave->trigger();
+    ASSERT_TRUE(QFile::exists(rip));
+
+    platform::Unload<frmMain>();
+    Flush();
+    vdata::ResetGlobals();
+    main = StartMainWindow();
+    ASSERT_NE(main, nullptr);
+    main->mnuModeSingleRace_Click();
+    Script().AnswerFileDialog(rip);
+    main->mnuFileLoadSavedRace->trigger();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    ASSERT_GE(g_CarLap[g_RunningOrder[1]], 2);
+
+    const QStringList afterALoad = NewRaceBeforeItsStart(*main);
+    testsupport::TourShot("a new race after a loaded one, the Standings tab clicked before its start");
+    EXPECT_EQ(afterALoad, fresh);
 }
 
 // Behind the final standings the status column names them, not a lap.
