@@ -1,6 +1,7 @@
 #include "tresca/trackfiles/modTrackDesignFile.h"
 
 #include <QImageReader>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/FileError.h"
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
+#include "platform/TypedText.h"
 #include "platform/VbNum.h"
 #include "tresca/plotter/modPiecePlot.h"
 #include "tresca/designer/TrescaGlobals.h"
@@ -60,8 +62,10 @@ DesignFileContent ReadDesignFile(const QString& path)
     platform::SeqReader in(path);
     DesignFileContent c;
     in.ReadDouble();  // header value, always 0
+    // The texts go into the track's header, which the game reads no longer than a text box holds: a design with a
+    // longer one would save a track the game refuses.
     for (QString& text : c.texts)
-        text = in.ReadString();
+        text = in.ReadString(platform::kMaxTypedTextLength);
     for (int i = 0; i < 4; ++i)
         c.setup[i] = in.ReadDouble();
     c.setup[4] = in.ReadInt();
@@ -112,10 +116,17 @@ std::optional<QString> AskDesignFile(bool save, const QString& title)
 
 }  // namespace
 
+QString FileText(const QString& text)
+{
+    static const QRegularExpression lineEnd("\r\n|[\r\n]");
+    return QString(text).replace(lineEnd, " ");
+}
+
 void WriteDesignFile(const TrackDesign& d, const QString& path)
 {
     platform::SeqWriter out(path);
-    out.WriteItems(0.0, d.m_TrackName, d.m_TrackCity, d.m_TrackCountry, d.m_TrackShortName);
+    out.WriteItems(0.0, FileText(d.m_TrackName), FileText(d.m_TrackCity), FileText(d.m_TrackCountry),
+                   FileText(d.m_TrackShortName));
     out.WriteItems(d.m_DefStart, d.m_DefAcc, d.m_DefDec, d.m_DefTop, d.m_DefWear,
                    static_cast<double>(static_cast<float>(d.m_Podium.rect.left())),
                    static_cast<double>(static_cast<float>(d.m_Podium.rect.top())),

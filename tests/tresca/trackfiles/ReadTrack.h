@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/SeqFile.h"
+#include "platform/TypedText.h"
 
-// The whole track file read back item by item.
+// The whole track file read back item by item (platform::FileError when it cannot be).
 struct ReadTrack {
     double miles = 0;
     QString texts[4];
@@ -32,8 +33,9 @@ struct ReadTrack {
     {
         platform::SeqReader in(path);
         miles = in.ReadDouble();
+        // No longer than the game reads a track's description texts (the bound both programs share).
         for (QString& t : texts)
-            t = in.ReadString();
+            t = in.ReadString(platform::kMaxTypedTextLength);
         for (double& v : setup)
             v = in.ReadDouble();
         lanes = in.ReadInt();

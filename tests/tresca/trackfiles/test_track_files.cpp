@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/GifWriter.h"
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
+#include "platform/TypedText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
+#include "support/tresca/DesignerFolder.h"
 #include "ReadTrack.h"
 #include "tresca/designer/TrackDesign.h"
 #include "tresca/designer/TrescaGlobals.h"
+#include "tresca/designer/frmMain.h"
 #include "tresca/plotter/modPiecePlot.h"
 #include "tresca/trackfiles/modTrackDesignFile.h"
 #include "tresca/trackfiles/modTrackFile.h"
@@ -361,6 +367,86 @@ TEST_F(TrackFileTest, BadDesignFilesAreReported)
         EXPECT_EQ(design->m_PieceCount, 2) << qPrintable(b.name);
         EXPECT_EQ(design->m_TrackName, "Kept") << qPrintable(b.name);
     }
+}
+
+// The game reads a track's description texts no longer than a text box holds. A design with a longer one (a file
+// edited by hand) is refused on load as any damaged design is, so no track is saved from it; a design with the
+// longest texts loads, and saves a track whose texts the game reads whole.
+TEST_F(TrackFileTest, ADesignTextLongerThanTheGameReadsIsRefusedAndTheLongestIsSavedWhole)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    Place({"SF", "A"});
+    design->m_TrackName = "Kept";
+    const QString panel = design->m_StatusPanel[1];
+    const auto designWith = [&](const QStringList& texts) {
+        QByteArray bytes = "0";
+        for (const QString& t : texts)
+            bytes += ",\"" + t.toUtf8() + "\"";
+        bytes += "\r\n40,60,60,180,7,2400,2880,0,0,0\r\n30000,15000,2,1,0\r\n\"SF.tpi\"\r\n\"A.tpi\"\r\n";
+        QFile f(Tracks() + "Long.tdf");
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const int longest = platform::kMaxTypedTextLength;
+    for (int which = 0; which < 4; ++which) {
+        for (int length : {longest + 1, 40000}) {
+            QStringList texts = {"N", "C", "K", "S"};
+            texts[which] = QString(length, 'x');
+            const QString path = designWith(texts);
+            testsupport::Script().AnswerMsgBox(platform::vbOK, path + " '  is missing or corrupt.");
+            EXPECT_FALSE(LoadDesignFile(*design, path)) << which << " " << length;
+            EXPECT_TRUE(design->m_TrackName == "Kept" && design->m_PieceCount == 2 && design->m_StatusPanel[1] == panel)
+                << "the design changed";
+        }
+    }
+
+    // Letters, not bytes: a name of two-byte letters is as long as one of one-byte letters. (Texts this long are
+    // compared as a whole, not printed.)
+    const QStringList texts = {QString(longest, QChar(0xE9)), QString(longest, 'C'), QString(longest, 'K'),
+                               QString(longest, 'S')};
+    ASSERT_TRUE(LoadDesignFile(*design, designWith(texts)));
+    EXPECT_TRUE(design->m_TrackName == texts[0] && design->m_TrackShortName == texts[3]);
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "Long.trk"));
+    EXPECT_EQ(design->m_StatusPanel[1], "  Last Track File Saved: " + Tracks() + "Long.trk  ");
+    const ReadTrack t(Tracks() + "Long.trk");
+    EXPECT_TRUE(QStringList(std::begin(t.texts), std::end(t.texts)) == texts);
+    TrackDesign again;
+    ASSERT_TRUE(LoadDesignFile(again, Tracks() + "Long.tdf"));
+    EXPECT_TRUE(again.m_TrackName == texts[0]);
+}
+
+// A text pasted into a description box may hold line ends, which a text item cannot: the files hold a blank for
+// each, so the game and the builder read back what was saved.
+TEST_F(TrackFileTest, ALineEndInADescriptionIsSavedAsABlank)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Place({"SF"});
+    design->m_TrackName = "Ashcombe\r\nPark";
+    design->m_TrackCity = "Ash\ncombe";
+    design->m_TrackCountry = "Wess\rex";
+    design->m_TrackShortName = "AS\nH";
+    ASSERT_TRUE(SaveTrack(*design, Tracks() + "Ash.trk"));
+    const QStringList saved = {"Ashcombe Park", "Ash combe", "Wess ex", "AS H"};
+    const ReadTrack t(Tracks() + "Ash.trk");
+    EXPECT_EQ(QStringList(std::begin(t.texts), std::end(t.texts)), saved);
+    TrackDesign loaded;
+    ASSERT_TRUE(LoadDesignFile(loaded, Tracks() + "Ash.tdf"));
+    EXPECT_EQ(QStringList({loaded.m_TrackName, loaded.m_TrackCity, loaded.m_TrackCountry, loaded.m_TrackShortName}),
+              saved);
+}
+
+// What a player types is bounded alike: no description box takes more than the game reads.
+TEST(DescriptionBoxes, TakeNoMoreThanTheGameReads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UseDesignerFolder(dir.path()));
+    frmMain& w = platform::Form<frmMain>();
+    for (const QLineEdit* box : {w.txtTrackName, w.txtTrackCity, w.txtTrackCountry, w.txtTrackShortName})
+        EXPECT_LE(box->maxLength(), platform::kMaxTypedTextLength) << box->objectName().toStdString();
+    platform::Unload<frmMain>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(TrackFileTest, TheDesignsLaneCountStandsAfterDeleteLast)

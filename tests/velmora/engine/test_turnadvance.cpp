@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "platform/Random.h"
@@ -84,7 +85,7 @@ TEST_F(TurnTest, OnlineTheViewSavesATurnFileBeforeEachMoveAndOnlyThen)
 {
     const struct {
         bool online, movement, silent;
-        QList<int16_t> saved;
+        std::vector<int16_t> saved;
     } cases[] = {
         {true, true, false, {2}},
         {true, false, false, {}},  // a speed choice is sent, not saved
@@ -99,7 +100,10 @@ TEST_F(TurnTest, OnlineTheViewSavesATurnFileBeforeEachMoveAndOnlyThen)
         g_SpeedPhase = !c.movement;
         g_SilentRun = c.silent;
         AdvanceToNextCar();
-        EXPECT_EQ(view.turnFilesSaved, c.saved) << c.online << c.movement << c.silent;
+        // As a std::vector: QList's own comparison hands two empty lists' buffers to memcmp, and the one of a list
+        // never filled is null.
+        const std::vector<int16_t> saved(view.turnFilesSaved.begin(), view.turnFilesSaved.end());
+        EXPECT_EQ(saved, c.saved) << c.online << c.movement << c.silent;
     }
 }
 
