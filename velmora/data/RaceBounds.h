@@ -32,7 +32,7 @@ inline constexpr int kMaxBytesPerLetter = 3;
 // The longest highlight line a race posts, in bytes of a file.
 inline constexpr int kMaxHighlightBytes = 2 * kMaxNameLength * kMaxBytesPerLetter + kMaxHighlightWords;
 
-// The most highlight lines a race posts, with room to spare: half as many again as the most measured. Measured with
+// The most highlight lines a race posts, with room to spare: two fifths more than the most measured. Measured with
 // bench/race_stats (computer cars) on the longest race: 40 cars, 100 laps, pit lane open, on tracks of 600 spaces a
 // lane exported by Tresca's own track save (build/tools/vt_tracks <program folder> <folder of designs>) from the
 // designs in tests/fixtures/tracks: Ashcombe Park's long straight run both ways and repeated (LongestStraight),
@@ -43,10 +43,11 @@ inline constexpr int kMaxHighlightBytes = 2 * kMaxNameLength * kMaxBytesPerLette
 //   every risk at 100: 36,224 to 71,075 in 30 races on two lanes, 40,422 to 63,904 in 16 on three;
 //   start speed 100 and each of the other five at 0, 25 or 100 (33 mixes, 2 seeds, LongestStraight and
 //     LongestStraight3): at most 101,936 (100,25,100,0,100,100, three lanes, seed 2), cornering low and the rest
-//     high posting the most: the cars spin and survive;
+//     high posting the most: the cars spin and survive; that mix on LongestStraight3, seeds 1-14: 80,157 to
+//     106,956 (seed 5), the most of all;
 //   every risk at 100 with the blue flag off, the weather on or the pit lane closed (three lanes): at most 57,927;
 //   every risk at 0: under 2,000.
-// Redo with: race_stats --tracks LongestStraight3.trk --cars 40 --laps 100 --seeds 1-2 --risk 100,25,100,0,100,100
+// Redo with: race_stats --tracks LongestStraight3.trk --cars 40 --laps 100 --seeds 1-14 --risk 100,25,100,0,100,100
 //            --per-race
 inline constexpr int kMaxHighlightLines = 150000;
 

@@ -24,11 +24,11 @@ inline constexpr int kMaxHighlightLength = vdata::kMaxHighlightLength;
 
 // A race file without its highlights: the race state, the set-up of 40 cars with the longest names and picture
 // paths, 101 laps of four tables of 40 numbers and the result tables, every number at its longest text. The
-// longest race state written (TheLongestRaceSavesAndLoadsBack) is under 700 KB.
+// longest race state written (TheLongestRaceSavesAndLoadsBack) is 431 KB.
 inline constexpr qsizetype kMaxRaceStateBytes = qsizetype(1) << 20;
 // The longest highlight line a race posts in a file: in quotes, with its line end.
 inline constexpr qsizetype kMaxHighlightLineBytes = vdata::kMaxHighlightBytes + 4;
-// The largest race file: the race state and the most highlight lines of the longest a race posts (some 90 MB). A
+// The largest race file: the race state and the most highlight lines of the longest a race posts (88 MB). A
 // larger one is damaged, and is refused before it is read; the writers refuse to write one (HoldToRaceFileBounds).
 inline constexpr qsizetype kMaxRaceFileBytes = kMaxRaceStateBytes + kMaxHighlightLines * kMaxHighlightLineBytes;
 

@@ -39,6 +39,12 @@ using testsupport::ThrowsMalformed;
 
 namespace {
 
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -136,18 +142,18 @@ std::optional<QStringList> LoadRaceFileOf(const RaceFileKind& kind, const QStrin
 // it is left as it was.
 void ExpectSaveRefused(const RaceFileKind& kind, const QString& path)
 {
-    const QByteArray before = RaceFilesTest::Read(path);
+    const QByteArray before = ReadBytes(path);
     if (std::string(kind.what) != "undo file")
         Script().AnswerMsgBox(platform::vbOK, "could not be saved");
     EXPECT_FALSE(kind.save(path));
     EXPECT_TRUE(Script().AllUsed());
-    EXPECT_EQ(RaceFilesTest::Read(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 // The file with its last item `"from"` made `"to"`: a file no writer of the game makes.
 void Patch(const QString& path, const QString& from, const QString& to)
 {
-    QByteArray bytes = RaceFilesTest::Read(path);
+    QByteArray bytes = ReadBytes(path);
     const QByteArray item = ('"' + from + '"').toUtf8();
     const qsizetype at = bytes.lastIndexOf(item);
     ASSERT_GE(at, 0);
@@ -236,14 +242,14 @@ TEST_F(RaceFilesTest, RaceFilesOfLongerLinesOrNamesOrMoreBytesThanAnyRaceAreRefu
             g_Highlights.clear();
             c.make();
             const QStringList written = g_Highlights;
+            const RaceImage made = RaceImage::Capture();
             ASSERT_TRUE(k.save(path));
             if (c.size) {
                 ASSERT_EQ(QFileInfo(path).size(), c.size);
             }
             EXPECT_EQ(LoadRaceFileOf(k, path, false), written);
-            race.Apply();
+            made.Apply();
             g_Highlights = written;
-            c.make();
             c.more();
             ExpectSaveRefused(k, path);
             Patch(path, c.from, c.to);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "SetupTestSupport.h"
 #include "platform/Forms.h"
