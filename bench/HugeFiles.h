@@ -3,9 +3,9 @@
 // The machinery of the hostile-file benchmarks (bench_hugefiles for Velmora's readers, bench_hugefiles_tresca for
 // Tresca's: the two programs share no code above the platform layer and cannot be linked into one). Each case
 // writes its file of about 100 MB once into a folder of the benchmark's own (the previous case's file is removed
-// then). The time is that of one refusal; "refused" is 1 when the reader refused the file. "peak_MB" is the peak
-// resident memory of a process of its own that reads the file once, "base_MB" that of the same process reading
-// nothing.
+// then). The time is that of one refusal; "refused" is 1 when the reader refused the file, "file_MB" is its size.
+// "peak_MB" is the peak resident memory of a process of its own that reads the file once, "base_MB" that of the
+// same process reading nothing.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -152,6 +152,7 @@ inline void RefuseHostileFile(benchmark::State& state, const Case* c)
     for (auto _ : state)
         refused = c->refuses(path);
     state.counters["refused"] = refused ? 1 : 0;
+    state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
     state.counters["peak_MB"] = PeakMB(c->name, path);
     state.counters["base_MB"] = PeakMB(c->name, QString());
 }

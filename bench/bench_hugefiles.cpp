@@ -2,7 +2,9 @@
 // a race in progress, a stored race result and a team list padded with short lines; a team list of names of a
 // mebibyte; and a race in progress and a stored race result, each whole, with highlight lines of a mebibyte or
 // as many lines as a race file may hold, each of a thousand letters. Then, for comparison, the largest files of
-// the last three kinds that are still read: their files are smaller (see HugeFiles.h).
+// the last three kinds that are still read: the longest race's race in progress and stored result (40 cars of the
+// longest names, the most highlight lines a race posts, each of the longest, of letters of three bytes; one line
+// more is refused), and the most teams of the longest names. Their files are smaller (see HugeFiles.h).
 // Run by hand: build/bench/bench_hugefiles.
 #include "HugeFiles.h"
 
@@ -37,11 +39,20 @@ void PrepareRace()
     PrepareComputerRace(40, 10);
 }
 
+// A letter of three bytes.
+const QChar kEuro(0x20AC);
+
 // A sound race file around where its highlight lines go: what the writer writes for a race without highlights,
-// cut before its "ResultTable" line; the rest is the tail, or nothing when `whole` is false.
-hugefiles::Ends AroundHighlights(const QString& path, const std::function<bool(const QString&)>& save, bool whole)
+// cut before its "ResultTable" line; the rest is the tail, or nothing when `whole` is false. With `longestNames`
+// every driver and team has a name of the longest, of letters of three bytes.
+hugefiles::Ends AroundHighlights(const QString& path, const std::function<bool(const QString&)>& save, bool whole,
+                                 bool longestNames = false)
 {
     PrepareRace();
+    if (longestNames) {
+        for (int car = 1; car <= vdata::kMaxCars; ++car)
+            g_DriverName[car] = g_CarTeam[car] = QString(kMaxNameLength, kEuro);
+    }
     g_Highlights.clear();
     if (!save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -77,6 +88,13 @@ bool RaceResultRefused(const QString& path)
 
 // A quoted line of `letters` letters.
 QByteArray QuotedLine(qsizetype letters) { return '"' + QByteArray(letters, 'x') + "\"\r\n"; }
+// A quoted line of `letters` letters of three bytes.
+QByteArray QuotedEuros(qsizetype letters) { return ('"' + QString(letters, kEuro) + "\"\r\n").toUtf8(); }
+
+hugefiles::Ends AroundLongestRace(const QString& path, const std::function<bool(const QString&)>& save)
+{
+    return AroundHighlights(path, save, true, true);
+}
 
 constexpr qsizetype kMiB = 1 << 20;
 
@@ -109,13 +127,16 @@ const std::vector<hugefiles::Case> kCases = {
     {"RaceResultMostHighlightsOf1000Letters", "res",
      [](const QString& scratch) { return AroundHighlights(scratch, SaveResult, true); }, QuotedLine(1000),
      RaceResultRefused, racefiles::kMaxHighlightLines},
-    // The largest that are read: names and highlight lines of the longest, up to the largest file.
-    {"TeamFileLargestRead", "tms", nullptr, QuotedLine(kMaxNameLength), TeamFileRefused, 0, kMaxTeamFileBytes},
-    {"RaceInProgressLargestRead", "rip",
-     [](const QString& scratch) { return AroundHighlights(scratch, SaveRaceInProgress, true); },
-     QuotedLine(racefiles::kMaxHighlightLength), RaceInProgressRefused, 0, racefiles::kMaxRaceFileBytes},
-    {"RaceResultLargestRead", "res", [](const QString& scratch) { return AroundHighlights(scratch, SaveResult, true); },
-     QuotedLine(racefiles::kMaxHighlightLength), RaceResultRefused, 0, racefiles::kMaxRaceFileBytes},
+    // The largest that are read: the longest race's files, and the most teams of the longest names.
+    {"TeamFileLargestRead", "tms", nullptr, QuotedEuros(kMaxNameLength), TeamFileRefused, kMaxTeams},
+    {"RaceInProgressLongestRaceRead", "rip",
+     [](const QString& scratch) { return AroundLongestRace(scratch, SaveRaceInProgress); },
+     QuotedEuros(racefiles::kMaxHighlightLength), RaceInProgressRefused, racefiles::kMaxHighlightLines},
+    {"RaceInProgressLongestRaceOneLineMore", "rip",
+     [](const QString& scratch) { return AroundLongestRace(scratch, SaveRaceInProgress); },
+     QuotedEuros(racefiles::kMaxHighlightLength), RaceInProgressRefused, racefiles::kMaxHighlightLines + 1},
+    {"RaceResultLongestRaceRead", "res", [](const QString& scratch) { return AroundLongestRace(scratch, SaveResult); },
+     QuotedEuros(racefiles::kMaxHighlightLength), RaceResultRefused, racefiles::kMaxHighlightLines},
 };
 
 }  // namespace

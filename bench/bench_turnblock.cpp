@@ -1,9 +1,10 @@
-// A joined copy taking turn blocks from its host over 127.0.0.1: the race-state snapshot of a 40-car race of
-// 100 laps with as many highlights as a block holds, up to its bound in bytes (taken: written, read back and
-// applied), the same block one byte over it (refused at its end tag, the most a refusal can cost), and a
-// thousand race lines of 65,000 characters (refused at the first). Each time is the copy's, from the host's
-// write to the copy's acting on the whole block, its tutorial view included. Run by hand:
-// build/bench/bench_turnblock.
+// A joined copy taking turn blocks from its host over 127.0.0.1: the race-state snapshot of the longest race, a
+// 40-car race of 100 laps whose drivers and teams have names of the longest, with the most highlights a race posts,
+// each of the longest (taken: written, read back and applied); that block made up to the bound in bytes with lines
+// no race writes (taken), and one byte over it (refused at its end tag, the most a refusal can cost); and a
+// thousand race lines of 65,000 characters (refused at the first). Each time is the copy's, from the host's write
+// to the copy's acting on the whole block, its tutorial view included. "block_MB" is the block's size on the wire.
+// Run by hand: build/bench/bench_turnblock.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -33,36 +34,40 @@ struct Copy {
     QTcpServer server;
     std::unique_ptr<QTcpSocket> host;
     std::unique_ptr<frmChatMain> window;
-    QByteArray atBound, overBound, flood;  // as the host puts them on the wire
+    QByteArray longest, atBound, overBound, flood;  // as the host puts them on the wire
 };
 
-// A 40-car race of 100 laps run to its flag on a shipped track, as the host would send it.
-QStringList FinishedRace()
+// A 40-car race of 100 laps run to its flag on a shipped track, its drivers and teams given names of the longest
+// and the most highlights a race posts, each of the longest, as the host would send it.
+QStringList LongestRace()
 {
     PrepareBenchRace(kTrack, 100);
     BeginRaceTurns();
     for (int cycle = 0; !g_RaceOver && cycle < 100000; ++cycle)
         RaceTurnLoop(1);
+    for (int car = 1; car <= vdata::kMaxCars; ++car)
+        g_DriverName[car] = g_CarTeam[car] = QString(vdata::kMaxNameLength, QChar('A' + car % 26));
+    const QString words = "(Lap 100/Move 1234) Car Damage - ";
+    g_Highlights = QStringList(vdata::kMaxHighlightLines,
+                               words + QString(vdata::kMaxHighlightLength - words.size(), 'n'));
     return online::TurnSnapshotLines();
 }
 
-// The snapshot with highlights added before its end until it is `bytes` long on the wire, as many as it can
-// hold, each of the same length (the drivers' names long enough to make up the bytes).
+QByteArray Wire(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toLatin1(); }
+
+// The snapshot with lines of a letter no race writes (counted against the bound, never kept) added before its end
+// until it is `bytes` long on the wire.
 QByteArray OfBytes(QStringList lines, qsizetype bytes)
 {
     qsizetype left = bytes;
-    int room = online::TurnBlockBound('Q').lines;
-    for (const QString& l : lines) {
+    for (const QString& l : lines)
         left -= l.size() + 2;
-        room -= l.startsWith("[TIPQ]") ? 1 : 0;
-    }
-    for (int k = 0; k < room; ++k) {
-        const qsizetype chars = (k + 1 < room ? left / (room - k) : left) - 8;
-        const QString words = QString("[TIPQ](Lap %1/Move %2) Lead Change - ").arg(k % 100).arg(k);
-        lines.insert(lines.size() - 1, words + QString(chars + 6 - words.size(), 'n'));
+    while (left > 0) {
+        const qsizetype chars = left >= 60100 ? 60000 : left - 8;
+        lines.insert(lines.size() - 1, "[TIPR]" + QString(chars, 'r'));
         left -= chars + 8;
     }
-    return (lines.join("\r\n") + "\r\n").toLatin1();
+    return Wire(lines);
 }
 
 bool WaitFor(const std::function<bool()>& condition)
@@ -84,10 +89,11 @@ Copy* TheCopy()
         static ClosingDialogs dialogs;
         platform::SetDialogService(&dialogs);
         auto c = std::make_unique<Copy>();
-        const QStringList race = FinishedRace();
+        const QStringList race = LongestRace();
         if (!g_RaceOver || !c->folder.isValid() || !QDir(c->folder.path()).mkpath("Tracks") ||
             !QFile::copy(QString(VT_PROGRAM_DIR "/Tracks/") + kTrack, c->folder.path() + "/Tracks/" + kTrack))
             return nullptr;
+        c->longest = Wire(race);
         c->atBound = OfBytes(race, online::kMaxTurnBlockBytes);
         c->overBound = OfBytes(race, online::kMaxTurnBlockBytes + 1);
         c->flood = "[STARTTIP]\r\n" + ("[TIPA]" + QByteArray(65000, '1') + "\r\n").repeated(1000) + "[ENDTIP]\r\n";
@@ -137,10 +143,12 @@ void Take(benchmark::State& state, QByteArray Copy::*block)
     state.counters["block_MB"] = double((c->*block).size()) / (1 << 20);
 }
 
+void BM_LongestRacesTurnBlock(benchmark::State& state) { Take(state, &Copy::longest); }
 void BM_TurnBlockAtItsBound(benchmark::State& state) { Take(state, &Copy::atBound); }
 void BM_TurnBlockOneByteOver(benchmark::State& state) { Take(state, &Copy::overBound); }
 void BM_ThousandOverlongRaceLines(benchmark::State& state) { Take(state, &Copy::flood); }
 
+BENCHMARK(BM_LongestRacesTurnBlock)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnBlockAtItsBound)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnBlockOneByteOver)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ThousandOverlongRaceLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

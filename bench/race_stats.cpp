@@ -6,6 +6,12 @@
 //   race_stats [--program DIR] [--tracks A.trk,B.trk] [--seeds 1,2,3 | --seeds 1-5] [--cars 10,20,40]
 //              [--laps 10,25,50] [--tables FILE.rst] [--car-file FILE.crs] [--blue-flag on|off]
 //              [--pit-lane on|off] [--allotment N] [--replenishment N] [--min-pit N] [--per-race]
+//              [--risk S,C,D,CA,A,T] [--weather on|off] [--names N]
+//
+// --risk gives every car the same six risks (start speed, cornering, deceleration, collision avoidance,
+// acceleration, top speed); --weather on lets the weather roll; --names N names every driver with N letters of
+// its own, so that the words of a highlight line (the line without the names it holds) can be counted. Each race
+// also gives the highlight lines it posted and the longest of their words.
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +46,9 @@ struct Options {
     int replenishment = 15;
     int minPit = 2;
     bool perRace = false;
+    std::vector<int> risk;  // empty: the car file's own
+    bool weather = false;
+    int nameLength = 0;     // 0: the car file's own names
 };
 
 // Counts by name, printed in the order first seen.
@@ -89,10 +98,18 @@ public:
     Tally events;
     vdata::PerCar<std::string> outCause{};
     uint64_t fingerprint = kFnvBasis;
+    int lines = 0;
+    qsizetype longestLine = 0, longestWords = 0;
 
     void AddHighlightLine(const QString& line) override
     {
         fingerprint = Fnv(fingerprint, line.constData(), line.size() * sizeof(QChar));
+        ++lines;
+        longestLine = std::max(longestLine, line.size());
+        // The names given by --names are letters no word of the race uses.
+        longestWords = std::max(longestWords, line.size() - std::count_if(line.begin(), line.end(), [](QChar c) {
+                                                  return c.unicode() >= kNameLetter;
+                                              }));
         const int16_t car = g_CurrentCar;
         if (car < 1 || car > vdata::kMaxCars)
             return;
@@ -132,9 +149,13 @@ public:
         previousLine_ = {car, kind};
     }
 
+    static constexpr char16_t kNameLetter = 0x100;
+
     void Reset()
     {
         fingerprint = kFnvBasis;
+        lines = 0;
+        longestLine = longestWords = 0;
         events = Tally();
         outCause.fill({});
         previousLine_ = lineBefore_ = {};
@@ -210,6 +231,8 @@ struct RaceResult {
     int spreadCycles = 0;  // cycles of turns from the winner's finish to the last finisher's
     int carefulStarters = 0, carefulOut = 0, riskyStarters = 0, riskyOut = 0;
     uint64_t fingerprint = 0;
+    int highlights = 0;
+    qsizetype longestLine = 0, longestWords = 0;
 };
 
 // A driver's appetite for risk: the sum of the percentages of the excess-speed rules and the engine tables.
@@ -239,7 +262,7 @@ bool RunRace(const Options& o, const QString& track, uint64_t seed, int cars, in
     g_PitReplenishment = static_cast<int16_t>(o.replenishment);
     g_MinPitDuration = static_cast<int16_t>(o.minPit);
     g_BlueFlag = o.blueFlag;
-    g_WeatherOn = false;
+    g_WeatherOn = o.weather;
     g_CarMoveDelay = 0;
     // Careful and risky drivers: below and from the median riskiness of the roster.
     const int roster = std::clamp<int>(g_CarFileCount, 1, vdata::kMaxCars);
@@ -251,6 +274,16 @@ bool RunRace(const Options& o, const QString& track, uint64_t seed, int cars, in
     platform::Randomize(seed);
     if (!PrepareComputerRace(static_cast<int16_t>(cars), static_cast<int16_t>(laps)))
         return Fail("cannot prepare the race on", track);
+    for (int car = 1; car <= cars; ++car) {
+        if (!o.risk.empty()) {
+            vdata::PerCar<int16_t>* const risks[] = {&g_RiskStartSpeed, &g_RiskCornering,  &g_RiskDecel,
+                                                     &g_RiskCollisionAvoid, &g_RiskAccel, &g_RiskTopSpeed};
+            for (int k = 0; k < 6; ++k)
+                (*risks[k])[car] = static_cast<int16_t>(o.risk[k]);
+        }
+        if (o.nameLength > 0)
+            g_DriverName[car] = QString(o.nameLength, QChar(char16_t(RecordingView::kNameLetter + car)));
+    }
     view.Reset();
     BeginRaceTurns();
     // A field that moves one space a cycle finishes within this many cycles.
@@ -281,6 +314,9 @@ bool RunRace(const Options& o, const QString& track, uint64_t seed, int cars, in
     }
     r.spreadCycles = last - first;
     r.fingerprint = view.fingerprint;
+    r.highlights = view.lines;
+    r.longestLine = view.longestLine;
+    r.longestWords = view.longestWords;
     for (int car = 1; car <= cars; ++car) {
         const int32_t state[] = {g_CarLap[car],       g_CarLane[car],      g_CarSpace[car], g_CarSpeed[car],
                                  g_CarWearsLeft[car], g_CarStatus[car],    g_CarOutOfRace[car],
@@ -392,6 +428,12 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.replenishment = value.toInt();
         else if (arg == "--min-pit")
             o.minPit = value.toInt();
+        else if (arg == "--risk")
+            o.risk = ParseInts(value);
+        else if (arg == "--weather")
+            o.weather = value == "on";
+        else if (arg == "--names")
+            o.nameLength = value.toInt();
         else
             return Fail("unknown option", arg);
     }
@@ -409,6 +451,9 @@ bool ParseOptions(int argc, char** argv, Options& o)
         if (laps < 1 || laps > vdata::kMaxLaps)
             return Fail("laps outside 1..100:", QString::number(laps));
     }
+    if (!o.risk.empty() && o.risk.size() != 6)
+        return Fail("--risk takes six values:", "start speed, cornering, deceleration, collision avoidance, "
+                                                  "acceleration, top speed");
     if (o.tracks.isEmpty() || o.seeds.empty() || o.fields.empty() || o.laps.empty())
         return Fail("nothing to run:", "no tracks, seeds, field sizes or laps");
     return true;
@@ -457,10 +502,13 @@ int main(int argc, char** argv)
                         spreads.push_back(r.spreadCycles);
                     if (o.perRace)
                         std::printf("%-16s seed %3llu cars %2d laps %3d  %s  out %2d  finished %2d  spread %3d  "
-                                    "race %016llx\n",
+                                    "highlights %6d  longest %4lld (words %3lld)  race %016llx\n",
                                     qPrintable(r.track), static_cast<unsigned long long>(seed), cars, laps,
                                     r.ended ? "ended    " : "NOT ENDED", r.out, r.finished, r.spreadCycles,
+                                    r.highlights, static_cast<long long>(r.longestLine),
+                                    static_cast<long long>(r.longestWords),
                                     static_cast<unsigned long long>(r.fingerprint));
+                    std::fflush(stdout);
                     results.push_back(r);
                 }
             }
@@ -468,8 +516,16 @@ int main(int argc, char** argv)
     }
     SetRaceView(nullptr);
 
-    std::printf("Computer-only races: pit lane %s, blue flag %s, weather off\n", o.pitLane ? "open" : "closed",
-                o.blueFlag ? "on" : "off");
+    std::printf("Computer-only races: pit lane %s, blue flag %s, weather %s\n", o.pitLane ? "open" : "closed",
+                o.blueFlag ? "on" : "off", o.weather ? "on" : "off");
+    const auto most = [&results](auto field) {
+        return results.empty() ? 0 : (*std::max_element(results.begin(), results.end(), [field](auto& a, auto& b) {
+            return a.*field < b.*field;
+        })).*field;
+    };
+    std::printf("Highlight lines: most in a race %d; longest line %lld, longest words of a line %lld\n",
+                int(most(&RaceResult::highlights)), static_cast<long long>(most(&RaceResult::longestLine)),
+                static_cast<long long>(most(&RaceResult::longestWords)));
     all.Print("all races");
     for (const auto& [laps, g] : byLaps)
         g.Print(std::to_string(laps) + " laps");

@@ -123,6 +123,9 @@ void SeqWriter::Raw(const QByteArray& bytes)
 {
     if (m_closed)
         throw FileError(kErrPathFileAccess, m_path, "written after close");
+    m_size += bytes.size();
+    if (m_largest >= 0 && m_size > m_largest)
+        throw FileError(kErrOverflow, m_path, "larger than its reader takes");
     QIODevice* dev = m_save ? static_cast<QIODevice*>(m_save.get()) : m_append.get();
     if (dev->write(bytes) != bytes.size())
         throw FileError(kErrPathFileAccess, m_path, dev->errorString());

@@ -17,8 +17,8 @@
 namespace platform {
 
 // The longest items a reader takes, in bytes of the file. No number is written longer than 24 characters, and no
-// text the programs write comes near a mebibyte (a name typed into a box holds at most 32767 characters, a
-// highlight line two names, a chat or network line at most 64 KiB). A longer item is damage, and is refused
+// text the programs write comes near a mebibyte (a text typed into a box holds at most 32767 characters, a
+// highlight line names two drivers, a chat or network line holds at most 64 KiB). A longer item is damage, and is refused
 // without reading on to its end.
 inline constexpr qsizetype kMaxNumberItemBytes = 256;
 inline constexpr qsizetype kMaxTextItemBytes = qsizetype(1) << 20;
@@ -62,6 +62,9 @@ public:
     }
     // Print: a line written as it stands, without quotes.
     void Print(const QString& line);
+    // Holds the file to `largest` bytes, the most its reader takes: a write past them throws FileError 6, so the
+    // file is never closed (an Output file leaves the old one as it was, a Scratch file is removed).
+    void LimitTo(qsizetype largest) { m_largest = largest; }
     void Close();
     const QString& Path() const { return m_path; }
 
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<QFile> m_append;
     bool m_scratch = false;
     bool m_closed = false;
+    qsizetype m_largest = -1;
+    qsizetype m_size = 0;
     QByteArray m_written;  // what an Output file was given, to leave a file that already holds it alone
 };
 

@@ -316,6 +316,41 @@ TEST(SeqFile, TextsAndFilesHeldToTheirReadersBounds)
     EXPECT_EQ(ErrorOf([&] { SeqReader(path, 6); }), kErrOverflow);
 }
 
+// A writer held to the bytes its reader takes writes a file of exactly that many, and refuses one byte more before
+// the file is closed: the old file stays as it was, and a scratch file cut short is removed.
+TEST(SeqFile, WritesHeldToTheirReadersBound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("held.txt");
+    const QString euros(2, QChar(0x20AC));  // "€€" and its line end: 10 bytes
+    {
+        SeqWriter w(path);
+        w.LimitTo(20);
+        w.WriteItems(euros);
+        w.WriteItems(euros);
+        w.Close();
+    }
+    EXPECT_EQ(ReadAll(path).size(), 20);
+    EXPECT_EQ(SeqReader(path, 20).ReadString(), euros);
+    for (const auto mode : {SeqWriter::Mode::Output, SeqWriter::Mode::Scratch}) {
+        SCOPED_TRACE(mode == SeqWriter::Mode::Output ? "output" : "scratch");
+        WriteRaw(path, "\"old\"\r\n");
+        EXPECT_EQ(ErrorOf([&] {
+                      SeqWriter w(path, mode);
+                      w.LimitTo(20);
+                      w.WriteItems(euros);
+                      w.WriteItems(euros + "a");
+                      w.Close();
+                  }),
+                  kErrOverflow);
+        if (mode == SeqWriter::Mode::Output) {
+            EXPECT_EQ(ReadAll(path), "\"old\"\r\n");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+    }
+}
+
 // A file is read in one encoding throughout, whatever the reader has read of it before: UTF-8 when the whole file
 // is UTF-8, a byte order mark at its start dropped, and Windows-1252 when any byte of it is not UTF-8.
 TEST(SeqFile, OneEncodingForTheWholeFile)

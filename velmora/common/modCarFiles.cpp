@@ -20,6 +20,11 @@ constexpr int kReservedTexts = 10;
 
 void WriteRecord(SeqWriter& out, const CarRecord& r, bool season)
 {
+    // A name its readers would refuse is never written: the save fails as on a full disk, and the old file stays.
+    for (const QString* name : {&r.driver, &r.team}) {
+        if (name->size() > kMaxNameLength)
+            throw FileError(platform::kErrOverflow, out.Path(), "a name longer than a name box holds");
+    }
     std::vector<platform::SeqItem> items{r.startSpeed, r.accel,      r.decel,        r.topSpeed,
                                          r.wearPerLap, r.isComputer, r.extraProfile, r.raceProfile,
                                          r.lapProfile, r.picture,    r.driver,       r.drm,

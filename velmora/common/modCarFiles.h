@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/TypedText.h"
+#include "velmora/data/RaceBounds.h"
 
 namespace platform {
 class SeqReader;
@@ -18,8 +18,9 @@ class SeqWriter;
 inline constexpr int kCarSetupLineItems = 41;
 inline constexpr int kSeasonCarLineItems = 42;
 
-// The longest name a player can type into the driver and team boxes. A longer name in a file is damage.
-inline constexpr int kMaxNameLength = platform::kMaxTypedTextLength;
+// The longest name a player can type into the driver and team boxes (RaceBounds.h). A longer name in a file is
+// damage.
+using vdata::kMaxNameLength;
 
 // The 22 items of a car record that carry data (the reserved tail is written blank and read and dropped).
 struct CarRecord {
@@ -90,9 +91,10 @@ bool LoadCarFile(const QString& path);
 // More teams than a list made by hand for any number of races would hold (a race has at most 40 cars): a team
 // file with more is damaged.
 inline constexpr int kMaxTeams = 10000;
-// Nor does a list made by hand reach a mebibyte (ten thousand teams of a hundred letters): a larger team file is
-// damaged too, and refused before its names fill a Team list.
-inline constexpr qsizetype kMaxTeamFileBytes = qsizetype(1) << 20;
+// Nor is a list larger than that many of the longest names, each of letters of the most bytes, in quotes on a line
+// of its own (some 3 MB): a larger team file is damaged too, and refused before its names fill a Team list.
+inline constexpr qsizetype kMaxTeamFileBytes =
+    qsizetype(kMaxTeams) * (vdata::kMaxBytesPerLetter * kMaxNameLength + 4);
 // Reads a team file (one quoted name per line, none longer than a name box holds) into `teams`, emptied first;
 // a file that cannot be read whole leaves it empty. False then; the caller decides how to report it.
 bool ReadTeamFile(const QString& path, QStringList& teams);

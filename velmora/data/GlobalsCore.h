@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "velmora/data/RaceBounds.h"
+
 // Shared race state lives in namespace-scope variables named as the rest of the program knows them.
 // VT_GLOBAL declares one and registers how ResetGlobals() puts it back to its starting value.
 namespace vdata {
 
-inline constexpr int kMaxCars = 40;
-inline constexpr int kMaxLanes = 5;        // lanes in use 1..5
-inline constexpr int kMaxSpaces = 600;
-inline constexpr int kMaxLaps = 100;
+// kMaxCars, kMaxLanes, kMaxSpaces and kMaxLaps: RaceBounds.h.
 inline constexpr int kMaxApexCurves = 30;  // apex groups a track may have
 inline constexpr int kMaxApexRows = 47;
 

@@ -263,9 +263,10 @@ void ReadSetupHead(ValueReader& r, int car)
 
 void ReadSetupTail(ValueReader& r, int car)
 {
-    r.Text(g_DriverName[car]);
+    // Names no longer than the name boxes take and the race files read back.
+    r.Text(g_DriverName[car], vdata::kMaxNameLength);
     r.Int(g_CarDRM[car]);
-    r.Text(g_CarTeam[car]);
+    r.Text(g_CarTeam[car], vdata::kMaxNameLength);
     r.Int(g_RiskStartSpeed[car], 0, 100);
     r.Int(g_RiskCornering[car], 0, 100);
     r.Int(g_RiskDecel[car], 0, 100);

@@ -50,6 +50,14 @@ public:
     {
         m_apply.push_back([&target, x = Next()] { target = x; });
     }
+    // A text of at most `longest` letters: a longer one is unsound.
+    void Text(QString& target, qsizetype longest)
+    {
+        QString x = Next();
+        if (x.size() > longest)
+            return Fail();
+        m_apply.push_back([&target, x = std::move(x)] { target = x; });
+    }
     QString Next()
     {
         if (m_at >= m_values.size()) {

@@ -11,6 +11,7 @@
 
 #include "velmora/online/ChatProtocol.h"
 #include "velmora/common/modCarFiles.h"
+#include "velmora/data/RaceBounds.h"
 
 class QCheckBox;
 class QLabel;
@@ -243,11 +244,14 @@ bool WriteBlockFile(BlockFile kind, int car, const QStringList& lines);
 // The lines of a block file, each one quoted item; nullopt when it cannot be read.
 std::optional<QStringList> ReadBlockFile(const QString& path);
 
-// What a snapshot from a peer can hold, from what a race of 40 cars and 100 laps puts into one: beyond it a
-// peer is not sending a race, and the block is refused the moment it passes. Sizes are characters, one byte
-// each on the wire. The whole block, start and end tags and line ends included: the largest a race writes,
-// its 100 laps of history and the 7,000 highlights of a long track for drivers of long names, is half of it.
-inline constexpr qsizetype kMaxTurnBlockBytes = qsizetype(4) << 20;
+// What a snapshot from a peer can hold, from what the largest race (RaceBounds.h) puts into one: beyond it a peer
+// is not sending a race, and the block is refused the moment it passes. Sizes are characters as received (a letter
+// of a name may take three bytes on the wire), the whole block with its start and end tags and line ends: every
+// section but the highlights at its bound (TurnBlockBound) comes to under 700,000 characters, and the highlights
+// are at most the most a race posts, each of the longest with its tag and line end.
+inline constexpr qsizetype kMaxTurnBlockStateChars = qsizetype(1) << 20;
+inline constexpr qsizetype kMaxTurnBlockBytes =
+    kMaxTurnBlockStateChars + qsizetype(vdata::kMaxHighlightLines) * (vdata::kMaxHighlightLength + 8);
 // The lines of one section letter, and the longest of them (its tag left out). The letter is A to Q, or null
 // for the lap range ("[TEPLaps]").
 struct TurnBlockLetterBound {

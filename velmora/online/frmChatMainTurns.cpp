@@ -89,19 +89,15 @@ constexpr int ValuesChars(int values) { return values * (kValueChars + 1); }
 // A path as this machine can name a file: the race's track, a car's picture.
 constexpr int kPathChars = 4096;
 // A driver's and a team's name are bounded as in the race files (as a player types them), and so is a highlight,
-// which names two drivers. Lines that long are closed off sooner by the connection's own bound on a line.
+// which names two drivers, and the most highlights a race posts (RaceBounds.h).
 constexpr int kNameChars = kMaxNameLength;
 constexpr int kHighlightChars = racefiles::kMaxHighlightLength;
-// A race of 40 cars and 100 laps posts some 1,800 highlights on the shipped tracks, and on a track of 600
-// spaces about four times as many.
-constexpr int kMaxHighlights = 20000;
+constexpr int kMaxHighlights = racefiles::kMaxHighlightLines;
 
-}  // namespace
-
-TurnBlockLetterBound online::TurnBlockBound(QChar letter)
+constexpr TurnBlockLetterBound LetterBound(char letter)
 {
     const int cars = vdata::kMaxCars;
-    switch (letter.toLatin1()) {
+    switch (letter) {
     case 0: return {1, ValuesChars(2)};
     case 'A': return {1, kPathChars + ValuesChars(17)};
     case 'B': return {cars, kPathChars + 2 * kNameChars + ValuesChars(36)};
@@ -115,6 +111,28 @@ TurnBlockLetterBound online::TurnBlockBound(QChar letter)
         return {letter <= 'G' ? vdata::kMaxLaps + 1 : 1, ValuesChars(cars)};
     }
 }
+
+// The characters of a block whose every section is at its bound, its highlights or the rest: each line with its
+// tag ("[TIPQ]", or "[TEPLaps]" for the lap range) and its line end, and the start and end tags.
+constexpr qsizetype BlockCharsAtBounds(bool highlights)
+{
+    const auto lines = [](char letter, int tagChars) {
+        const TurnBlockLetterBound b = LetterBound(letter);
+        return qsizetype(b.lines) * (b.lineChars + tagChars + 2);
+    };
+    if (highlights)
+        return lines('Q', 6);
+    qsizetype chars = 2 * (sizeof "[STARTTEP]" + 1) + lines(0, 9);
+    for (char letter = 'A'; letter < 'Q'; ++letter)
+        chars += lines(letter, 6);
+    return chars;
+}
+static_assert(BlockCharsAtBounds(false) <= kMaxTurnBlockStateChars);
+static_assert(BlockCharsAtBounds(false) + BlockCharsAtBounds(true) <= kMaxTurnBlockBytes);
+
+}  // namespace
+
+TurnBlockLetterBound online::TurnBlockBound(QChar letter) { return LetterBound(letter.toLatin1()); }
 
 // ---- sending ----
 

@@ -18,19 +18,19 @@
 
 namespace racefiles {
 
-// More highlight lines than any race posts. A 40-car race of 100 laps on a default track posts some 3,000, one on
-// a track of 600 spaces a lane would post five times that: a file with more lines is damaged, and reading it
-// on would only keep every line of it.
-inline constexpr int kMaxHighlightLines = 100000;
+// The highlight lines a race file may hold, and the longest of them (RaceBounds.h): more, or a longer one, is damage.
+inline constexpr int kMaxHighlightLines = vdata::kMaxHighlightLines;
+inline constexpr int kMaxHighlightLength = vdata::kMaxHighlightLength;
 
-// The longest highlight line a race posts: it names two drivers at most, and the rest of it is the race's own
-// words and numbers (a pit stop's, the longest, under 200 letters).
-inline constexpr int kMaxHighlightLength = 2 * kMaxNameLength + 256;
-
-// More than any race file holds: the race state is under 200 KB, and even a race on a track of 600 spaces a lane
-// posts under 20,000 highlight lines of some hundred letters. A larger file is damaged, and is refused before it
-// is read. The most highlight lines a file may hold fit in it at some seventy letters a line.
-inline constexpr qsizetype kMaxRaceFileBytes = qsizetype(8) << 20;
+// A race file without its highlights: the race state, the set-up of 40 cars with the longest names and picture
+// paths, 101 laps of four tables of 40 numbers and the result tables, every number at its longest text. The
+// longest race state written (TheLongestRaceSavesAndLoadsBack) is 431 KB.
+inline constexpr qsizetype kMaxRaceStateBytes = qsizetype(1) << 20;
+// The longest highlight line a race posts in a file: in quotes, with its line end.
+inline constexpr qsizetype kMaxHighlightLineBytes = vdata::kMaxHighlightBytes + 4;
+// The largest race file: the race state and the most highlight lines of the longest a race posts (88 MB). A
+// larger one is damaged, and is refused before it is read; the writers refuse to write one (HoldToRaceFileBounds).
+inline constexpr qsizetype kMaxRaceFileBytes = kMaxRaceStateBytes + kMaxHighlightLines * kMaxHighlightLineBytes;
 
 // A highlight line of a race file; one longer than any a race posts is refused.
 inline QString ReadHighlightLine(platform::SeqReader& in) { return in.ReadString(kMaxHighlightLength); }
@@ -41,6 +41,24 @@ inline void KeepHighlightLine(const platform::SeqReader& in, QStringList& highli
     if (highlights.size() >= kMaxHighlightLines)
         throw platform::FileError(platform::kErrOverflow, in.Path(), "more highlight lines than any race posts");
     highlights << line;
+}
+
+// A race file is written only as its readers take it back: no larger than they read, no name longer than a name
+// box holds and no more or longer highlights than a race posts. What goes past them throws FileError 6 before the
+// file is closed, so the save fails as a full disk would and the old file stays.
+inline void RefuseUnreadable(const platform::SeqWriter& out, const char* what)
+{
+    throw platform::FileError(platform::kErrOverflow, out.Path(), QString("more than its readers take: ") + what);
+}
+inline void HoldToRaceFileBounds(platform::SeqWriter& out, const QStringList& highlights)
+{
+    out.LimitTo(kMaxRaceFileBytes);
+    if (highlights.size() > kMaxHighlightLines)
+        RefuseUnreadable(out, "highlight lines");
+    for (const QString& line : highlights) {
+        if (line.size() > kMaxHighlightLength)
+            RefuseUnreadable(out, "a highlight line");
+    }
 }
 
 // A driver's or a team's name: read no longer than a name box holds.
@@ -125,7 +143,12 @@ private:
     }
     void Add(const Label& l) { Append(platform::SeqWriter::Quote(QString::fromLatin1(l.text))); }
     void Add(const Dropped& d) { Add(d.value); }
-    void Add(const Name& n) { Add(n.text); }
+    void Add(const Name& n)
+    {
+        if (n.text.size() > kMaxNameLength)
+            RefuseUnreadable(m_out, "a name");
+        Add(n.text);
+    }
     void Append(const QString& item)
     {
         if (!m_line.isEmpty())

@@ -165,6 +165,7 @@ bool SaveWith(const QString& path, void (*write)(SeqWriter&))
 {
     try {
         SeqWriter out(path);
+        out.LimitTo(kMaxRaceFileBytes);
         write(out);
         out.Close();
         return true;
@@ -245,6 +246,7 @@ void WriteRaceStateFile(SeqWriter& out, RaceStateFile kind)
 
 void WriteRaceStateFile(SeqWriter& out, RaceStateFile kind, RaceStateImage& state)
 {
+    HoldToRaceFileBounds(out, state.highlights);
     RaceImage& s = state.race;
     RecordWriter io(out);
     RaceStateLines(io, s, kind);

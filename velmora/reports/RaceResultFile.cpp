@@ -48,6 +48,7 @@ bool SaveRaceResultFile(const QString& path, const QStringList& highlights)
 {
     try {
         SeqWriter out(path);
+        racefiles::HoldToRaceFileBounds(out, highlights);
         racefiles::RecordWriter io(out);
         const QDateTime now = ReportNow();
         out.WriteItems(platform::FormatLongDate(now.date()) + " - " + platform::FormatTimeAmPm(now.time()));

@@ -213,9 +213,12 @@ void frmCarSetup::BuildCarInformation(QWidget* parent, QGridLayout* grid)
     cmbCurrentCar->setMinimumWidth(70);
     txtDriver = new QLineEdit(box);
     txtDriver->setObjectName("txtDriver");
+    // No longer than the car and race files read back.
+    txtDriver->setMaxLength(kMaxNameLength);
     cmbTeams = new QComboBox(box);
     cmbTeams->setObjectName("cmbTeams");
     cmbTeams->setEditable(true);
+    cmbTeams->lineEdit()->setMaxLength(kMaxNameLength);
     cmbTeams->setInsertPolicy(QComboBox::NoInsert);
     cmbTeams->setCompleter(nullptr);  // what is typed is what is stored
     cmbTeams->setMinimumWidth(200);

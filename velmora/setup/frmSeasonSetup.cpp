@@ -31,6 +31,7 @@
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
+#include "velmora/data/RaceBounds.h"
 #include "velmora/engine/TrackModel.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/RaceTableDialogs.h"
@@ -311,6 +312,7 @@ QWidget* frmSeasonSetup::BuildRosterTab()
     fgDrivers = Grid(frame, "fgDrivers");
     txtDriver = new QLineEdit(frame);
     txtDriver->setObjectName("txtDriver");
+    txtDriver->setMaxLength(vdata::kMaxNameLength);  // no longer than the season file reads back
     cmbTeams = Combo(frame, "cmbTeams");
     Command8 = Button(frame, "Command8", "Update Driver Roster");
 

@@ -185,8 +185,8 @@ TEST_F(Snapshots, AnEndOfCycleSnapshotDescribesOneCar)
 TEST_F(Snapshots, UnsoundSnapshotsChangeNothing)
 {
     g_CarLap[1] = 1;
-    const QStringList turn = Stored(TurnSnapshotLines());
-    const QStringList end = Stored(EndOfCycleLines(2));
+    QStringList turn = Stored(TurnSnapshotLines());
+    QStringList end = Stored(EndOfCycleLines(2));
     const int h = int(turn.indexOf("2,20"));
     ASSERT_GT(h, 0);
     struct Case {
@@ -213,6 +213,10 @@ TEST_F(Snapshots, UnsoundSnapshotsChangeNothing)
         {"a word for a number", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 2, 0, "fast"); }},
         {"a file that ends early", SnapshotKind::Turn, 0, [&](QStringList& l) { l = l.mid(0, 100); }},
         {"a lap order naming car 50", SnapshotKind::Turn, 0, [&](QStringList& l) { value(l, 82, 0, "50"); }},
+        {"a driver's name longer than a name box takes", SnapshotKind::Turn, 0,
+         [&](QStringList& l) { value(l, 2, 10, QString(kMaxNameLength + 1, 'n')); }},
+        {"a team's name longer than a name box takes", SnapshotKind::EndOfCycle, 0,
+         [&](QStringList& l) { value(l, 1, 12, QString(kMaxNameLength + 1, 't')); }},
     };
     for (const Case& c : cases) {
         QStringList lines = c.kind == SnapshotKind::Turn ? turn : end;
@@ -221,7 +225,10 @@ TEST_F(Snapshots, UnsoundSnapshotsChangeNothing)
         EXPECT_FALSE(ParseSnapshot(c.kind, lines, c.sender ? c.sender : 2, why)) << c.what;
         EXPECT_FALSE(why.isEmpty()) << c.what;
     }
-    // The sound ones pass.
+    // The sound ones pass, names as long as the boxes take among them.
+    g_DriverName[2] = g_CarTeam[2] = QString(kMaxNameLength, 'n');
+    turn = Stored(TurnSnapshotLines());
+    end = Stored(EndOfCycleLines(2));
     QString why;
     EXPECT_TRUE(ParseSnapshot(SnapshotKind::Turn, turn, 0, why)) << why.toStdString();
     EXPECT_TRUE(ParseSnapshot(SnapshotKind::EndOfCycle, end, 2, why)) << why.toStdString();
@@ -262,8 +269,9 @@ TEST(JoinedRace, TheTrackLoadedForASentRaceSetsNoCarUp)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The largest snapshot a race writes is within what a receiver takes of each letter and of the whole: every
-// value at its longest text, a lap history of 100 laps, long names and paths, and the highlights of a long race.
+// The largest snapshot a race writes is within what a receiver takes of each letter and of the whole, the turn and
+// the end of a move alike: every value at its longest text, a lap history of 100 laps, names as long as the boxes
+// take, long paths, and the most highlights a race posts, each as long as any.
 TEST_F(Snapshots, TheLargestSnapshotARaceWritesIsWithinWhatAReceiverTakes)
 {
     const double longest = -1.23456789012345e-300;
@@ -272,8 +280,8 @@ TEST_F(Snapshots, TheLargestSnapshotARaceWritesIsWithinWhatAReceiverTakes)
     g_MovesLeft = longest;
     g_TrackFileName = "/" + QString(4000, 't') + ".trk";
     for (int car = 1; car <= 40; ++car) {
-        g_DriverName[car] = QString(200, 'd');
-        g_CarTeam[car] = QString(200, 'e');
+        g_DriverName[car] = QString(kMaxNameLength, 'd');
+        g_CarTeam[car] = QString(kMaxNameLength, 'e');
         g_CarGraphic[car] = g_CarsFolder + QString(250, 'p');
         g_RunningOrder[car] = int16_t(car);
         g_CarLap[car] = int16_t(car == 40 ? 1 : 100);
@@ -288,20 +296,27 @@ TEST_F(Snapshots, TheLargestSnapshotARaceWritesIsWithinWhatAReceiverTakes)
             g_LapWearUsed[lap][car] = -32768;
         }
     }
-    g_Highlights = QStringList(7000, "(Lap 100/Move 1234) Car Damage -  " + QString(200, 'd') +
-                                         ", Engine: Acceleration reduced by 20 MPH");
-    const QStringList lines = TurnSnapshotLines();
-    std::map<QString, int> count;
-    qsizetype bytes = 0;
-    for (const QString& line : lines) {
-        bytes += line.size() + 2;
-        const QString tag = Tag(line);
-        if (tag.startsWith("[START") || tag.startsWith("[END"))
-            continue;
-        const TurnBlockLetterBound bound = TurnBlockBound(tag == "[TEPLaps]" ? QChar() : tag[4]);
-        EXPECT_LE(++count[tag], bound.lines) << tag.toStdString();
-        EXPECT_LE(Params(line).size(), bound.lineChars) << tag.toStdString();
+    const QString words = "(Lap 100/Move 1234) Car Damage - ";
+    g_Highlights = QStringList(vdata::kMaxHighlightLines,
+                               words + QString(vdata::kMaxHighlightLength - words.size(), 'd'));
+    for (const bool endOfMove : {false, true}) {
+        SCOPED_TRACE(endOfMove ? "end of move" : "turn");
+        const QStringList lines = endOfMove ? EndOfCycleLines(40) : TurnSnapshotLines();
+        std::map<QString, int> count;
+        qsizetype bytes = 0;
+        for (const QString& line : lines) {
+            bytes += line.size() + 2;
+            const QString tag = Tag(line);
+            if (tag.startsWith("[START") || tag.startsWith("[END"))
+                continue;
+            const TurnBlockLetterBound bound = TurnBlockBound(tag == "[TEPLaps]" ? QChar() : tag[4]);
+            EXPECT_LE(++count[tag], bound.lines) << tag.toStdString();
+            EXPECT_LE(Params(line).size(), bound.lineChars) << tag.toStdString();
+        }
+        EXPECT_EQ(count[endOfMove ? "[TEPQ]" : "[TIPQ]"], vdata::kMaxHighlightLines);
+        if (!endOfMove) {
+            EXPECT_EQ(count["[TIPD]"], 100);
+        }
+        EXPECT_LE(bytes, kMaxTurnBlockBytes);
     }
-    EXPECT_EQ(count["[TIPD]"], 100);
-    EXPECT_LE(bytes, kMaxTurnBlockBytes);
 }

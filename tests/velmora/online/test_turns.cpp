@@ -340,15 +340,21 @@ TEST_F(JoinedCopy, ATurnBlockPastWhatARaceHoldsIsRefusedAtOnce)
             lines.insert(at(afterTag) + 1, more[k]);
         return lines;
     };
-    // The block made `bytes` long on the wire with highlights of some 2,000 characters before its end.
+    // The block made `bytes` long on the wire: the most highlights a race posts, each of the longest, then lines of
+    // a letter no race writes (counted, never kept) before its end.
     const auto ofBytes = [&](qsizetype bytes) {
         QStringList lines = sound;
         qsizetype left = bytes;
         for (const QString& l : lines)
             left -= l.size() + 2;
+        const QString most = "[TIPQ]" + QString(vdata::kMaxHighlightLength, 'h');
+        for (int n = 1; n < vdata::kMaxHighlightLines && left >= most.size() + 2 + 2000; ++n) {
+            lines.insert(lines.size() - 1, most);
+            left -= most.size() + 2;
+        }
         while (left > 0) {
-            const qsizetype chars = left >= 2016 ? 2000 : left - 8;
-            lines.insert(lines.size() - 1, "[TIPQ]" + QString(chars, 'h'));
+            const qsizetype chars = left >= 60100 ? 60000 : left - 8;
+            lines.insert(lines.size() - 1, "[TIPR]" + QString(chars, 'r'));
             left -= chars + 8;
         }
         return lines;
@@ -363,7 +369,7 @@ TEST_F(JoinedCopy, ATurnBlockPastWhatARaceHoldsIsRefusedAtOnce)
         {"a second race line", added("[TIPA]", {sound[at("[TIPA]")]})},
         {"a forty-first set-up in a run of its own", added("[TIPC]", {setup})},
         {"a stint line longer than forty values", replaced("[TIPJ]", "[TIPJ]" + QString(2000, '0'))},
-        {"more highlights than a race posts", added("[TIPQ]", QStringList(20000, "[TIPQ]x"))},
+        {"more highlights than a race posts", added("[TIPQ]", QStringList(vdata::kMaxHighlightLines, "[TIPQ]x"))},
         // One byte more than the largest before the end tag comes.
         {"highlights beyond the bytes of any race", ofBytes(online::kMaxTurnBlockBytes + 1 + 10)},
     };
@@ -388,7 +394,7 @@ TEST_F(JoinedCopy, ATurnBlockPastWhatARaceHoldsIsRefusedAtOnce)
         g_CarCount = 7;
         ASSERT_TRUE(Deliver(lines));
         EXPECT_EQ(g_CarCount, 3);
-        EXPECT_EQ(g_Highlights.size(), lines.size() - sound.size() + 1);
+        EXPECT_EQ(g_Highlights.size(), lines.filter(QRegularExpression("^\\[TIPQ\\]")).size());
     }
     // One byte more, its end tag's, and it is not.
     ASSERT_TRUE(Deliver(ofBytes(online::kMaxTurnBlockBytes + 1)));
@@ -398,6 +404,28 @@ TEST_F(JoinedCopy, ATurnBlockPastWhatARaceHoldsIsRefusedAtOnce)
     copy->ProcessData(added("[TIPB]", {setup}).join("\r\n") + "\r\n", -1);
     EXPECT_EQ(g_CarCount, 3);
     EXPECT_EQ(Refused(), int(cases.size()) + 1);
+}
+
+// The turn block of the largest race a host runs, the most highlights a race posts each as long as any and names as
+// long as the boxes take, is taken whole.
+TEST_F(JoinedCopy, TheLargestRacesTurnBlockIsTaken)
+{
+    HostsRace();
+    for (int car = 1; car <= 3; ++car)
+        g_DriverName[car] = g_CarTeam[car] = QString(kMaxNameLength, QChar('a' + car));
+    const QString words = "(Lap 100/Move 1234) Car Damage - ";
+    const QStringList most(vdata::kMaxHighlightLines,
+                           words + QString(vdata::kMaxHighlightLength - words.size(), 'd'));
+    g_Highlights = most;
+    const QStringList lines = online::TurnSnapshotLines();
+    g_Highlights.clear();
+    g_DriverName[2].clear();
+    g_CarCount = 7;
+    ASSERT_TRUE(Deliver(lines));
+    EXPECT_EQ(Refused(), 0) << copy->StatusText().toStdString();
+    EXPECT_EQ(g_CarCount, 3);
+    EXPECT_EQ(g_DriverName[2], QString(kMaxNameLength, 'c'));
+    EXPECT_TRUE(g_Highlights == most);
 }
 
 // A joined player's end of move is bounded as a host's turn block is: past it, refused at once, nothing written.

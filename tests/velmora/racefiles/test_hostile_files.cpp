@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,12 @@ using testsupport::Script;
 using testsupport::ThrowsMalformed;
 
 namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -86,10 +93,15 @@ std::vector<RaceFileKind> RaceFileKinds(const std::function<void()>& loadTrack)
          }},
         {"undo file",
          [](const QString& path) {
-             platform::SeqWriter out(path);
-             WriteUndoFile(out);
-             out.Close();
-             return true;
+             // The undo writer tells nobody mid-race: its command stays off.
+             try {
+                 platform::SeqWriter out(path);
+                 WriteUndoFile(out);
+                 out.Close();
+                 return true;
+             } catch (const platform::FileError&) {
+                 return false;
+             }
          },
          [loadTrack](const QString& path) -> std::optional<QStringList> {
              g_UndoFileB = path;
@@ -126,38 +138,62 @@ std::optional<QStringList> LoadRaceFileOf(const RaceFileKind& kind, const QStrin
     return kind.load(path);
 }
 
+// A save that its readers would refuse: it fails and says so (the undo writer silently), and the file saved before
+// it is left as it was.
+void ExpectSaveRefused(const RaceFileKind& kind, const QString& path)
+{
+    const QByteArray before = ReadBytes(path);
+    if (std::string(kind.what) != "undo file")
+        Script().AnswerMsgBox(platform::vbOK, "could not be saved");
+    EXPECT_FALSE(kind.save(path));
+    EXPECT_TRUE(Script().AllUsed());
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+// The file with its last item `"from"` made `"to"`: a file no writer of the game makes.
+void Patch(const QString& path, const QString& from, const QString& to)
+{
+    QByteArray bytes = ReadBytes(path);
+    const QByteArray item = ('"' + from + '"').toUtf8();
+    const qsizetype at = bytes.lastIndexOf(item);
+    ASSERT_GE(at, 0);
+    WriteBytes(path, bytes.replace(at, item.size(), ('"' + to + '"').toUtf8()));
+}
+
 }  // namespace
 
 // The race files keep a line per highlight with no count before them: a file of more lines than any race posts
 // is damaged and refused at the bound, before every line of it is kept. A race in progress, the undo file and the
-// stored race result alike.
+// stored race result alike; and none of them is written with more.
 TEST_F(RaceFilesTest, RaceFilesOfMoreHighlightsThanAnyRaceAreRefused)
 {
     StartRace(40, 5, 2);
     const RaceImage race = RaceImage::Capture();
+    const QStringList most = RaceHighlights(racefiles::kMaxHighlightLines);
     for (const RaceFileKind& k : RaceFileKinds(LoadTrack)) {
-        // The most a file may hold (some thirty times what a 100-lap race of 40 cars on a default track posts),
-        // and one more.
-        for (const int count : {racefiles::kMaxHighlightLines, racefiles::kMaxHighlightLines + 1}) {
-            SCOPED_TRACE(testing::Message() << k.what << ", " << count << " highlights");
-            race.Apply();
-            g_Highlights = RaceHighlights(count);
-            const QString path = File("race.file");
-            ASSERT_TRUE(k.save(path));
-            const bool refused = count > racefiles::kMaxHighlightLines;
-            const std::optional<QStringList> read = LoadRaceFileOf(k, path, refused);
-            ASSERT_EQ(read.has_value(), !refused);
-            if (read) {
-                EXPECT_EQ(read->size(), count);
-                EXPECT_EQ(read->last(), RaceHighlights(count).last());
-            }
-        }
+        SCOPED_TRACE(k.what);
+        // The most a file may hold, written and read back whole.
+        race.Apply();
+        g_Highlights = most;
+        const QString path = File("race.file");
+        ASSERT_TRUE(k.save(path));
+        const std::optional<QStringList> read = LoadRaceFileOf(k, path, false);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->size(), most.size());
+        EXPECT_EQ(read->last(), most.last());
+        // One more is not written,
+        race.Apply();
+        g_Highlights = most + QStringList{"one more"};
+        ExpectSaveRefused(k, path);
+        // nor read from a file that holds it.
+        Patch(path, most.last(), most.last() + "\"\r\n\"" + most.last());
+        EXPECT_FALSE(LoadRaceFileOf(k, path, true).has_value());
     }
 }
 
 // A highlight line names two drivers at most, and a name is no longer than a name box holds: a longer line or
 // name is damage. A file larger than any race writes is damaged too, and refused before it is read. The longest
-// of each, as the race writes it, still loads.
+// of each, as the race writes it, loads back; one more letter or byte is neither written nor read.
 TEST_F(RaceFilesTest, RaceFilesOfLongerLinesOrNamesOrMoreBytesThanAnyRaceAreRefused)
 {
     StartRace(40, 5, 2);
@@ -165,34 +201,40 @@ TEST_F(RaceFilesTest, RaceFilesOfLongerLinesOrNamesOrMoreBytesThanAnyRaceAreRefu
     const RaceImage race = RaceImage::Capture();
     const QString path = File("race.file");
     const auto line = [](qsizetype length) { return QString(length, QChar('h')); };
+    const QString euros = QString(kMaxNameLength, QChar(0x20AC)), ns = QString(kMaxNameLength, 'n');
     for (const RaceFileKind& k : RaceFileKinds(LoadTrack)) {
-        // Highlight lines of the longest length that make the file `size` bytes, the last two shared to fit.
         const QString longest = line(racefiles::kMaxHighlightLength);
+        // A first highlight "m", then lines of the longest of letters of three bytes that make the file `size`
+        // bytes, the last two shared to fit.
+        const auto ofBytes = [](qsizetype bytes) {  // a line of `bytes` bytes, quotes and line end included
+            return QString((bytes - 4) / 3, QChar(0x20AC)) + QString((bytes - 4) % 3, 'h');
+        };
         const auto fillTo = [&](qsizetype size) {
+            g_Highlights = {"m"};
             ASSERT_TRUE(k.save(path));
-            const qsizetype perLine = longest.size() + 4;  // quotes and line end
+            const qsizetype perLine = 3 * racefiles::kMaxHighlightLength + 4;
             for (qsizetype room = size - QFileInfo(path).size(); room > 0;) {
                 const qsizetype take = room > 2 * perLine ? perLine : room > perLine ? room / 2 : room;
-                g_Highlights << (take == perLine ? longest : line(take - 4));
+                g_Highlights << ofBytes(take);
                 room -= take;
             }
         };
         const struct {
             const char* what;
-            std::function<void()> make;
-            bool refused;
-            qsizetype size;  // of the file, when that is the case
+            std::function<void()> make;   // the longest of its kind
+            std::function<void()> more;   // one letter or byte more
+            QString from, to;             // the item of the file made so
+            qsizetype size;               // of the file, when that is the case
         } cases[] = {
-            {"the longest highlight line", [&] { g_Highlights = {line(racefiles::kMaxHighlightLength)}; }, false, 0},
-            {"a line one letter longer", [&] { g_Highlights = {line(racefiles::kMaxHighlightLength + 1)}; }, true,
-             0},
-            {"the longest driver's name", [&] { g_DriverName[3] = QString(kMaxNameLength, QChar(0x20AC)); }, false,
-             0},
-            {"a driver's name one letter longer", [&] { g_DriverName[3] = line(kMaxNameLength + 1); }, true, 0},
-            {"a team's name one letter longer", [&] { g_CarTeam[38] = line(kMaxNameLength + 1); }, true, 0},
-            {"the largest file", [&] { fillTo(racefiles::kMaxRaceFileBytes); }, false, racefiles::kMaxRaceFileBytes},
-            {"a file one byte larger", [&] { fillTo(racefiles::kMaxRaceFileBytes + 1); }, true,
-             racefiles::kMaxRaceFileBytes + 1},
+            {"the longest highlight line", [&] { g_Highlights = {longest}; },
+             [&] { g_Highlights = {line(racefiles::kMaxHighlightLength + 1)}; }, longest,
+             line(racefiles::kMaxHighlightLength + 1), 0},
+            {"the longest driver's name", [&] { g_DriverName[3] = euros; },
+             [&] { g_DriverName[3] = euros + QChar(0x20AC); }, euros, euros + QChar(0x20AC), 0},
+            {"the longest team's name", [&] { g_CarTeam[38] = ns; }, [&] { g_CarTeam[38] = ns + 'n'; }, ns,
+             ns + 'n', 0},
+            {"the largest file", [&] { fillTo(racefiles::kMaxRaceFileBytes); }, [&] { g_Highlights[0] = "mm"; },
+             "m", "mm", racefiles::kMaxRaceFileBytes},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << k.what << ", " << c.what);
@@ -200,15 +242,82 @@ TEST_F(RaceFilesTest, RaceFilesOfLongerLinesOrNamesOrMoreBytesThanAnyRaceAreRefu
             g_Highlights.clear();
             c.make();
             const QStringList written = g_Highlights;
+            const RaceImage made = RaceImage::Capture();
             ASSERT_TRUE(k.save(path));
             if (c.size) {
                 ASSERT_EQ(QFileInfo(path).size(), c.size);
             }
-            const std::optional<QStringList> read = LoadRaceFileOf(k, path, c.refused);
-            EXPECT_EQ(read.has_value(), !c.refused);
-            if (read && !c.refused) {
-                EXPECT_EQ(*read, written);
-            }
+            EXPECT_EQ(LoadRaceFileOf(k, path, false), written);
+            made.Apply();
+            g_Highlights = written;
+            c.more();
+            ExpectSaveRefused(k, path);
+            Patch(path, c.from, c.to);
+            EXPECT_FALSE(LoadRaceFileOf(k, path, true).has_value());
+        }
+    }
+}
+
+// The largest race the game runs: 40 cars of the longest names of letters of the most bytes, picture paths as long
+// as a disk names, 100 laps of history with every number at its longest text, and the most highlight lines a race
+// posts, each as long as any: two of those names and the most words. Every race file writes it, and reads it back
+// whole.
+TEST_F(RaceFilesTest, TheLongestRaceSavesAndLoadsBack)
+{
+    StartRace(40, 5, 2);
+    const FixedReportClock clock;
+    const double longest = -1.2345678901234567e-300;
+    g_RaceLaps = 100;
+    g_TrackFileName = m_track;
+    const QString name = QString(kMaxNameLength, QChar(0x20AC));
+    for (int car = 1; car <= 40; ++car) {
+        g_DriverName[car] = name.left(kMaxNameLength - 2) + QString::number(car).rightJustified(2, '0');
+        g_CarTeam[car] = name;
+        // A path is at most 4,096 bytes.
+        g_CarGraphic[car] = g_CarsFolder + QString(1300, QChar(0x20AC));
+        g_CarAvgSpeed[car] = g_CarProfileA[car] = g_CarProfileB[car] = longest;
+        g_CarProgress[car] = -2147483647;
+        g_CarLapTurns[car] = g_CarMoves[car] = longest;
+        g_CarStintLaps[car] = g_CarStintLapsLeft[car] = g_CarPitStrategy[car] = -32768;
+        g_QualTime[car] = longest;
+        for (int f = 1; f < 11; ++f)
+            g_PitTable[car][f] = -32768;
+        for (int lap = 0; lap <= 100; ++lap) {
+            g_LapInterval[lap][car] = g_LapSpeed[lap][car] = longest;
+            g_LapWearUsed[lap][car] = -32768;
+        }
+    }
+    const RaceImage race = RaceImage::Capture();
+    QStringList highlights;
+    highlights.reserve(racefiles::kMaxHighlightLines);
+    const QString words = QString(vdata::kMaxHighlightWords - 6, 'w');
+    for (int i = 0; i < racefiles::kMaxHighlightLines; ++i)
+        highlights << QString::number(i).rightJustified(6, '0') + words + name + name;
+    ASSERT_EQ(highlights.last().size(), racefiles::kMaxHighlightLength);
+    ASSERT_EQ(highlights.last().toUtf8().size(), vdata::kMaxHighlightBytes);
+    const QString path = File("race.file");
+    for (const RaceFileKind& k : RaceFileKinds(LoadTrack)) {
+        SCOPED_TRACE(k.what);
+        race.Apply();
+        g_Highlights.clear();
+        ASSERT_TRUE(k.save(path));
+        const qsizetype state = QFileInfo(path).size();
+        EXPECT_LE(state, racefiles::kMaxRaceStateBytes);
+        g_Highlights = highlights;
+        ASSERT_TRUE(k.save(path));
+        const qsizetype size = QFileInfo(path).size();
+        EXPECT_LE(size, racefiles::kMaxRaceFileBytes);
+        RecordProperty(std::string(k.what) + " bytes", std::to_string(size) + " (race state " +
+                                                           std::to_string(state) + ")");
+        std::printf("%s: %lld bytes, %lld of them the race state\n", k.what, static_cast<long long>(size),
+                    static_cast<long long>(state));
+        g_DriverName[40].clear();
+        const std::optional<QStringList> read = LoadRaceFileOf(k, path, false);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(*read == highlights);
+        // The stored result is read into its own page, not into the race.
+        if (std::string(k.what) != "race result") {
+            EXPECT_EQ(g_DriverName[40], race.g_DriverName[40]);
         }
     }
 }
@@ -283,30 +392,27 @@ TEST(HostileFiles, TeamFilesOfMoreTeamsThanAnyRaceAreRefused)
 }
 
 // Team names are typed by hand, and a team list is made by hand: a name longer than a name box holds, or a file
-// larger than any list made so, is damaged and refused before its names fill a Team list. A name as long as a box
-// holds is read whatever its letters.
+// larger than the most teams of the longest names, is damaged and refused before its names fill a Team list. A name
+// as long as a box holds is read whatever its letters, and so is the largest list.
 TEST(HostileFiles, TeamFilesOfLongerNamesOrMoreBytesThanAnyListAreRefused)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Teams.tms");
     const auto quoted = [](const QString& name) { return ('"' + name + "\"\r\n").toUtf8(); };
-    // A list of `size` bytes: names of 200 letters, the last one made up to the size.
-    const auto listOf = [&](qsizetype size) {
-        const QByteArray team = quoted(QString(200, 't'));
-        const qsizetype whole = size / team.size() - 1;
-        return team.repeated(whole) + quoted(QString(size - whole * team.size() - 4, 'l'));
-    };
+    const QByteArray longestTeam = quoted(QString(kMaxNameLength, QChar(0x20AC)));
+    const QByteArray largest = longestTeam.repeated(kMaxTeams);
     const struct {
         const char* what;
         QByteArray bytes;
         int teams;  // read; none when refused
     } cases[] = {
         {"the longest name", quoted(QString(kMaxNameLength, 'n')), 1},
-        {"the longest name of letters of three bytes", quoted(QString(kMaxNameLength, QChar(0x20AC))), 1},
+        {"the longest name of letters of three bytes", longestTeam, 1},
         {"a name one letter longer", quoted(QString(kMaxNameLength + 1, 'n')), 0},
-        {"the largest list", listOf(kMaxTeamFileBytes), int(kMaxTeamFileBytes / 204)},
-        {"a list one byte larger", listOf(kMaxTeamFileBytes + 1), 0},
+        {"the largest list: the most teams of the longest names of letters of three bytes", largest, kMaxTeams},
+        {"a list one byte larger, a blank after a name", QByteArray(largest).insert(longestTeam.size() - 2, ' '), 0},
     };
+    ASSERT_EQ(largest.size(), kMaxTeamFileBytes);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.bytes);
@@ -314,6 +420,11 @@ TEST(HostileFiles, TeamFilesOfLongerNamesOrMoreBytesThanAnyListAreRefused)
         EXPECT_EQ(ReadTeamFile(path, teams), c.teams > 0);
         EXPECT_EQ(teams.size(), c.teams);
     }
+    // A blank after a name is no damage: the same list, one name short, reads.
+    WriteBytes(path, QByteArray(largest).insert(longestTeam.size() - 2, ' ').chopped(longestTeam.size()));
+    QStringList teams;
+    EXPECT_TRUE(ReadTeamFile(path, teams));
+    EXPECT_EQ(teams.size(), kMaxTeams - 1);
 }
 
 // A shipped file with one item made longer than any of its kind is refused, and reported as any damaged file is,
