@@ -85,18 +85,6 @@ void RunEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
 }
 
-bool RunEventsUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 600000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
 // The flooded copy: a window hosting on a port of its own, shown. It prints the port, then "ready" once its peer
 // has joined, then, once the flood is shown, "max_event_ms peak_MB base_MB end_MB flood_ms".
 int HostOnce(int argc, char** argv)
@@ -122,7 +110,7 @@ int HostOnce(int argc, char** argv)
     host.show();
     std::printf("%d\n", g_ChatPort);
     std::fflush(stdout);
-    if (!RunEventsUntil([&] { return host.Members().size() == 2; }))
+    if (!RunEventsUntil([&] { return host.Members().size() == 2; }, 600000))
         return 1;
     RunEvents(300);
     const double base = MemoryMB("VmRSS:");
@@ -131,7 +119,7 @@ int HostOnce(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     app.m_timing = true;
-    if (!RunEventsUntil([&] { return host.DialogText().endsWith("done"); }))
+    if (!RunEventsUntil([&] { return host.DialogText().endsWith("done"); }, 600000))
         return 1;
     const qint64 floodMs = clock.elapsed();
     RunEvents(500);  // painted, and whatever was left to do done
