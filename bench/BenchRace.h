@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -23,6 +25,20 @@ inline QString BenchWorkFolder()
 {
     static const QTemporaryDir dir;
     return dir.path() + "/";
+}
+
+// Runs the event loop, sleeping while nothing happens, until `condition` holds; false when it does not within
+// `patienceMs`.
+inline bool RunEventsUntil(const std::function<bool()>& condition, qint64 patienceMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > patienceMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
 }
 
 // A fresh 40-car race on a default track of the program folder, every car computer-driven, the pit lane open,

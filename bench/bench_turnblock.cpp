@@ -72,14 +72,7 @@ QByteArray OfBytes(QStringList lines, qsizetype bytes)
 
 bool WaitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return RunEventsUntil(condition, 120000);
 }
 
 // The copy, joined to a host of its own on 127.0.0.1, and the blocks; null when it cannot be set up.

@@ -23,6 +23,13 @@ QHash<int, QPointer<QTcpSocket>>& PendingRequests()
 }
 int g_lastRequestID = 0;
 
+// The most a connection takes from the system in one read. Its user handles in one event whatever came in one
+// read, so this bounds the work of that event however much the far side writes at once: the rest waits in the
+// system's buffers, which then hold the far side back. 256 KiB is four of the longest lines a peer may send; the
+// network window, this class's busiest user, handles that well within a tenth of a second (bench_chatflood). A
+// line that spans two reads is joined by the user, and the next read follows once this one is taken.
+constexpr qint64 kReadChunk = 256 * 1024;
+
 // How long a closed connection may take to hand its last text to the far side before it is cut.
 constexpr int kLingerMs = 10000;
 
@@ -304,6 +311,7 @@ void TcpSocket::Fail(int number, const QString& description)
 void TcpSocket::Adopt(QTcpSocket* socket)
 {
     socket->setParent(this);
+    socket->setReadBufferSize(kReadChunk);
     m_socket = socket;
     m_inbox.clear();
     connect(socket, &QIODevice::readyRead, this, &TcpSocket::OnReadyRead);

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -240,4 +242,38 @@ TEST_F(TcpSocketTest, HandlerThatWaitsInANestedLoopWhileItsConnectionCloses)
     EXPECT_EQ(client.State(), TcpSocket::sckClosed);
     EXPECT_EQ(nestedArrivals, 1);
     EXPECT_EQ(arrivals, 2);
+}
+
+// A peer that writes megabytes at once while this side is busy: the text is handed over in pieces small enough
+// for one event each, whole and in order, and the close only after its last piece.
+TEST_F(TcpSocketTest, AFloodIsHandedOverInBoundedPiecesWholeAndBeforeTheClose)
+{
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, quint16(listener.LocalPort()));
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    ASSERT_TRUE(WaitUntil([&] { return accepted.size() == 1 && accepted[0]->State() == TcpSocket::sckConnected; }));
+    TcpSocket& host = *accepted[0];
+    Events events(host);
+    QString received;
+    qsizetype largest = 0;
+    QObject::connect(&host, &TcpSocket::DataArrival, [&] {
+        EXPECT_EQ(events.closes, 0);
+        const QString piece = host.GetData();
+        largest = std::max(largest, piece.size());
+        received += piece;
+    });
+
+    QByteArray flood;
+    for (int k = 0; flood.size() < 24 * 1024 * 1024; ++k)
+        flood += "[TEPA]" + QByteArray::number(k) + "," + QByteArray(1000, '1') + "\r\n";
+    peer.write(flood);
+    // This side runs no event while the system's buffers between the two fill up.
+    while (peer.bytesToWrite() > 0 && peer.waitForBytesWritten(200)) {
+    }
+    peer.disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return events.closes == 1; }, 60000));
+    EXPECT_EQ(received.size(), flood.size());
+    EXPECT_TRUE(received == QString::fromLatin1(flood));
+    EXPECT_LE(largest, 1024 * 1024);
+    EXPECT_TRUE(events.errors.empty());
 }

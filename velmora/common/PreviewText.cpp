@@ -1,17 +1,5 @@
 #include "velmora/common/PreviewText.h"
 
-namespace {
-constexpr qsizetype kShownCharacters = 256;
-}  // namespace
+#include "platform/ShownLines.h"
 
-QString PreviewText(const QString& text)
-{
-    if (text.size() <= kShownCharacters)
-        return text;
-    qsizetype cut = kShownCharacters;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;  // never half a character
-    while (cut > 0 && text.at(cut - 1).isSpace())
-        --cut;  // the mark follows the last word, not a blank that wraps it to a line of its own
-    return text.left(cut) + QChar(0x2026);
-}
+QString PreviewText(const QString& text) { return platform::CutShort(text, 256); }

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/IniFile.h"
+#include "platform/ShownLines.h"
 #include "platform/TcpSocket.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
@@ -49,27 +50,12 @@ QString ConnectionName(int index)
 
 QString LogPrefix(int index) { return index < 0 ? QStringLiteral("sckConnect: ") : ConnectionName(index) + ": "; }
 
-void AppendLine(QPlainTextEdit* box, const QString& text)
-{
-    // Appending keeps a long chat cheap; the first line goes in without a line break before it.
-    box->appendPlainText(text);
-    box->moveCursor(QTextCursor::End);
-}
-
-// The tutorial view shows the latest lines: a peer's flood must not grow it without end.
+// What the status and chat boxes and the tutorial view keep: the latest lines a player scrolls back over. Each
+// is cut to what its view shows at its largest, so that whatever a peer sends, a list holds at most this many
+// rows and a box no more text than fills them.
 constexpr int kLogLines = 5000;
-
-// The lines go in as one change of the list, whatever their number: a change per line would cost a flood's
-// receiver far more than the flood itself.
-void AppendLog(QListWidget* list, QStringList lines)
-{
-    if (lines.size() > kLogLines)
-        lines.erase(lines.begin(), lines.end() - kLogLines);
-    if (const int over = list->count() + int(lines.size()) - kLogLines; over > 0)
-        list->model()->removeRows(0, over);
-    list->addItems(lines);
-    list->scrollToBottom();
-}
+// The status box is no higher than 70 pixels: 5 rows of the screen's width (platform/ShownLines.h).
+constexpr int kStatusRows = 5;
 }  // namespace
 
 std::function<bool()>& frmChatMain::HostSetup()
@@ -165,8 +151,10 @@ void frmChatMain::BuildWindow()
     lstReceived = new QListWidget(this);
     lstSent->setUniformItemSizes(true);
     lstReceived->setUniformItemSizes(true);
-    m_SentLog.list = lstSent;
-    m_ReceivedLog.list = lstReceived;
+    m_StatusLines = new platform::ShownLines(txtStatus, kLogLines, kStatusRows * platform::kShownColumns);
+    m_DialogLines = new platform::ShownLines(txtDialog, kLogLines, kDialogColumns * kDialogRows);
+    m_SentLog = new platform::ShownLines(lstSent, kLogLines);
+    m_ReceivedLog = new platform::ShownLines(lstReceived, kLogLines);
     lblSent = label("Sent:");
     lblRecv = label("Received:");
     lblOnlineCCNumber = label("Not Entered");
@@ -648,7 +636,7 @@ void frmChatMain::ClearStuff()
     colSendTo.clear();
     cmdKick->hide();
     lstConnections->clear();
-    txtDialog->clear();
+    m_DialogLines->Clear();
 }
 
 // ---- receiving ----
@@ -968,39 +956,16 @@ bool frmChatMain::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmChatMain::UpdateStatus(const QString& text) { AppendLine(txtStatus, text); }
-void frmChatMain::UpdateDialog(const QString& text) { AppendLine(txtDialog, text); }
-void frmChatMain::ShowSentData(const QString& text) { ShowInLog(m_SentLog, text); }
-void frmChatMain::ShowReceivedData(const QString& text) { ShowInLog(m_ReceivedLog, text); }
+void frmChatMain::UpdateStatus(const QString& text) { m_StatusLines->Append(text); }
+void frmChatMain::UpdateDialog(const QString& text) { m_DialogLines->Append(text); }
+void frmChatMain::ShowSentData(const QString& text) { m_SentLog->Append(text); }
+void frmChatMain::ShowReceivedData(const QString& text) { m_ReceivedLog->Append(text); }
 
-void frmChatMain::ShowInLog(TutorialLog& log, const QString& text)
-{
-    // Shown once this turn of the event loop is over, with every other line sent or received in it.
-    log.waiting << text;
-    if (log.waiting.size() > 2 * kLogLines)
-        log.waiting.erase(log.waiting.begin(), log.waiting.end() - kLogLines);
-    if (std::exchange(log.queued, true))
-        return;
-    QTimer::singleShot(0, this, [&log] {
-        log.queued = false;
-        AppendLog(log.list, std::exchange(log.waiting, {}));
-    });
-}
+QString frmChatMain::StatusText() const { return m_StatusLines->Text(); }
+QString frmChatMain::DialogText() const { return m_DialogLines->Text(); }
 
-QStringList frmChatMain::LogLines(const TutorialLog& log)
-{
-    QStringList out;
-    for (int k = 0; k < log.list->count(); ++k)
-        out << log.list->item(k)->text();
-    out << log.waiting;
-    return out.mid(std::max<qsizetype>(0, out.size() - kLogLines));
-}
-
-QString frmChatMain::StatusText() const { return txtStatus->toPlainText(); }
-QString frmChatMain::DialogText() const { return txtDialog->toPlainText(); }
-
-QStringList frmChatMain::SentLog() const { return LogLines(m_SentLog); }
-QStringList frmChatMain::ReceivedLog() const { return LogLines(m_ReceivedLog); }
+QStringList frmChatMain::SentLog() const { return m_SentLog->Lines(); }
+QStringList frmChatMain::ReceivedLog() const { return m_ReceivedLog->Lines(); }
 
 // ---- race data ----
 

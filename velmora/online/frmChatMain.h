@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 namespace platform {
+class ShownLines;
 class TcpSocket;
 }
 
@@ -120,6 +121,12 @@ public:
     static std::function<bool()>& HostSetup();
     static std::function<bool()>& JoinSetup();
 
+    // What the chat box shows at its largest, the window filling the 1366 x 768 screen with its tutorial view
+    // hidden: beside the member list and between the status box and the message row, at most 1,110 pixels wide and
+    // 566 high, or 370 columns and 41 rows of the narrowest character (platform/ShownLines.h). A chat line is shown
+    // cut to it.
+    static constexpr int kDialogColumns = 370, kDialogRows = 41;
+
     // Controls (named as the window's design names them).
     QLineEdit *txtHostIP, *txtName, *txtIP, *txtMessage;
     QPushButton *cmdDisconnect, *cmdPorts, *cmdHost, *cmdConnect, *cmdSend, *cmdDeselect, *cmdKick, *cmdSendTip;
@@ -191,15 +198,9 @@ private:
     // Lines are acted on one at a time: what arrives while one is being acted on waits in its buffer.
     bool m_Dispatching = false;
     bool m_EndRacePending = false;
-    // A list of the tutorial view and the lines that go into it at the end of this turn of the event loop.
-    struct TutorialLog {
-        QListWidget* list = nullptr;
-        QStringList waiting;
-        bool queued = false;
-    };
-    TutorialLog m_SentLog, m_ReceivedLog;
-    void ShowInLog(TutorialLog& log, const QString& text);
-    static QStringList LogLines(const TutorialLog& log);
+    // The lines of the status and chat boxes and of the tutorial view: each shown as it comes, cut to what the
+    // screen can show of it, the latest kept.
+    platform::ShownLines *m_StatusLines, *m_DialogLines, *m_SentLog, *m_ReceivedLog;
     // Per connection, the car its player's set-up replaced: the host's own, given back to the computer if the
     // player leaves without having raced it.
     struct JoinedCar {

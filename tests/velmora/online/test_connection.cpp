@@ -1,10 +1,14 @@
 // The network window over real TCP on 127.0.0.1: hosting, joining, the member list, chat and leaving.
+#include <cmath>
+
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTimer>
 #include <QProcess>
@@ -14,6 +18,7 @@
 
 #include "OnlineFixture.h"
 #include "platform/IniFile.h"
+#include "platform/ShownLines.h"
 #include "platform/TcpSocket.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
@@ -490,4 +495,143 @@ TEST_F(OnlineTest, ALateJoinerTakesNoCarOfTheRunningRace)
     ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2 && again->Members().size() == 2; }));
     EXPECT_EQ(again->lblOnlineCCNumber->text(), "Not Entered");
     EXPECT_EQ(g_OnlineLocalCar, 0);
+}
+
+// ---- a peer's flood against the window's views ----
+
+namespace {
+// What a view holds, line by line.
+QStringList Held(const QListWidget* list)
+{
+    QStringList lines;
+    for (int k = 0; k < list->count(); ++k)
+        lines << list->item(k)->text();
+    return lines;
+}
+QStringList Held(const QPlainTextEdit* box) { return box->toPlainText().split('\n'); }
+
+// Every line no longer than `chars` and a mark; the cut ones marked, and kept from their start.
+void ExpectCut(const QStringList& lines, qsizetype chars, const QString& longStart)
+{
+    int cut = 0;
+    for (const QString& l : lines) {
+        ASSERT_LE(l.size(), chars + 1) << l.left(80).toStdString();
+        if (l.size() > chars / 2) {
+            ++cut;
+            EXPECT_TRUE(l.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(l.contains(longStart)) << l.left(80).toStdString();
+        }
+    }
+    EXPECT_GT(cut, 0);
+}
+
+// VT_SHOT_DIR keeps a picture of the window at the size of the screen, once what it was sent is shown.
+void Shot(frmChatMain& w, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("VT_SHOT_DIR"))
+        return;
+    w.resize(1366, 768);
+    w.show();
+    QTest::qWait(300);
+    w.grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/" + name + ".png");
+}
+
+qsizetype Chars(const QStringList& lines)
+{
+    qsizetype n = 0;
+    for (const QString& l : lines)
+        n += l.size() + 1;
+    return n;
+}
+}  // namespace
+
+// The cuts come from what the window shows at its largest, filling the 1366 x 768 screen: a list's row as wide
+// as the screen in the views' narrowest character, the chat box as large as the window lets it be.
+TEST_F(OnlineTest, AViewsCutsCoverWhatItShowsAtItsLargest)
+{
+    auto w = NewWindow();
+    w->chkTutorial->setChecked(false);
+    w->chkTutorial_Click();
+    w->resize(1366, 768);
+    w->show();
+    QTest::qWait(50);
+    for (QWidget* view : std::initializer_list<QWidget*>{w->lstReceived, w->lstSent, w->txtDialog, w->txtStatus}) {
+        const QFontMetricsF metrics(view->font());
+        qreal narrowest = 1e9;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            const qreal width = metrics.horizontalAdvance(QChar(c));
+            if (width > 0 && !(c >= 0x7F && c < 0xA0))
+                narrowest = std::min(narrowest, width);
+        }
+        narrowest = std::floor(narrowest);  // as a hinted font draws it
+        EXPECT_GE(platform::kShownColumns * narrowest, 1366) << narrowest;
+        if (view == w->txtDialog) {
+            const QSize box = w->txtDialog->viewport()->size();
+            EXPECT_GE(frmChatMain::kDialogColumns * narrowest, box.width()) << box.width();
+            EXPECT_GE(frmChatMain::kDialogRows * metrics.lineSpacing(), box.height()) << box.height();
+        }
+    }
+    EXPECT_LE(w->txtStatus->maximumHeight() - 2 * w->txtStatus->frameWidth(),
+              5 * QFontMetricsF(w->txtStatus->font()).lineSpacing());
+}
+
+// Lines of a tag nobody takes, as long as a connection lets through, and a flood of them: the Received list shows
+// each at once, cut to a row with its end marked, and keeps the latest.
+TEST_F(OnlineTest, TheReceivedListKeepsARowOfEachLineAndTheLatestLines)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    ASSERT_TRUE(host->chkTutorial->isChecked());
+    RawPeer a(g_ChatPort);
+    a.Send("[Joined]Bob\r\n");
+    const QByteArray longLine = "[Unknown]start" + QByteArray(60000, 'x') + "\r\n";
+    a.Send(longLine.repeated(40) + "[Unknown]last\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->lstReceived->count() && Held(host->lstReceived).last().endsWith("last"); },
+                        30000));
+    ExpectCut(Held(host->lstReceived), platform::kShownColumns, "sckConnection(1): [Unknown]startxxx");
+    EXPECT_EQ(host->ReceivedLog(), Held(host->lstReceived));
+    Shot(*host, "received_long_lines");
+
+    QByteArray flood;
+    for (int k = 0; k < 6000; ++k)
+        flood += "[Unknown]" + QByteArray::number(k) + "\r\n";
+    a.Send(flood);
+    ASSERT_TRUE(WaitFor([&] { return Held(host->lstReceived).last().endsWith("]5999"); }, 30000));
+    EXPECT_EQ(host->lstReceived->count(), 5000);
+    EXPECT_TRUE(Held(host->lstReceived).first().endsWith("[Unknown]1000"));
+}
+
+// Chat lines as long as a connection lets through: the dialog shows each at once, cut to what the box shows,
+// and keeps the latest lines up to what the Received list would keep; relayed, they go on whole.
+TEST_F(OnlineTest, TheChatKeepsWhatTheBoxShowsOfEachLineAndTheLatestLines)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer a(g_ChatPort), b(g_ChatPort);
+    a.Send("[Joined]Bob\r\n");
+    b.Send("[Joined]Cy\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3; }));
+    const QByteArray words = QByteArray("Bob: start ") + QByteArray("word ").repeated(12000);
+    a.Send("[Message]" + words + "\r\n");
+    ASSERT_TRUE(WaitFor([&] { return b.got.contains("[Message]" + words + "\r\n"); }, 30000));
+    b.socket.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
+    const QByteArray longLine = "[Message]Bob: start" + QByteArray(60000, 'x') + "\r\n";
+    a.Send(longLine.repeated(200) + "[Message]Bob: last\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Held(host->txtDialog).last() == "Bob: last"; }, 30000));
+    const QStringList held = Held(host->txtDialog);
+    ExpectCut(held, frmChatMain::kDialogColumns * frmChatMain::kDialogRows, "Bob: start");
+    EXPECT_LE(Chars(held), 5000 * platform::kShownColumns);
+    EXPECT_GE(Chars(held), 5000 * platform::kShownColumns - frmChatMain::kDialogColumns * frmChatMain::kDialogRows - 2);
+    EXPECT_EQ(host->DialogText(), held.join('\n'));
+    Shot(*host, "chat_long_lines");
+
+    QByteArray flood;
+    for (int k = 0; k < 6000; ++k)
+        flood += "[Message]Bob: " + QByteArray::number(k) + "\r\n";
+    a.Send(flood);
+    ASSERT_TRUE(WaitFor([&] { return Held(host->txtDialog).last() == "Bob: 5999"; }, 30000));
+    EXPECT_EQ(host->txtDialog->document()->blockCount(), 5000);
+    EXPECT_EQ(Held(host->txtDialog).first(), "Bob: 1000");
+    EXPECT_FALSE(host->txtDialog->isUndoRedoEnabled());
 }

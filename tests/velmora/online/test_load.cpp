@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <algorithm>
+#include <map>
 
 #include "OnlineFixture.h"
 #include "velmora/data/Globals.h"
@@ -29,31 +32,56 @@ TEST_F(OnlineTest, LoadEightClientsThousandLinesEach)
             c->cmdSend_Click();
         }
     }
+    // A chat box keeps its latest 5,000 lines, so a sender that finishes early may have left a window's box by
+    // the end. Each window's box is read as it fills instead: each look, between the events the windows handle,
+    // takes the lines added since the last look, from the newest back to the first one it saw before (a sender's
+    // lines come in order, and everything before a line seen was seen with it).
+    constexpr int kKept = 5000;
+    const QRegularExpression form("^P(\\d): line (\\d+)$");
+    struct Seen {
+        std::vector<int> newest = std::vector<int>(kClients, -1);
+        QStringList lines;  // every line the box showed, in the order it did
+    };
+    std::map<frmChatMain*, Seen> seen;
+    const auto look = [&](frmChatMain& w) {
+        Seen& s = seen[&w];
+        QStringList added;
+        for (QTextBlock b = w.txtDialog->document()->lastBlock(); b.isValid(); b = b.previous()) {
+            const auto m = form.match(b.text());
+            if (m.hasMatch() && m.captured(2).toInt() <= s.newest[m.captured(1).toInt()])
+                break;
+            if (!b.text().isEmpty())
+                added.prepend(b.text());
+        }
+        for (const QString& l : added)
+            if (const auto m = form.match(l); m.hasMatch())
+                s.newest[m.captured(1).toInt()] = m.captured(2).toInt();
+        s.lines << added;
+        return std::all_of(s.newest.begin(), s.newest.end(), [&](int n) { return n == lines - 1; });
+    };
     const auto everyoneHasAll = [&] {
-        if (host->txtDialog->blockCount() < kClients * lines)
-            return false;
+        bool all = look(*host);
         for (auto& c : clients)
-            if (c->txtDialog->blockCount() < kClients * lines)
-                return false;
-        return true;
+            all = look(*c) && all;
+        return all;
     };
     ASSERT_TRUE(WaitFor(everyoneHasAll, 600000));
     const qint64 ms = clock.elapsed();
     RecordProperty("load_ms", int(ms));
     std::printf("[ load     ] %d clients x %d lines through one host: %lld ms\n", kClients, lines, ms);
 
-    // Every window holds every sender's lines 0..n-1, in order.
-    const QRegularExpression form("^P(\\d): line (\\d+)$");
-    for (frmChatMain* w : {host.get(), clients[0].get(), clients[7].get()}) {
-        const QStringList got = w->DialogText().split('\n');
-        ASSERT_EQ(got.size(), kClients * lines);
+    // Every window showed every sender's lines 0..n-1, in order, and holds the latest of them.
+    for (auto& [w, s] : seen) {
+        ASSERT_EQ(s.lines.size(), kClients * lines);
         std::vector<int> next(kClients, 0);
-        for (const QString& l : got) {
+        for (const QString& l : s.lines) {
             const auto m = form.match(l);
             ASSERT_TRUE(m.hasMatch()) << l.toStdString();
             const int sender = m.captured(1).toInt();
             ASSERT_EQ(m.captured(2).toInt(), next[sender]) << "sender " << sender;
             ++next[sender];
         }
+        const qsizetype kept = std::min<qsizetype>(kKept, s.lines.size());
+        EXPECT_EQ(w->DialogText().split('\n'), s.lines.mid(s.lines.size() - kept));
     }
 }
