@@ -403,6 +403,9 @@ void ApplySnapshot(ParsedSnapshot& parsed)
     g_OnlineRcvLocalTurn = parsed.speedPhase;
     g_OnlineRcvPosition = parsed.position;
     Run(parsed.apply);
+    // The sender recounted the cars out as it built the snapshot; no line carries the count, so it is taken here
+    // from the same cars (the final standings classify the cars that are not out).
+    g_CarsOut = int16_t(CountCarsOut());
     g_Highlights = parsed.highlights;
 }
 

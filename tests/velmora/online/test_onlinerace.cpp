@@ -277,13 +277,15 @@ QStringList ShownStandings(QDialog& standings)
 }
 
 // The program's own car file lists fewer cars than a full field: the others are copies of its cars under names of
-// their own, as a player would add them.
+// their own, driven by the computer, as a player would add them.
 void FillTheField()
 {
     const int listed = std::max<int>(g_CarFileCount, 1);
     for (int car = listed + 1; car <= vdata::kMaxCars; ++car) {
-        CarRecord::FromCar((car - 1) % listed + 1).ToCar(car);
-        g_DriverName[car] = QString("Driver %1").arg(car);
+        CarRecord record = CarRecord::FromCar((car - 1) % listed + 1);
+        record.driver = QString("Driver %1").arg(car);
+        record.isComputer = true;
+        record.ToCar(car);
     }
     g_CarFileCount = vdata::kMaxCars;
 }
