@@ -256,7 +256,7 @@ QStringList GridText(const QString& name, const platform::FlexGrid& grid)
 
 // What a final standings box shows, and the race window behind it: the box score's text view and page (the lap by
 // lap standings included) without the time they were built, the box's lap chart, and the race window's leader board
-// and race status.
+// and race status. Each machine's own program folder (in the page's picture paths) is left out.
 QStringList ShownStandings(QDialog& standings)
 {
     auto& box = static_cast<frmBoxScore&>(standings);
@@ -269,7 +269,7 @@ QStringList ShownStandings(QDialog& standings)
     EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << g_HtmlTempFile.toStdString();
     for (const QString& line : QString::fromUtf8(page.readAll()).split(QRegularExpression("\\r?\\n")))
         if (!line.contains(clock))
-            shown << "page: " + line;
+            shown << "page: " + QString(line).replace(g_AppFolder, "<program folder>/");
     shown << GridText("lap chart", *box.fgLH);
     const frmTrack& track = platform::Form<frmTrack>();
     shown << GridText("leader board", *track.fgLeaderBoard) << GridText("race status", *track.fgLeaderBoardRS);
