@@ -148,6 +148,13 @@ void AppendRest(QStringList& lines, const QString& tag, int first, int last, con
 
 void TurnLapRange(int& first, int& last)
 {
+    // Once the race is over nobody is left running to take the range from, and the last laps were completed after
+    // the last snapshot that carried them: the race's last snapshot carries its whole lap history.
+    if (g_RaceOver && g_FinishedCars > 0) {
+        first = 0;
+        last = std::clamp<int>(g_RaceLaps, 0, vdata::kMaxLaps);
+        return;
+    }
     const int16_t leader = g_RunningOrder[1];
     last = leader >= 1 && leader <= kCars ? g_CarLap[leader] : 0;
     first = 0;
@@ -396,6 +403,9 @@ void ApplySnapshot(ParsedSnapshot& parsed)
     g_OnlineRcvLocalTurn = parsed.speedPhase;
     g_OnlineRcvPosition = parsed.position;
     Run(parsed.apply);
+    // The sender recounted the cars out as it built the snapshot; no line carries the count, so it is taken here
+    // from the same cars (the final standings classify the cars that are not out).
+    g_CarsOut = int16_t(CountCarsOut());
     g_Highlights = parsed.highlights;
 }
 

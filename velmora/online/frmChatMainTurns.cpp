@@ -442,6 +442,11 @@ void frmChatMain::EndMovementPhase()
     View().RefreshLeaderBoard();
     g_CurrentCar = g_RunningOrder[1];
     if (g_RaceOver) {
+        // The players' final standings are built from this snapshot. It carries the finishing order as this
+        // machine's standings will show it, as the order at the end of the last lap (where those standings put it).
+        SortOrderByMoves();
+        if (g_RaceLaps >= 1 && g_RaceLaps <= vdata::kMaxLaps)
+            g_LapOrder[g_RaceLaps] = g_FinishOrder;
         // Both phase flags off: the players' race views take the final state and open no panel.
         g_SpeedPhase = false;
         Send_Winsock_TIP();

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
@@ -92,17 +93,29 @@ frmTrack* RestartOnReceivedTurn(frmMain& main)
     return &track;
 }
 
-// The host's last snapshot of a race that is over: every car is past the flag or out. The finishers are
-// ordered by race time here as on the host, and the final standings shown.
+bool PastTheFlag(int car) { return IsCar(car) && car <= g_CarCount && g_CarLap[car] > g_RaceLaps; }
+
+// The host's last snapshot of a race that is over: every car is past the flag or out. The host has written its
+// finishing order into the order at the end of the last lap, ties on race time as its own standings break them: the
+// finishers take that order here. A finisher it does not list is put in its place by race time, as on the host.
 void EndReceivedRace(frmTrack& track)
 {
-    g_FinishOrderCount = 0;
-    for (int car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car) {
-        if (g_CarLap[car] > g_RaceLaps)
-            g_FinishOrder[++g_FinishOrderCount] = int16_t(car);
-        else if (!g_CarOutOfRace[car])
+    const int cars = std::min<int>(g_CarCount, vdata::kMaxCars);
+    for (int car = 1; car <= cars; ++car)
+        if (!PastTheFlag(car) && !g_CarOutOfRace[car])
             return;
-    }
+    g_FinishOrder.fill(0);
+    g_FinishOrderCount = 0;
+    const auto classify = [](int car) {
+        const auto listed = g_FinishOrder.begin() + 1, end = listed + g_FinishOrderCount;
+        if (PastTheFlag(car) && std::find(listed, end, car) == end)
+            g_FinishOrder[++g_FinishOrderCount] = int16_t(car);
+    };
+    if (g_RaceLaps >= 1 && g_RaceLaps <= vdata::kMaxLaps)
+        for (int place = 1; place <= vdata::kMaxCars; ++place)
+            classify(g_LapOrder[g_RaceLaps][place]);
+    for (int car = 1; car <= cars; ++car)
+        classify(car);
     g_FinishedCars = g_FinishOrderCount;
     g_RaceOver = true;
     SortOrderByMoves();

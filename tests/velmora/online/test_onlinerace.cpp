@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTcpSocket>
 #include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "OnlineFixture.h"
@@ -30,6 +32,7 @@
 #include "support/SecondCopy.h"
 #include "support/TourCamera.h"
 #include "velmora/data/Globals.h"
+#include "velmora/mainwindow/TrackAndChatWindows.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/online/ChatProtocol.h"
 #include "velmora/online/OnlineGlobals.h"
@@ -42,6 +45,7 @@
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/raceview/frmTrackLoad.h"
 #include "velmora/reports/BoxScoreWindow.h"
+#include "velmora/reports/ReportPage.h"
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
 
@@ -237,6 +241,71 @@ QStringList Printed(const QString& out, const QString& tag)
     return lines;
 }
 
+// A grid's cells, a line per row (a cell's own lines parted by " / ").
+QStringList GridText(const QString& name, const platform::FlexGrid& grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c).split(QRegularExpression("\\r?\\n")).join(" / ");
+        rows << name + ": " + cells.join(" | ");
+    }
+    return rows;
+}
+
+// What a final standings box shows, and the race window behind it: the box score's text view and page (the lap by
+// lap standings included) without the time they were built, the box's lap chart, and the race window's leader board
+// and race status. Each machine's own program folder (in the page's picture paths) is left out.
+QStringList ShownStandings(QDialog& standings)
+{
+    auto& box = static_cast<frmBoxScore&>(standings);
+    const QRegularExpression clock("\\d\\d:\\d\\d:\\d\\d");
+    QStringList shown;
+    for (const QString& line : box.rtbBoxScore->Text().split("\r\n"))
+        if (!line.contains(clock))
+            shown << "text: " + line;
+    QFile page(g_HtmlTempFile);
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << g_HtmlTempFile.toStdString();
+    for (const QString& line : QString::fromUtf8(page.readAll()).split(QRegularExpression("\\r?\\n")))
+        if (!line.contains(clock))
+            shown << "page: " + QString(line).replace(g_AppFolder, "<program folder>/");
+    shown << GridText("lap chart", *box.fgLH);
+    const frmTrack& track = platform::Form<frmTrack>();
+    shown << GridText("leader board", *track.fgLeaderBoard) << GridText("race status", *track.fgLeaderBoardRS);
+    return shown;
+}
+
+// The program's own car file lists fewer cars than a full field: the others are copies of its cars under names of
+// their own, driven by the computer, as a player would add them.
+void FillTheField()
+{
+    const int listed = std::max<int>(g_CarFileCount, 1);
+    for (int car = listed + 1; car <= vdata::kMaxCars; ++car) {
+        CarRecord record = CarRecord::FromCar((car - 1) % listed + 1);
+        record.driver = QString("Driver %1").arg(car);
+        record.isComputer = true;
+        record.ToCar(car);
+    }
+    g_CarFileCount = vdata::kMaxCars;
+}
+
+// The first line where two lists part, with a few lines of each from there.
+std::string FirstDifference(const QStringList& a, const QStringList& b)
+{
+    qsizetype k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        ++k;
+    if (k == a.size() && k == b.size())
+        return "the same";
+    return QString("line %1 of %2 and %3:\n%4\n  against\n%5")
+        .arg(k + 1)
+        .arg(a.size())
+        .arg(b.size())
+        .arg(a.mid(k, 4).join('\n'), b.mid(k, 4).join('\n'))
+        .toStdString();
+}
+
 class OnlineRace : public testing::Test {
 protected:
     testsupport::TempProgramFolder folder{true};
@@ -263,6 +332,19 @@ protected:
         platform::Unload<frmChatMain>();
         platform::Unload<frmMain>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The program closed and started again, as a second machine would start it.
+    void StartAfresh()
+    {
+        UnloadTrackWindow();
+        platform::Unload<frmChatMain>();
+        platform::Unload<frmMain>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vdata::ResetGlobals();
+        main = StartMainWindow();
+        ASSERT_NE(main, nullptr);
+        main->mnuModeSingleRace_Click();
     }
 
     static bool WaitFor(const std::function<bool()>& condition, int ms)
@@ -427,14 +509,21 @@ protected:
     // one chosen last), then the host's car, each confirmed with OK.
     static void HostOneLapRace(frmChatMain& chat, const QString& cars, const QString& track = "Ashcombe Park.trk")
     {
+        HostRace(chat, cars, "1", track);
+    }
+
+    // The same over `laps` laps.
+    static void HostRace(frmChatMain& chat, const QString& cars, const QString& laps,
+                         const QString& track = "Ashcombe Park.trk")
+    {
         frmChatMain::HostSetup() = kPlayersHostSetup;
         testsupport::Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
             QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
         });
-        testsupport::Script().ScriptModal("frmRaceSetup", [cars, track](QDialog& d) {
+        testsupport::Script().ScriptModal("frmRaceSetup", [cars, laps, track](QDialog& d) {
             auto& setup = static_cast<frmRaceSetup&>(d);
             Pick(setup.cmbCarsRacing, cars);
-            Pick(setup.cmbTotalLaps, "1");
+            Pick(setup.cmbTotalLaps, laps);
             Pick(setup.cmbQualifying, "Start Speed");
             if (setup.chkWeatherEnabled->isChecked())
                 QTest::mouseClick(setup.chkWeatherEnabled, Qt::LeftButton);
@@ -619,6 +708,106 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     EXPECT_GT(waitedForTheClient, 0);
     EXPECT_GT(childMoves, states.size());  // a speed and at least one step of its own each cycle
     ExpectEveryCarDone();
+}
+
+// A race of 40 cars over several laps, the host's person at car 1 and the computer at the others, taken in from its
+// start by a machine that joined without a car. The host's lines, as they came over the wire, are then given to a
+// joining player's network window on a fresh start of the program: his final standings (order, points, gaps, fast
+// laps, the lap by lap standings) and the boards behind them are the host's, line by line.
+TEST_F(OnlineRace, AJoinedPlayersFinalStandingsAreTheHostsInAFortyCarRace)
+{
+    struct Race {
+        unsigned seed;
+        const char* laps;
+    };
+    for (const Race& race : {Race{4242, "3"}, Race{77, "5"}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << race.seed << ", " << race.laps << " laps");
+        frmChatMain& chat = OpenHostsChat(race.seed);
+        FillTheField();
+        HostRace(chat, "40", race.laps);
+        ASSERT_EQ(g_CarCount, 40);
+        g_CarIsComputer[1] = false;
+        onlinetest::RawPeer watcher(g_ChatPort);
+        ASSERT_TRUE(WaitFor([&] { return chat.ConnectionState(1) == platform::TcpSocket::sckConnected; }, 10000));
+        QStringList hosts;
+        testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+            hosts = ShownStandings(d);
+            static_cast<frmBoxScore&>(d).cmdOK->click();
+        });
+        ASSERT_TRUE(StartAndRunToTheFlag());
+        // The host's standings are shown, and its last lines have gone out while its queue empties.
+        ASSERT_TRUE(testsupport::WaitWhileMoving(
+            [&] { return !hosts.isEmpty() && chat.QueueLength() == 0 && watcher.got.endsWith("[ENDTIP]\r\n"); },
+            [&] { return QString::number(chat.QueueLength()); }, nullptr, kCopyPatienceMs));
+        ExpectEveryCarDone();
+
+        StartAfresh();
+        QTcpServer host;
+        ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(onlinetest::FreeHostPort())));
+        QObject::connect(&host, &QTcpServer::newConnection, [&] { host.nextPendingConnection()->write(watcher.got); });
+        QStringList joined;
+        testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+            joined = ShownStandings(d);
+            static_cast<frmBoxScore&>(d).cmdOK->click();
+        });
+        g_DriverName[1] = "Child";
+        JoinOn(host.serverPort());
+        ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return !joined.isEmpty(); }, RaceMoves, nullptr,
+                                                 kCopyPatienceMs));
+        EXPECT_EQ(g_CarCount, 40);
+        EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
+        StartAfresh();
+    }
+}
+
+// The joining person of FortyCarsInTwoProcesses: leaves every speed and move of car 2 to the computer, and prints
+// what his final standings show once the race is over.
+TEST_F(OnlineRace, JoinedFortyCarPlayer)
+{
+    const int port = SecondCopyPort("VT_ONLINE_FORTY_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.FortyCarsInTwoProcesses";
+    QStringList shown;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        shown = ShownStandings(d);
+        testsupport::TourShot("final standings of a 40-car online race, joined player", &d);
+        static_cast<frmBoxScore&>(d).cmdOK->click();
+    });
+    frmChatMain& chat = JoinOn(port);
+    EXPECT_TRUE(FollowTheHostsRace(chat, [&] {
+        PlayOnce([] {}, [] { return true; });
+        return !shown.isEmpty();
+    })) << RaceMoves().toStdString();
+    EXPECT_EQ(g_OnlineLocalCar, 2);
+    for (const QString& line : shown)
+        printf("SHOWN %s\n", qPrintable(line));
+    fflush(stdout);
+    SayGoodRaceAndSeeTheHostLeave(chat);
+}
+
+// Two people in a race of 40 cars, the host's person at car 1 and the joined one (a second process) at car 2, the
+// computer at the others, run to the flag: the joined player's final standings and boards are the host's.
+TEST_F(OnlineRace, FortyCarsInTwoProcesses)
+{
+    frmChatMain& chat = OpenHostsChat(2718);
+    FillTheField();
+    HostRace(chat, "40", "3");
+    ASSERT_EQ(g_CarCount, 40);
+    SecondCopy child;
+    ASSERT_TRUE(StartSecondCopy(child, "VT_ONLINE_FORTY_PORT", "OnlineRace.JoinedFortyCarPlayer"));
+    ASSERT_TRUE(Joined(chat, child));
+    g_CarIsComputer[1] = g_CarIsComputer[2] = false;
+    QStringList hosts;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        hosts = ShownStandings(d);
+        testsupport::TourShot("final standings of a 40-car online race, host", &d);
+        static_cast<frmBoxScore&>(d).cmdOK->click();
+    });
+    ASSERT_TRUE(StartAndRunToTheFlag([] {}, &child));
+    ExpectEveryCarDone();
+    const QStringList joined = Printed(LeaveAfterHisStandings(chat, child), "SHOWN ");
+    ASSERT_FALSE(hosts.isEmpty());
+    EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
 }
 
 // A player joins a one-car race (his car outside the field) and leaves in the middle of it. The host finishes the

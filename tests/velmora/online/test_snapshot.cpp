@@ -134,6 +134,18 @@ TEST_F(Snapshots, LapRanges)
         QString why;
         EXPECT_TRUE(ParseSnapshot(SnapshotKind::Turn, Stored(lines), 0, why)) << why.toStdString();
     }
+    // At the flag the finishers have left the running order and only a car that went out on lap 2 is in it: the
+    // race's last snapshot still carries every lap, the last one included.
+    g_CarLap[1] = g_CarLap[2] = 6;
+    g_CarLap[3] = 2;
+    g_CarOutOfRace[3] = true;
+    g_RunningOrder = {0, 3};
+    g_FinishOrder = {0, 2, 1};
+    g_FinishOrderCount = g_FinishedCars = 2;
+    g_RaceOver = true;
+    const QStringList lines = TurnSnapshotLines();
+    EXPECT_TRUE(lines.contains("[TEPLaps]0,5"));
+    EXPECT_EQ(Count(lines, "[TIPG]"), 6);
 }
 
 TEST_F(Snapshots, AnEndOfCycleSnapshotDescribesOneCar)
