@@ -91,6 +91,13 @@ QByteArray QuotedLine(qsizetype letters) { return '"' + QByteArray(letters, 'x')
 // A quoted line of `letters` letters of three bytes.
 QByteArray QuotedEuros(qsizetype letters) { return ('"' + QString(letters, kEuro) + "\"\r\n").toUtf8(); }
 
+// The longest highlight line a race posts, at its most bytes: two names of the longest, of letters of three bytes,
+// and the race's own words, one byte a letter.
+QByteArray QuotedLongestHighlight()
+{
+    return ('"' + QString(2 * kMaxNameLength, kEuro) + QString(vdata::kMaxHighlightWords, 'w') + "\"\r\n").toUtf8();
+}
+
 hugefiles::Ends AroundLongestRace(const QString& path, const std::function<bool(const QString&)>& save)
 {
     return AroundHighlights(path, save, true, true);
@@ -131,12 +138,12 @@ const std::vector<hugefiles::Case> kCases = {
     {"TeamFileLargestRead", "tms", nullptr, QuotedEuros(kMaxNameLength), TeamFileRefused, kMaxTeams},
     {"RaceInProgressLongestRaceRead", "rip",
      [](const QString& scratch) { return AroundLongestRace(scratch, SaveRaceInProgress); },
-     QuotedEuros(racefiles::kMaxHighlightLength), RaceInProgressRefused, racefiles::kMaxHighlightLines},
+     QuotedLongestHighlight(), RaceInProgressRefused, racefiles::kMaxHighlightLines},
     {"RaceInProgressLongestRaceOneLineMore", "rip",
      [](const QString& scratch) { return AroundLongestRace(scratch, SaveRaceInProgress); },
-     QuotedEuros(racefiles::kMaxHighlightLength), RaceInProgressRefused, racefiles::kMaxHighlightLines + 1},
+     QuotedLongestHighlight(), RaceInProgressRefused, racefiles::kMaxHighlightLines + 1},
     {"RaceResultLongestRaceRead", "res", [](const QString& scratch) { return AroundLongestRace(scratch, SaveResult); },
-     QuotedEuros(racefiles::kMaxHighlightLength), RaceResultRefused, racefiles::kMaxHighlightLines},
+     QuotedLongestHighlight(), RaceResultRefused, racefiles::kMaxHighlightLines},
 };
 
 }  // namespace
