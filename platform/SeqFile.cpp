@@ -112,9 +112,18 @@ SeqWriter::~SeqWriter()
         DiscardWrittenInPlace(*m_append);
 }
 
-QString SeqWriter::Quote(const QString& text)
+QString OneLine(const QString& text)
 {
     QString t = text;
+    t.replace("\r\n", " ");
+    t.replace('\r', ' ');
+    t.replace('\n', ' ');
+    return t;
+}
+
+QString SeqWriter::Quote(const QString& text)
+{
+    QString t = OneLine(text);
     t.replace('"', '\'');
     return '"' + t + '"';
 }

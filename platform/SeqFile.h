@@ -40,6 +40,9 @@ private:
     QString m_text;
 };
 
+// The text on one line: each line end in it (CR LF, CR or LF) becomes a blank.
+QString OneLine(const QString& text);
+
 class SeqWriter {
 public:
     enum class Mode { Output, Append, Scratch };
@@ -68,7 +71,8 @@ public:
     void Close();
     const QString& Path() const { return m_path; }
 
-    // The quoted form of a text item: a '"' cannot be stored inside quotes, so it becomes "'".
+    // The quoted form of a text item: a '"' cannot be stored inside quotes, so it becomes "'", and a line end
+    // (a name pasted with one) would end the item early, so it becomes a blank.
     static QString Quote(const QString& text);
 
 private:

@@ -43,7 +43,7 @@ TEST(SeqFile, RoundTripOfEveryItemKind)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("round.txt");
-    const QStringList texts = {"plain", "with, comma", "  blanks  ", "", "say \"hi\""};
+    const QStringList texts = {"plain", "with, comma", "  blanks  ", "", "say \"hi\"", "pasted\r\nname", "lf\nand\rcr"};
     const std::vector<double> doubles = {0.1, 1.0 / 3.0, 1e-7, 123456.789, -2.5, 0.0, 1e300};
     {
         SeqWriter w(path);
@@ -68,6 +68,7 @@ TEST(SeqFile, RoundTripOfEveryItemKind)
         for (const QString& t : texts) {
             QString expected = t;
             expected.replace('"', '\'');
+            expected.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');  // a line end would cut the item
             EXPECT_EQ(r.ReadString(), expected);
             EXPECT_EQ(r.ReadInt(), -32768);
             EXPECT_EQ(r.ReadLong(), 40000);

@@ -1,7 +1,6 @@
 #include "tresca/trackfiles/modTrackDesignFile.h"
 
 #include <QImageReader>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -116,17 +115,11 @@ std::optional<QString> AskDesignFile(bool save, const QString& title)
 
 }  // namespace
 
-QString FileText(const QString& text)
-{
-    static const QRegularExpression lineEnd("\r\n|[\r\n]");
-    return QString(text).replace(lineEnd, " ");
-}
-
 void WriteDesignFile(const TrackDesign& d, const QString& path)
 {
     platform::SeqWriter out(path);
-    out.WriteItems(0.0, FileText(d.m_TrackName), FileText(d.m_TrackCity), FileText(d.m_TrackCountry),
-                   FileText(d.m_TrackShortName));
+    out.WriteItems(0.0, d.m_TrackName, d.m_TrackCity, d.m_TrackCountry,
+                   d.m_TrackShortName);
     out.WriteItems(d.m_DefStart, d.m_DefAcc, d.m_DefDec, d.m_DefTop, d.m_DefWear,
                    static_cast<double>(static_cast<float>(d.m_Podium.rect.left())),
                    static_cast<double>(static_cast<float>(d.m_Podium.rect.top())),

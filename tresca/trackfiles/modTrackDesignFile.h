@@ -8,10 +8,6 @@
 // point and the list of pieces, from which a design is rebuilt piece by piece.
 namespace tresca {
 
-// A description text as the design and track files hold it: a line end, which a pasted text may bring into a box,
-// cannot live inside a text item (the item would read as unterminated), so it becomes a blank.
-QString FileText(const QString& text);
-
 // Writes the design file; the old file stays when the write fails (platform::FileError).
 void WriteDesignFile(const TrackDesign& design, const QString& path);
 

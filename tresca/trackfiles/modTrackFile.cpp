@@ -120,8 +120,8 @@ void WriteTrackFile(const QString& path, const TrackDesign& d, const TrackTable&
     const double minY = d.m_AreaMinY;
     platform::SeqWriter out(path);
     const double miles = platform::Val(platform::FormatFixed(t.speedRows / 40.0, 2, false));
-    out.WriteItems(miles, FileText(d.m_TrackName), FileText(d.m_TrackCity), FileText(d.m_TrackCountry),
-                   FileText(d.m_TrackShortName));
+    out.WriteItems(miles, d.m_TrackName, d.m_TrackCity, d.m_TrackCountry,
+                   d.m_TrackShortName);
     out.WriteItems(d.m_DefStart, d.m_DefAcc, d.m_DefDec, d.m_DefTop, d.m_DefWear);
     out.WriteItems(t.lanes);
     out.WriteItems(t.speedRows);

@@ -58,15 +58,6 @@ void SplitTag(const QString& line, QString& tag, QString& params)
     params = line.mid(close + 1);
 }
 
-QString OneLine(const QString& text)
-{
-    QString t = text;
-    t.replace("\r\n", " ");
-    t.replace('\r', ' ');
-    t.replace('\n', ' ');
-    return t;
-}
-
 QString ListText(const QString& text) { return OneLine(text).replace(',', ';'); }
 
 bool LineBuffer::Append(const QString& text)

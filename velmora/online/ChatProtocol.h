@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/SeqFile.h"
+
 // The text form of online messages: one line per message, a bracketed tag and its parameters, CR LF on the
 // wire. Membership and chat messages carry ten-character number fields; race data carries values joined by ",".
 namespace online {
@@ -28,7 +30,7 @@ std::optional<int> FieldNumber(const QString& field);
 void SplitTag(const QString& line, QString& tag, QString& params);
 
 // Free text put into a message: a line break would end the message early, so it becomes a blank.
-QString OneLine(const QString& text);
+using platform::OneLine;
 // A text value inside a ","-joined list: besides line breaks, a "," would move every later value, so it
 // becomes ";" (as a '"' becomes "'" in the files).
 QString ListText(const QString& text);

@@ -86,3 +86,22 @@ TEST_F(NameBounds, ACarFileOfALongerNameIsNeitherWrittenNorRead)
     EXPECT_FALSE(LoadCarFile(path));
     EXPECT_EQ(g_DriverName[2], "before");
 }
+
+// A name pasted with its line end in it is kept on one line: a car file and a race file hold a name as one text
+// item, which a line end would cut, so a file saved with one would be refused when loaded back.
+TEST_F(NameBounds, ANamePastedWithALineEndIsSavedAndLoadedBack)
+{
+    SetupTest::Run<frmCarSetup>("frmCarSetup", &ShowCarSetup, [&](frmCarSetup& f) {
+        f.txtDriver->clear();
+        f.txtDriver->insert("Ann\r\nLee");
+        f.cmbTeams->lineEdit()->clear();
+        f.cmbTeams->lineEdit()->insert("North\nField");
+        f.cmdOK->click();
+    });
+    const QString path = File("lines.crs");
+    ASSERT_TRUE(SaveCarFile(path));
+    g_DriverName[1] = g_CarTeam[1] = "before";
+    ASSERT_TRUE(LoadCarFile(path));
+    EXPECT_EQ(g_DriverName[1], "Ann Lee");
+    EXPECT_EQ(g_CarTeam[1], "North Field");
+}
