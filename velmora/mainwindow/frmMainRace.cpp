@@ -185,6 +185,7 @@ void frmMain::mnuRaceSetup_Click()
     mnuExitMode->setEnabled(true);
     if (g_SelectedTrackFile != "CANCEL.LOAD") {
         ClearStandings();
+        Panel(2)->setText("");  // the new race is saved in no file yet
         mnuTrackLoadTrack_Click();
     }
 }

@@ -823,7 +823,8 @@ TEST_F(RaceWindow, ANewRaceShowsNoWeatherOfTheRaceBefore)
 }
 
 // What the race window shows of a race set up with New Race on Ashcombe Park for 25 laps, before its start, once the
-// player has clicked the Standings tab: the lap box, the board of the status column and the Standings page.
+// player has clicked the Standings tab: the lap box, the status bar's race file, the board of the status column and
+// the Standings page.
 QStringList NewRaceBeforeItsStart(frmMain& main)
 {
     Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
@@ -854,7 +855,7 @@ QStringList NewRaceBeforeItsStart(frmMain& main)
     QTabBar* tabs = track.SSTab2->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_EQ(track.SSTab2->currentIndex(), 1);
-    QStringList seen{track.CurrentLap2->text()};
+    QStringList seen{track.CurrentLap2->text(), "race file: " + main.Panel(2)->text()};
     for (platform::FlexGrid* grid : {track.fgLeaderBoardRS, track.fgLeaderBoard}) {
         seen << QString("%1 shown: %2").arg(grid->objectName()).arg(grid->isVisible());
         for (int r = 0; r < grid->Rows(); ++r) {
