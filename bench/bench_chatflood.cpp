@@ -1,7 +1,8 @@
 // A hosting copy's network window, shown at the size of the screen every window must fit, flooded by a joined
 // peer over 127.0.0.1 with lines as long as a connection lets through: 5,000 lines of a tag nobody takes (they go
-// to the Received list) and 100 chat lines (to the chat box), of 60,000 characters each, without a blank or in
-// words. The flooded copy is a process of its own, the benchmark its peer. It tells the longest any one event of
+// to the Received list), 100 chat lines (to the chat box), of 60,000 characters each, without a blank or in
+// words, 1,000 joins (each sends the people list back) and 5,000 drawn lines (each sent back to everyone, the peer
+// too). The flooded copy is a process of its own, the benchmark its peer. It tells the longest any one event of
 // its event loop took while the flood came in and was shown (max_event_ms), its peak memory (peak_MB), and its
 // memory before the flood (base_MB) and once the flood is shown (end_MB). The time is the flood's, from the
 // copy's "ready" to its last line shown. Run by hand: build/bench/bench_chatflood.
@@ -36,6 +37,8 @@ const Flood kFloods[] = {
     {"unknown_tag", "[Flood]" + QByteArray(60000, 'x') + "\r\n", 5000},
     {"chat", "[Message]Bob: " + QByteArray(60000, 'x') + "\r\n", 100},
     {"chat_words", "[Message]Bob: " + QByteArray("word ").repeated(12000) + "\r\n", 100},
+    {"joined", "[Joined]" + QByteArray(60000, 'j') + "\r\n", 1000},
+    {"line", "[Line]" + QByteArray(60000, 'l') + "\r\n", 5000},
 };
 
 // The application, timing every event it hands out from its own loop (those a handler sends inside its own time
@@ -137,6 +140,21 @@ QByteArray ReadLine(QProcess& child)
     return child.readLine().trimmed();
 }
 
+// The copy's next line, the peer meanwhile taking what the copy still sends it.
+QByteArray ReadLineServing(QProcess& child, QTcpSocket& peer)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!child.canReadLine()) {
+        if (clock.elapsed() > 600000 || (child.state() == QProcess::NotRunning && !child.waitForReadyRead(0)))
+            return {};
+        child.waitForReadyRead(5);
+        peer.waitForReadyRead(5);
+        peer.readAll();
+    }
+    return child.readLine().trimmed();
+}
+
 // The peer: joins the copy and writes the flood as fast as the connection takes it, holding no more than a few
 // lines of its own.
 void BM_Flood(benchmark::State& state, const Flood* flood)
@@ -153,15 +171,18 @@ void BM_Flood(benchmark::State& state, const Flood* flood)
             state.SkipWithError("the copy did not host");
             return;
         }
+        // What the copy sends back (echoes, the people list) is read and thrown away, as a player's copy takes it.
         for (int sent = 0; sent < flood->count; ++sent) {
-            while (peer.bytesToWrite() > 4 * flood->line.size())
+            while (peer.bytesToWrite() > 4 * flood->line.size()) {
                 peer.waitForBytesWritten(1000);
+                peer.readAll();
+            }
             peer.write(flood->line);
         }
         peer.write("[Message]done\r\n");
-        while (peer.bytesToWrite() > 0 && peer.waitForBytesWritten(1000)) {
-        }
-        values = QString::fromLatin1(ReadLine(copy)).split(' ', Qt::SkipEmptyParts);
+        while (peer.bytesToWrite() > 0 && peer.waitForBytesWritten(1000))
+            peer.readAll();
+        values = QString::fromLatin1(ReadLineServing(copy, peer)).split(' ', Qt::SkipEmptyParts);
         copy.waitForFinished(-1);
         if (copy.exitCode() != 0 || values.size() != 5) {
             state.SkipWithError("the copy did not show the whole flood");

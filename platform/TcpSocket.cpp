@@ -301,6 +301,7 @@ void TcpSocket::Close()
     Release();
     m_state = sckClosed;
     m_inbox.clear();
+    m_holding = false;
 }
 
 void TcpSocket::Fail(int number, const QString& description)
@@ -360,9 +361,23 @@ void TcpSocket::TakeAddresses()
     m_localPort = m_socket->localPort();
 }
 
+void TcpSocket::HoldReading(bool hold)
+{
+    if (m_holding == hold)
+        return;
+    m_holding = hold;
+    if (!hold)
+        Later([self = QPointer<TcpSocket>(this)] {
+            if (self)
+                self->OnReadyRead();
+        });
+}
+
+qint64 TcpSocket::BytesToSend() const { return m_socket ? m_socket->bytesToWrite() : 0; }
+
 void TcpSocket::OnReadyRead()
 {
-    if (!m_socket)
+    if (!m_socket || (m_holding && !m_farSideClosed))
         return;
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty())
@@ -393,8 +408,8 @@ void TcpSocket::OnDisconnected()
 {
     if (m_state != sckConnected || !m_socket)
         return;
-    OnReadyRead();  // the last text before the close comes first
     m_farSideClosed = true;
+    OnReadyRead();  // the last text before the close comes first, held or not
     Announce();
 }
 

@@ -90,6 +90,12 @@ public:
     bool SendData(const QString& text);
     // Everything that has arrived and not yet been taken.
     QString GetData();
+    // While reading is held, what arrives waits in the system's buffers and no DataArrival is raised: the far
+    // side is slowed down by TCP itself, as a reader that cannot keep up slows a writer. Letting go raises
+    // what waited. A close is still raised, after the text before it.
+    void HoldReading(bool hold);
+    // What SendData was given that has not yet been handed to the system.
+    qint64 BytesToSend() const;
     // Stops listening, or ends the connection (text already sent still leaves); back to closed.
     // Raises no event.
     void Close();
@@ -135,6 +141,7 @@ private:
     QByteArray m_inbox;
     bool m_announcePending = false;
     bool m_offerPending = false;
+    bool m_holding = false;
     bool m_farSideClosed = false;  // the far side has closed; raised once the text before it has been raised
     int m_released = 0;            // counts the connections given up, so a late event of an old one is not raised
 };

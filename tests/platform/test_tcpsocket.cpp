@@ -78,6 +78,14 @@ protected:
         }));
     }
 
+    // Connects a peer that speaks plain Qt and waits until this side has accepted it.
+    void JoinRaw(QTcpSocket& peer)
+    {
+        peer.connectToHost(QHostAddress::LocalHost, quint16(listener.LocalPort()));
+        ASSERT_TRUE(peer.waitForConnected(5000));
+        ASSERT_TRUE(WaitUntil([&] { return !accepted.empty() && accepted[0]->State() == TcpSocket::sckConnected; }));
+    }
+
     TcpSocket listener;
     std::vector<std::unique_ptr<TcpSocket>> accepted;
     bool acceptRequests = true;
@@ -249,9 +257,8 @@ TEST_F(TcpSocketTest, HandlerThatWaitsInANestedLoopWhileItsConnectionCloses)
 TEST_F(TcpSocketTest, AFloodIsHandedOverInBoundedPiecesWholeAndBeforeTheClose)
 {
     QTcpSocket peer;
-    peer.connectToHost(QHostAddress::LocalHost, quint16(listener.LocalPort()));
-    ASSERT_TRUE(peer.waitForConnected(5000));
-    ASSERT_TRUE(WaitUntil([&] { return accepted.size() == 1 && accepted[0]->State() == TcpSocket::sckConnected; }));
+    JoinRaw(peer);
+    ASSERT_EQ(accepted.size(), 1u);
     TcpSocket& host = *accepted[0];
     Events events(host);
     QString received;
@@ -275,5 +282,56 @@ TEST_F(TcpSocketTest, AFloodIsHandedOverInBoundedPiecesWholeAndBeforeTheClose)
     EXPECT_EQ(received.size(), flood.size());
     EXPECT_TRUE(received == QString::fromLatin1(flood));
     EXPECT_LE(largest, 1024 * 1024);
+    EXPECT_TRUE(events.errors.empty());
+}
+
+// While its reading is held, a connection raises nothing of what arrives and the sender is slowed by TCP itself;
+// let go, it raises all of it, in order; a close while held still comes after the text before it.
+TEST_F(TcpSocketTest, HeldReadingSlowsTheSenderAndLosesNothing)
+{
+    QTcpSocket peer;
+    JoinRaw(peer);
+    ASSERT_EQ(accepted.size(), 1u);
+    TcpSocket& host = *accepted[0];
+    Events events(host);
+    QByteArray received;
+    int arrivals = 0;
+    QObject::connect(&host, &TcpSocket::DataArrival, [&] {
+        ++arrivals;
+        received += host.GetData().toLatin1();
+    });
+
+    host.HoldReading(true);
+    QByteArray flood;
+    for (int k = 0; flood.size() < 48 * 1024 * 1024; ++k)
+        flood += "[Line]" + QByteArray::number(k) + "," + QByteArray(1000, 'l') + "\r\n";
+    peer.write(flood);
+    // The system's buffers between the two fill up and stay full: what the peer has left to write stands still.
+    qint64 left = -1;
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(WaitUntil([&] {
+        peer.waitForBytesWritten(10);
+        if (peer.bytesToWrite() != left) {
+            left = peer.bytesToWrite();
+            still.restart();
+        }
+        return still.elapsed() > 300;
+    }, 60000));
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(arrivals, 0);
+
+    host.HoldReading(false);
+    ASSERT_TRUE(WaitUntil([&] {
+        peer.waitForBytesWritten(1);
+        return received.size() == flood.size();
+    }, 60000));
+    EXPECT_TRUE(received == flood);
+
+    host.HoldReading(true);
+    peer.write("[Message]last\r\n");
+    peer.disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return events.closes == 1; }));
+    EXPECT_TRUE(received.endsWith("l\r\n[Message]last\r\n"));
     EXPECT_TRUE(events.errors.empty());
 }

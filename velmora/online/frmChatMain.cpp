@@ -481,6 +481,7 @@ void frmChatMain::sckConnection_ConnectionRequest(int index, int requestID)
     m_speedBlocks.erase(use);
     s->SetLocalPort(0);
     s->Accept(requestID);
+    s->HoldReading(m_readingHeld);
 }
 
 void frmChatMain::sckConnection_DataArrival(int index) { ProcessData(sckConnection[index]->GetData(), index); }
@@ -498,12 +499,9 @@ void frmChatMain::DropConnection(int index)
         return;
     // What was queued for this player must not reach whoever is given the same connection next.
     const QString dest = ConnectionName(index);
-    for (int k = int(colSendTo.size()) - 1; k >= 0; --k) {
-        if (colSendTo[k] == dest) {
-            colSendTo.removeAt(k);
-            colSendData.removeAt(k);
-        }
-    }
+    for (int k = int(colSendTo.size()) - 1; k >= 0; --k)
+        if (colSendTo[k] == dest)
+            Unqueue(k);
 }
 
 void frmChatMain::sckConnection_Close(int index)
@@ -566,17 +564,49 @@ void frmChatMain::WhenIdle(const std::function<void()>& action)
 
 // ---- send queue ----
 
-void frmChatMain::SendToServer(const QString& text)
+void frmChatMain::Queue(const QString& text, const QString& dest)
 {
     colSendData << text;
-    colSendTo << ConnectionName(-1);
+    colSendTo << dest;
+    m_queuedChars += text.size();
+    PaceReading();
 }
 
-void frmChatMain::SendToPerson(const QString& text, int index)
+void frmChatMain::Unqueue(qsizetype k)
 {
-    colSendData << text;
-    colSendTo << ConnectionName(index);
+    m_queuedChars -= colSendData[k].size();
+    colSendTo.removeAt(k);
+    colSendData.removeAt(k);
 }
+
+qint64 frmChatMain::BytesWaiting() const
+{
+    qint64 waiting = 2 * qint64(m_queuedChars);  // the queue holds UTF-16
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        waiting += sckConnection[i]->BytesToSend();
+    return waiting;
+}
+
+void frmChatMain::PaceReading()
+{
+    if (!m_Hosting && !m_readingHeld)
+        return;
+    // What a peer sends can make the host send more (echoes, relays, the people list), and a peer that sends
+    // faster than that leaves, or reads nothing, would grow it without end. Past the mark no player is read
+    // until what waits is down to half of it: the senders are slowed down by TCP itself and nothing is lost. A
+    // joined copy never holds, so a host and a joined copy can never wait on each other.
+    const qint64 waiting = BytesWaiting();
+    const bool hold = m_Hosting && waiting > (m_readingHeld ? kMostWaiting / 2 : kMostWaiting);
+    if (hold == m_readingHeld)
+        return;
+    m_readingHeld = hold;
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        sckConnection[i]->HoldReading(hold);
+}
+
+void frmChatMain::SendToServer(const QString& text) { Queue(text, ConnectionName(-1)); }
+
+void frmChatMain::SendToPerson(const QString& text, int index) { Queue(text, ConnectionName(index)); }
 
 void frmChatMain::SendToAll(const QString& text, bool alsoSelf)
 {
@@ -620,10 +650,10 @@ void frmChatMain::tmrSendData_Timer()
         const QString text = colSendData[k];
         s->SendData(text + "\r\n");
         ShowSentData(LogPrefix(index) + text);
-        colSendTo.removeAt(k);
-        colSendData.removeAt(k);
+        Unqueue(k);
         break;
     }
+    PaceReading();
     // Shown while messages wait; switched only on a change, as a re-layout every millisecond would cost.
     const bool waiting = !colSendTo.isEmpty();
     if (picCommunicating->isVisibleTo(this) != waiting)
@@ -634,6 +664,8 @@ void frmChatMain::ClearStuff()
 {
     colSendData.clear();
     colSendTo.clear();
+    m_queuedChars = 0;
+    PaceReading();
     cmdKick->hide();
     lstConnections->clear();
     m_DialogLines->Clear();
@@ -696,16 +728,19 @@ void frmChatMain::ProcessLine(const QString& line, int index)
     const bool fromHost = !m_Hosting && index < 0;
     if (tag == "[Joined]") {
         if (fromClient) {
-            UpdateStatus(params + " joined.");
-            SendToAll("[Joined]" + params, false);
-            AddName(index, params);
+            // A member is named by his driver's name, which is no longer than a name box takes; each entry of
+            // the list goes to every member, one entry a connection however often it says it joined.
+            const QString name = params.left(vdata::kMaxNameLength);
+            UpdateStatus(name + " joined.");
+            SendToAll("[Joined]" + name, false);
+            ChangeAddName(index, name);
             SendPeopleList();
         } else if (fromHost) {
             UpdateStatus(params + " joined.");
         }
     } else if (tag == "[Change Name]") {
         if (fromClient) {
-            ChangeAddName(index, params);
+            ChangeAddName(index, params.left(vdata::kMaxNameLength));
             SendPeopleList();
         }
     } else if (tag == "[NEW NAME LIST]") {

@@ -56,12 +56,17 @@ public:
     // Senders: every message leaves through the queue, one per tick of tmrSendData.
     void SendToServer(const QString& text);
     void SendToPerson(const QString& text, int index);
+    // Past this many bytes waiting to be sent, a host reads no player until they are down to half.
+    static constexpr qint64 kMostWaiting = 16 << 20;
     void SendToAll(const QString& text, bool alsoSelf);
     void SendToSelf(const QString& text);
     void SendToAllButOriginator(const QString& text, int index);
     void tmrSendData_Timer();
     void ClearStuff();
     int QueueLength() const { return int(colSendData.size()); }
+    // What waits to be sent, in bytes of memory: the queue and what the connections have not handed on.
+    qint64 BytesWaiting() const;
+    bool ReadingHeld() const { return m_readingHeld; }
     const QStringList& QueuedTexts() const { return colSendData; }
     const QStringList& QueuedDestinations() const { return colSendTo; }
 
@@ -169,6 +174,9 @@ private:
     bool ReleaseCar(int index);
     void ReleaseEveryCar();
     bool RaceInProgress() const;
+    void Queue(const QString& text, const QString& dest);
+    void Unqueue(qsizetype k);
+    void PaceReading();
     void RelayPrivateMessage(const QString& params, int index);
     bool ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender);
     void EndJoinedRace();
@@ -180,6 +188,8 @@ private:
     int m_MaxConnection = 0;
     bool m_Hosting = false;
     QStringList colSendData, colSendTo;
+    qsizetype m_queuedChars = 0;  // in colSendData
+    bool m_readingHeld = false;
     std::map<int, online::LineBuffer> m_inbox;
     // Speed-block lines received so far, per connection; applied only when the block is complete.
     std::map<int, QStringList> m_speedBlocks;

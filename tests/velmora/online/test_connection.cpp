@@ -635,3 +635,68 @@ TEST_F(OnlineTest, TheChatKeepsWhatTheBoxShowsOfEachLineAndTheLatestLines)
     EXPECT_EQ(Held(host->txtDialog).first(), "Bob: 1000");
     EXPECT_FALSE(host->txtDialog->isUndoRedoEnabled());
 }
+
+// A peer that floods the host with lines the host sends back to everyone, itself included, and reads nothing: the
+// host stops reading once what waits to be sent passes its mark, so what it holds stays near the mark whatever
+// the peer writes; once the peer reads, every line comes back, in order.
+TEST_F(OnlineTest, APeerThatSendsFasterThanItReadsIsReadNoFasterThanItIsServed)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer a(g_ChatPort);
+    a.Send("[Joined]Bob\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
+    QObject::disconnect(&a.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    a.socket.setReadBufferSize(64 * 1024);
+    a.got.clear();
+
+    constexpr int kLines = 1000;  // 60 MB: far past the mark, and past what the system's buffers hold
+    const auto line = [](int k) { return "[Line]" + QByteArray::number(k) + ":" + QByteArray(60000, 'l') + "\r\n"; };
+    for (int k = 0; k < kLines; ++k)
+        a.socket.write(line(k));
+    qint64 most = 0, left = -1;
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(WaitFor([&] {
+        most = std::max(most, host->BytesWaiting());
+        if (a.socket.bytesToWrite() != left) {
+            left = a.socket.bytesToWrite();
+            still.restart();
+        }
+        return host->ReadingHeld() && still.elapsed() > 500;
+    }, 120000));
+    EXPECT_GT(left, 0);  // the peer is held up by its own unread lines
+    // One read of the connection, echoed, is all that can come on top of the mark.
+    EXPECT_LE(most, frmChatMain::kMostWaiting + 4 * 1024 * 1024);
+
+    QObject::connect(&a.socket, &QTcpSocket::readyRead, [&] { a.got += a.socket.readAll(); });
+    a.got += a.socket.readAll();
+    ASSERT_TRUE(WaitFor([&] { return a.Count("[Line]") == kLines; }, 120000));
+    QByteArray expected, echoed;
+    for (int k = 0; k < kLines; ++k)
+        expected += line(k);
+    for (const QByteArray& l : a.got.split('\n'))
+        if (l.startsWith("[Line]"))
+            echoed += l + '\n';
+    EXPECT_TRUE(echoed == expected);
+    EXPECT_FALSE(host->ReadingHeld());
+}
+
+// A member is one entry of the list however often his connection says it joined, named no longer than a driver's
+// name can be: each entry goes to every member at each change, so repeated or over-long joins cannot multiply what
+// the host sends.
+TEST_F(OnlineTest, RepeatedJoinsKeepOneEntryAConnectionNamedAsADriverCanBe)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer a(g_ChatPort);
+    const QByteArray longName(60000, 'j');
+    a.Send("[Joined]Bob\r\n[Joined]Bob\r\n[Joined]" + longName + "\r\n[Joined]Rob\r\n");
+    ASSERT_TRUE(WaitFor([&] { return a.got.contains("[People]0000000001Rob\r\n"); }));
+    EXPECT_EQ(host->Members(), QStringList({"HOST: Ann|-1", "Rob|1"}));
+    a.Send("[Change Name]" + longName + "\r\n");
+    const QString cut = QString(vdata::kMaxNameLength, 'j');
+    ASSERT_TRUE(WaitFor([&] { return host->Members().contains(cut + "|1"); }));
+    EXPECT_EQ(host->Members().size(), 2);
+    EXPECT_FALSE(a.got.contains(QByteArray(vdata::kMaxNameLength + 1, 'j')));
+}
