@@ -699,4 +699,5 @@ TEST_F(OnlineTest, RepeatedJoinsKeepOneEntryAConnectionNamedAsADriverCanBe)
     ASSERT_TRUE(WaitFor([&] { return host->Members().contains(cut + "|1"); }));
     EXPECT_EQ(host->Members().size(), 2);
     EXPECT_FALSE(a.got.contains(QByteArray(vdata::kMaxNameLength + 1, 'j')));
+    Shot(*host, "member_list_after_repeated_joins");
 }
