@@ -569,7 +569,9 @@ void frmChatMain::Queue(const QString& text, const QString& dest)
     colSendData << text;
     colSendTo << dest;
     m_queuedChars += text.size();
-    PaceReading();
+    // The sockets' share is looked at by the send timer; a turn block queues thousands of lines at once.
+    if (!m_readingHeld && 2 * qint64(m_queuedChars) > kMostWaiting)
+        PaceReading();
 }
 
 void frmChatMain::Unqueue(qsizetype k)
