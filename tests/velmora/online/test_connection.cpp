@@ -671,14 +671,15 @@ TEST_F(OnlineTest, APeerThatSendsFasterThanItReadsIsReadNoFasterThanItIsServed)
 
     QObject::connect(&a.socket, &QTcpSocket::readyRead, [&] { a.got += a.socket.readAll(); });
     a.got += a.socket.readAll();
-    ASSERT_TRUE(WaitFor([&] { return a.Count("[Line]") == kLines; }, 120000));
-    QByteArray expected, echoed;
-    for (int k = 0; k < kLines; ++k)
-        expected += line(k);
+    ASSERT_TRUE(WaitFor([&] { return a.Count("[Line]") == kLines && a.got.endsWith("\r\n"); }, 120000));
+    QList<QByteArray> echoed;
     for (const QByteArray& l : a.got.split('\n'))
         if (l.startsWith("[Line]"))
-            echoed += l + '\n';
-    EXPECT_TRUE(echoed == expected);
+            echoed << l + '\n';
+    ASSERT_EQ(echoed.size(), kLines);
+    for (int k = 0; k < kLines; ++k)
+        ASSERT_TRUE(echoed[k] == line(k)) << "line " << k << ": " << echoed[k].left(20).toStdString() << " of "
+                                           << echoed[k].size() << " bytes";
     EXPECT_FALSE(host->ReadingHeld());
 }
 
