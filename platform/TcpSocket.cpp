@@ -367,10 +367,7 @@ void TcpSocket::HoldReading(bool hold)
         return;
     m_holding = hold;
     if (!hold)
-        Later([self = QPointer<TcpSocket>(this)] {
-            if (self)
-                self->OnReadyRead();
-        });
+        Later([this] { OnReadyRead(); });  // what waited raises no readyRead of its own
 }
 
 qint64 TcpSocket::BytesToSend() const { return m_socket ? m_socket->bytesToWrite() : 0; }
