@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/online/OnlineGlobals.h"
 #include "velmora/online/ValueReader.h"
@@ -113,7 +114,9 @@ void LineBuffer::Clear()
 
 QString BoolText(bool value) { return value ? "True" : "False"; }
 
-QString DoubleText(double value) { return QString::number(value, 'g', 15); }
+// Every figure is carried whole: the machines of a race order their cars by the same race times, and two cars a
+// hair apart on the host are not level on another machine, to be ordered there by a tie-break of its own.
+QString DoubleText(double value) { return platform::FormatRoundTrip(value); }
 
 std::optional<bool> ParseBool(const QString& text)
 {

@@ -83,7 +83,7 @@ void Route(Window& w, bool hosting, const QStringList& lines)
 namespace {
 
 // A value is at most 24 characters: a number of 16 bits takes 6, one of 32 bits 11, a Boolean 5, a double of
-// 15 digits with its sign, point and exponent 22.
+// 17 digits with its sign, point and exponent 24.
 constexpr int kValueChars = 24;
 constexpr int ValuesChars(int values) { return values * (kValueChars + 1); }
 // A path as this machine can name a file: the race's track, a car's picture.

@@ -118,8 +118,7 @@ void EndReceivedRace(frmTrack& track)
         classify(car);
     g_FinishedCars = g_FinishOrderCount;
     g_RaceOver = true;
-    // By race time only: cars level on it keep the host's order, which the host broke with figures of its own (the
-    // speeds of its last phase, the cells) that this machine holds otherwise or not at all.
+    // By race time, which the snapshot carries whole: cars level on it keep the host's order.
     std::stable_sort(g_FinishOrder.begin() + 1, g_FinishOrder.begin() + 1 + g_FinishOrderCount,
                      [](int16_t a, int16_t b) { return g_CarMoves[a] < g_CarMoves[b]; });
     // The board was drawn from the snapshot, before the finishers were ordered: it lists them now.

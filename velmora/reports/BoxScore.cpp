@@ -576,30 +576,6 @@ int PlacePoints(const BoxScoreRace& race, const BoxScoreOutcome& out, int place,
     return points;
 }
 
-namespace {
-
-// A figure as the race's snapshot carries it to the other machines of an online race, to 15 significant digits.
-// The standings are built from the figures so read on every machine alike: two laps level to that precision are
-// level on the host too, and a gap on the half of a hundredth rounds the same way everywhere.
-double AsCarried(double value) { return std::isfinite(value) ? QString::number(value, 'g', 15).toDouble() : value; }
-
-vdata::PerCar<double> AsCarried(vdata::PerCar<double> values)
-{
-    for (double& v : values)
-        v = AsCarried(v);
-    return values;
-}
-
-vdata::LapCar<double> AsCarried(const vdata::LapCar<double>& laps)
-{
-    vdata::LapCar<double> out;
-    for (size_t lap = 0; lap < laps.size(); ++lap)
-        out[lap] = AsCarried(laps[lap]);
-    return out;
-}
-
-}  // namespace
-
 BoxScoreRace CurrentBoxScoreRace(const QStringList& highlights)
 {
     BoxScoreRace r;
@@ -616,9 +592,9 @@ BoxScoreRace CurrentBoxScoreRace(const QStringList& highlights)
     r.carLap = g_CarLap;
     r.lapOrder = g_LapOrder;
     r.lapWearUsed = g_LapWearUsed;
-    r.lapSpeed = AsCarried(g_LapSpeed);
-    r.lapInterval = AsCarried(g_LapInterval);
-    r.carMoves = AsCarried(g_CarMoves);
+    r.lapSpeed = g_LapSpeed;
+    r.lapInterval = g_LapInterval;
+    r.carMoves = g_CarMoves;
     r.qualTime = g_QualTime;
     r.driverName = g_DriverName;
     r.carTeam = g_CarTeam;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cmath>
 #include <map>
 
 #include "platform/Forms.h"
@@ -75,6 +76,12 @@ TEST_F(Snapshots, ATurnSnapshotCarriesEveryCarAndReadsBackToTheSameRace)
     g_CarGraphic[3].clear();
     g_CarOutOfRace[3] = true;
     g_CarsOut = 0;
+    // Race times a hair apart, as sums of a race's moves come out: the host orders the cars by them, and so must
+    // every other machine.
+    g_CarMoves[1] = 1234.5678901234567;
+    g_CarMoves[2] = std::nextafter(g_CarMoves[1], 2000.0);
+    const vdata::PerCar<double> moves = g_CarMoves;
+    g_LapSpeed[0][1] = 0.1 + 0.2;
     const QStringList lines = TurnSnapshotLines();
     EXPECT_EQ(lines.first(), "[STARTTIP]");
     EXPECT_EQ(lines.last(), "[ENDTIP]");
@@ -111,6 +118,8 @@ TEST_F(Snapshots, ATurnSnapshotCarriesEveryCarAndReadsBackToTheSameRace)
     EXPECT_EQ(g_CarGraphic[3], "/here/Cars/ ");
     EXPECT_DOUBLE_EQ(g_CarAvgSpeed[2], 101.25);
     EXPECT_DOUBLE_EQ(g_LapInterval[0][2], 0.1);
+    EXPECT_TRUE(g_CarMoves == moves);
+    EXPECT_EQ(g_LapSpeed[0][1], 0.1 + 0.2);
     EXPECT_EQ(g_PitTable[2][3], 7);
     EXPECT_EQ(g_CarWearsLeft[3], 17);
     EXPECT_TRUE(g_CarIsComputer[3]);
