@@ -183,7 +183,12 @@ TEST_F(Snapshots, AnEndOfCycleSnapshotDescribesOneCar)
     g_CarLane[2] = 4;
     g_SpaceCar[2][20] = 0;
     g_SpaceCar[4][20] = 2;
+    // A joined player's car finishes a fraction of a move short of a whole one: the host must have his race time to
+    // the last bit, or it is not level with another car's equal time there.
+    g_CarMoves[2] = 60 - 20.0 * 2 / 180;
+    const double raceTime = g_CarMoves[2];
     lines = EndOfCycleLines(2);
+    g_CarMoves[2] = 0;
     g_CarWearsLeft[1] = 99;
     g_CarWearsLeft[2] = 1;
     g_DriverName[1] = "Kept";
@@ -195,6 +200,7 @@ TEST_F(Snapshots, AnEndOfCycleSnapshotDescribesOneCar)
     EXPECT_FALSE(g_OnlineRcvNewRound);
     EXPECT_TRUE(g_OnlineRcvLocalTurn);
     EXPECT_EQ(g_CarWearsLeft[2], 18);
+    EXPECT_EQ(g_CarMoves[2], raceTime);
     EXPECT_EQ(g_CarWearsLeft[1], 99);
     EXPECT_EQ(g_DriverName[1], "Kept");
     EXPECT_EQ(g_SpaceCar[4][20], 2);
