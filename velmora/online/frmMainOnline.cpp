@@ -97,7 +97,7 @@ bool PastTheFlag(int car) { return IsCar(car) && car <= g_CarCount && g_CarLap[c
 
 // The host's last snapshot of a race that is over: every car is past the flag or out. The host has written its
 // finishing order into the order at the end of the last lap, ties on race time as its own standings break them: the
-// finishers take that order here. A finisher it does not list is put in its place by race time.
+// finishers take that order here. A finisher it does not list is put in its place by race time, as on the host.
 void EndReceivedRace(frmTrack& track)
 {
     const int cars = std::min<int>(g_CarCount, vdata::kMaxCars);
@@ -118,9 +118,7 @@ void EndReceivedRace(frmTrack& track)
         classify(car);
     g_FinishedCars = g_FinishOrderCount;
     g_RaceOver = true;
-    // By race time, which the snapshot carries whole: cars level on it keep the host's order.
-    std::stable_sort(g_FinishOrder.begin() + 1, g_FinishOrder.begin() + 1 + g_FinishOrderCount,
-                     [](int16_t a, int16_t b) { return g_CarMoves[a] < g_CarMoves[b]; });
+    SortOrderByMoves();
     // The board was drawn from the snapshot, before the finishers were ordered: it lists them now.
     View().RefreshLeaderBoard();
     track.OnlineRaceEnded();
