@@ -121,6 +121,16 @@ QString OneLine(const QString& text)
     return t;
 }
 
+QString LeftWhole(const QString& text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    qsizetype cut = std::max<qsizetype>(units, 0);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut);
+}
+
 QString SeqWriter::Quote(const QString& text)
 {
     QString t = OneLine(text);

@@ -42,6 +42,8 @@ private:
 
 // The text on one line: each line end in it (CR LF, CR or LF) becomes a blank.
 QString OneLine(const QString& text);
+// At most `units` 16-bit units of the text, never half of a letter outside the 16-bit range.
+QString LeftWhole(const QString& text, qsizetype units);
 
 class SeqWriter {
 public:

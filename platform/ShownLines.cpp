@@ -1,5 +1,7 @@
 #include "platform/ShownLines.h"
 
+#include "platform/SeqFile.h"
+
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -13,9 +15,7 @@ QString CutShort(const QString& text, qsizetype chars)
 {
     if (text.size() <= chars)
         return text;
-    qsizetype cut = chars;
-    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
-        --cut;  // never half a character
+    qsizetype cut = LeftWhole(text, chars).size();
     while (cut > 0 && text.at(cut - 1).isSpace())
         --cut;  // the mark follows the last word, not a blank that wraps it to a line of its own
     return text.left(cut) + QChar(0x2026);
