@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -449,11 +450,13 @@ namespace {
 // The whole text of a label that shows it cut.
 constexpr char kWhole[] = "vtWhole";
 
-// Cuts the label's whole text to the room its words have now.
+// Cuts the label's whole text to the room its words have now. A label not on screen has no room of its own yet
+// (its layout gives it one as it is shown): it holds its text whole until then.
 void CutToRoom(QLabel* label)
 {
-    int room = label->contentsRect().width() - 2 * label->margin();
-    if (label->indent() > 0)
+    int room = label->isVisible() ? label->contentsRect().width() - 2 * label->margin()
+                                  : std::numeric_limits<int>::max();
+    if (label->isVisible() && label->indent() > 0)
         room -= label->indent();
     const QString whole = label->property(kWhole).toString();
     const QString shown = Cut(whole, label->fontMetrics(), room);
@@ -464,13 +467,15 @@ void CutToRoom(QLabel* label)
         label->setToolTip(tip);
 }
 
-// Cuts a label's text anew when its room or its font changes (a style sheet can set a bold font on polish).
+// Cuts a label's text anew when it is shown and when its room or its font changes (a style sheet can set a bold
+// font on polish).
 class CutWatcher : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
+        case QEvent::Show:
         case QEvent::Resize:
         case QEvent::FontChange:
         case QEvent::StyleChange:
