@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -442,6 +444,73 @@ QColor ReachContrast(QColor ink, QColor background, double ratio)
 }
 
 }  // namespace
+
+namespace {
+
+// The whole text of a label that shows it cut.
+constexpr char kWhole[] = "vtWhole";
+
+// Cuts the label's whole text to the room its words have now. A label not on screen has no room of its own yet
+// (its layout gives it one as it is shown): it holds its text whole until then.
+void CutToRoom(QLabel* label)
+{
+    int room = label->isVisible() ? label->contentsRect().width() - 2 * label->margin()
+                                  : std::numeric_limits<int>::max();
+    if (label->isVisible() && label->indent() > 0)
+        room -= label->indent();
+    const QString whole = label->property(kWhole).toString();
+    const QString shown = Cut(whole, label->fontMetrics(), room);
+    if (label->text() != shown)
+        label->setText(shown);
+    const QString tip = shown == whole ? QString() : whole;
+    if (label->toolTip() != tip)
+        label->setToolTip(tip);
+}
+
+// Cuts a label's text anew when it is shown and when its room or its font changes (a style sheet can set a bold
+// font on polish).
+class CutWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+            CutToRoom(static_cast<QLabel*>(o));
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+QString Cut(const QString& text, const QFontMetrics& metrics, int width)
+{
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
+}
+
+void ShowCut(QLabel* label, const QString& text)
+{
+    if (!label->property(kWhole).isValid()) {
+        // A name is shown as it is written, never read as markup.
+        label->setTextFormat(Qt::PlainText);
+        label->installEventFilter(new CutWatcher(label));
+    }
+    label->setProperty(kWhole, text);
+    CutToRoom(label);
+}
+
+QString WholeText(const QLabel* label)
+{
+    const QVariant whole = label->property(kWhole);
+    return whole.isValid() ? whole.toString() : label->text();
+}
 
 QColor Readable(QColor ink, QColor background) { return ReachContrast(ink, background, kReadable); }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
+class QFontMetrics;
+class QLabel;
 class QWidget;
 
 // The one look of Velmora's windows: captions, group boxes, check boxes, option buttons and grids, laid
@@ -37,5 +40,14 @@ void KeepInk(QWidget* w);
 QColor Readable(QColor ink, QColor background);
 // The same for words a disabled control draws in a colour of its own: dim, but still read at 3:1.
 QColor Dimmed(QColor ink, QColor background);
+
+// `text` on one line of at most `width` pixels in `metrics`: whole where it fits, else cut at its end with "…".
+QString Cut(const QString& text, const QFontMetrics& metrics, int width);
+
+// Shows `text` on one line in a label of a fixed width, as a name of any length is shown: whole where it fits,
+// else cut at its end with "…" and given whole as the label's tip. It is cut anew when the label's width or font
+// changes, and `WholeText` gives back what it holds.
+void ShowCut(QLabel* label, const QString& text);
+QString WholeText(const QLabel* label);
 
 }  // namespace theme

@@ -9,6 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "velmora/common/PaintGradient.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/RulePanels.h"
 #include "velmora/raceview/frmTrack.h"
@@ -211,6 +212,13 @@ void ShowDiceTableDialog(DiceTable table)
 
 // ---- the crash notice ----
 
+namespace {
+
+// The widest the notice's words are drawn, in pixels: a name of some forty letters fits whole.
+constexpr int kCrashNoticeRoom = 480;
+
+}  // namespace
+
 frmCollision::frmCollision()
 {
     setObjectName("frmCollision");
@@ -243,7 +251,13 @@ void frmCollision::Form_Load()
 {
     PaintRedGradient(this);
     const int car = std::clamp<int>(g_CurrentCar, 0, vdata::kMaxCars);
-    Label1->setText(g_DriverName[car] + " has crashed.");
+    // A name of any length leaves the notice no wider than a usual one; it is whole in the tip.
+    const QString crashed = " has crashed.";
+    const QFontMetrics metrics = Label1->fontMetrics();
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setText(theme::Cut(g_DriverName[car], metrics, kCrashNoticeRoom - metrics.horizontalAdvance(crashed)) +
+                    crashed);
+    Label1->setToolTip(Label1->text() == g_DriverName[car] + crashed ? QString() : g_DriverName[car] + crashed);
     // The race goes on behind the notice: the view turns to the leader, not to the wreck.
     if (platform::IsLoaded<frmTrack>()) {
         const int16_t crashed = g_CurrentCar;

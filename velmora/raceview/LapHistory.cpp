@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/VbNum.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/LeaderBoard.h"
 #include "velmora/raceview/frmTrack.h"
@@ -110,6 +111,7 @@ void frmTrack::ShowLapHistory(bool shown, const QStringList& rows)
         g->SetCols(std::clamp<int>(g_CarCount, 0, vdata::kMaxCars) + 1);
     }
     g->SetRedraw(true);
+    MarkCutNames(*g, 1, g->Rows() - 1, 1, g->Cols() - 1);
 }
 
 void frmTrack::SSTab2_Click(int)
@@ -122,7 +124,7 @@ void frmTrack::SSTab2_Click(int)
     switch (SSTab2->currentIndex()) {
     case kTabLapHistory:
         if (std::optional<QString> caption = FastestLapCaption())
-            lblFastestLap->setText(*caption);
+            theme::ShowCut(lblFastestLap, *caption);
         break;
     case kTabSetup: RefreshCarSetup(); break;
     case kTabPitLane: RefreshPitLane(); break;
@@ -137,7 +139,9 @@ void frmTrack::ConnectPanels()
     fgLeaderBoardRS->SetCols(3);
     for (platform::FlexGrid* g : {fgRatings, fgPitLane})
         g->SetFixedCols(0);
-    fgLH->setWordWrap(true);
+    // A cell holds a name over its lap speed, each on a line of its own: a name wider than its column is cut
+    // with "…" on its line (whole in the tip) rather than wrapped over the speed below it.
+    fgLH->setWordWrap(false);
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int) { SSTab2_Click(m_PreviousTab); m_PreviousTab = SSTab2->currentIndex(); });
     for (int i = 0; i < 3; ++i)
         connect(optLBD[i], &QRadioButton::clicked, this, [this, i] { optLBD_Click(i); });

@@ -164,7 +164,11 @@ void MarkCutNames(platform::FlexGrid& g, int top, int bottom, int left, int righ
                 continue;
             const QFontMetrics metrics =
                 item->data(Qt::FontRole).isValid() ? QFontMetrics(item->font()) : g.fontMetrics();
-            const QString tip = metrics.horizontalAdvance(item->text()) > room ? item->text() : QString();
+            // A cell of two lines (a name over its lap speed) is as wide as its wider line.
+            int widest = 0;
+            for (const QString& line : item->text().split('\n'))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            const QString tip = widest > room ? item->text() : QString();
             if (item->toolTip() != tip)
                 item->setToolTip(tip);
         }

@@ -9,12 +9,18 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "velmora/data/Globals.h"
+#include "velmora/raceview/LeaderBoard.h"
 
 using platform::FlexGrid;
 
 namespace {
 
 const QColor kComputerShade(192, 192, 192), kPersonShade(255, 255, 255);
+
+// The widest a name column grows, in pixels: a name of some thirty letters fits whole, and with the driver's and
+// the team's columns both this wide the widest dialog keeps to the screen. A longer name is cut with "…" and
+// given whole in its cell's tip.
+constexpr int kNameColumnRoom = 300;
 
 }  // namespace
 
@@ -39,12 +45,15 @@ void FillQualifyingGrid(FlexGrid& grid, const QString& format, const std::vector
         if (shade)
             shade(grid.Rows() - 1);
     }
-    // The widths are the least a column takes: a longer name widens its column rather than being cut off.
-    const QFontMetrics metrics(grid.font());
+    // The widths are the least a column takes: a longer name widens its column rather than being cut off, up to
+    // the room a name column has.
     int total = 0;
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         grid.SetColWidth(c, columns[c].widthTwips);
         grid.WidenColumnToText(c);
+        if (!columns[c].centred && columns[c].widthTwips > 0)
+            grid.SetColWidth(c, std::min(grid.ColWidth(c),
+                                         std::max(columns[c].widthTwips, platform::PixelsToTwips(kNameColumnRoom))));
         const int twips = grid.ColWidth(c);
         grid.SetColAlignment(c, columns[c].centred ? platform::flexAlignCenterCenter : platform::flexAlignLeftCenter);
         total += platform::TwipsToPixels(twips);
@@ -52,6 +61,7 @@ void FillQualifyingGrid(FlexGrid& grid, const QString& format, const std::vector
     grid.setMinimumWidth(total + grid.verticalHeader()->width() + 2 * grid.frameWidth() +
                          grid.verticalScrollBar()->sizeHint().width());
     grid.SetRedraw(true);
+    MarkCutNames(grid, 1, grid.Rows() - 1, 0, grid.Cols() - 1);
 }
 
 void FillStartingGrid(FlexGrid& grid, const std::function<QString(int)>& adjust)

@@ -155,5 +155,6 @@ void frmTrack::RefreshPitLane()
         if (g->Rows() >= 3)
             g->RemoveItem(1);
         g->SetRedraw(true);
+        MarkCutNames(*g, 1, g->Rows() - 1, 0, 0);
     });
 }

@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/Interval.h"
 #include "velmora/engine/RunningOrder.h"
@@ -80,7 +81,7 @@ void SetValue(QLabel* label, int16_t value, int16_t base)
 
 void SetColumn(QLabel* driver, QLabel* place, QLabel* gap, const QString& a, const QString& b, const QString& c)
 {
-    driver->setText(a);
+    theme::ShowCut(driver, a);
     place->setText(b);
     gap->setText(c);
 }
@@ -185,8 +186,8 @@ void FillCarInformation(frmHover& h, int16_t k)
         h.lblLapProfile->setText("Lap AI: N/A");
         h.lblRaceProfile->setText("Race AI: N/A");
     }
-    h.lblDriverName->setText(g_DriverName[k].toUpper());
-    h.lblTeam->setText(g_CarTeam[k]);
+    theme::ShowCut(h.lblDriverName, g_DriverName[k].toUpper());
+    theme::ShowCut(h.lblTeam, g_CarTeam[k]);
     SetValue(h.lblA, g_CarAccel[k], g_CarBaseAccel[k]);
     SetValue(h.lblD, g_CarDecel[k], g_CarBaseDecel[k]);
     SetValue(h.lblT, g_CarTopSpeed[k], g_CarBaseTopSpeed[k]);
@@ -266,7 +267,7 @@ void FillCarInformation(frmHover& h, int16_t k)
                 Blank(h.LblIDriver, h.lblLeaderPos, h.lblI);
                 for (auto column : {std::array{h.lblBDriver, h.lblBehindPos, h.lblIBehind},
                                     std::array{h.lblADriver, h.lblAheadPos, h.lblIAhead}})
-                    if (column[0]->text().trimmed().isEmpty())
+                    if (theme::WholeText(column[0]).trimmed().isEmpty())
                         Blank(column[0], column[1], column[2]);
             }
         }

@@ -13,6 +13,7 @@
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
+#include "velmora/raceview/LeaderBoard.h"
 #include "velmora/raceview/QualifyingGrid.h"
 #include "velmora/raceview/frmTrack.h"
 #include "velmora/reports/modReportFormat.h"
@@ -88,6 +89,7 @@ void frmQualifyingSingleLap::FillSingleLapResults()
     grid.SetRow(1);
     grid.SetCol(1);
     grid.Sort(platform::flexSortGenericAscending);
+    MarkCutNames(grid, 1, grid.Rows() - 1, 0, grid.Cols() - 1);
 }
 
 void frmQualifyingSingleLap::cmdQualify_Click()

@@ -1292,7 +1292,7 @@ void frmTrack::LoadSpeedFrame()
         EnableMenus({&frmMain::mnuRaceSave}, false);
     SetBusyPointer(false);
     RepositionPicture();
-    lblDriver->setText(g_DriverName[c]);
+    theme::ShowCut(lblDriver, g_DriverName[c]);
     picDashboard->show();
     frameSpeed->show();
     frameSteering->hide();
@@ -1415,7 +1415,7 @@ void frmTrack::LoadSteeringFrame()
     EnableMenus({&frmMain::mnuRaceSave, &frmMain::mnuRaceSaveSnapshot}, false);
     SetBusyPointer(false);
     RefreshDashboard();
-    lblDriver->setText(g_DriverName[c]);
+    theme::ShowCut(lblDriver, g_DriverName[c]);
     for (int i = 0; i <= 12; ++i)
         SetSpeedLabel(i, 20 * i == g_CarSpeed[c] ? kWhite : kGrey, NewSpeed[i]->isEnabled());
     DashboardCar->setPixmap(Car[c]->pixmap());
@@ -1904,7 +1904,7 @@ void frmTrack::ShowPitPanel()
     cmdPitContinue->move(Px(3000), cmdPitContinue->y());
     Label15->move(Px(3000), Label15->y());
     lblPitDriver->move(Px(2640), lblPitDriver->y());
-    lblPitDriver->setText(IsCar(c) ? g_DriverName[c] : QString());
+    theme::ShowCut(lblPitDriver, IsCar(c) ? g_DriverName[c] : QString());
     // The panel is the car's only control while it waits: the entrance it came through is not offered again.
     cmdEnterPit->hide();
     lblKeyP->hide();
@@ -2194,7 +2194,7 @@ void frmTrack::AddHighlightLine(const QString& line)
         lstHighlights->scrollToBottom();
 }
 
-void frmTrack::SetFastestLapCaption(const QString& caption) { lblFastestLap->setText(caption); }
+void frmTrack::SetFastestLapCaption(const QString& caption) { theme::ShowCut(lblFastestLap, caption); }
 
 void frmTrack::ShowRaceDialog(RaceDialog dialog)
 {

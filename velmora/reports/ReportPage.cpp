@@ -128,10 +128,15 @@ void ReportPage::Line(const QString& text)
     m_text += "\r\n";
 }
 
+const char* const ReportPage::kFitStyle = "<STYLE>TABLE { max-width: 100%; } BODY { overflow-wrap: anywhere; }</STYLE>";
+
 void ReportPage::Head(const QString& titleSuffix)
 {
     Line("<HTML><HEAD>");
     Line("<TITLE>Velmora 2007 - " + titleSuffix + "</TITLE>");
+    // A name of the greatest length, in wide letters, has no blank to wrap at: it may wrap anywhere on its line
+    // or in its cell, and a table is never wider than the window that shows it.
+    Line(kFitStyle);
     Line("<BODY>");
 }
 

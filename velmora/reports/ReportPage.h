@@ -55,6 +55,8 @@ public:
     // The frame's pieces: head with the title suffix ("Race Results"), logo table, size-3 heading font
     // line, opening line of a section table, date footer and the closing line.
     void Head(const QString& titleSuffix);
+    // The style line of the head, which fits the tables to the window.
+    static const char* const kFitStyle;
     void LogoTable();
     void HeadingFontLine();
     void TableOpen(int width);

@@ -133,6 +133,8 @@ frmSeasonDisplay::frmSeasonDisplay(QWidget* parent) : QDialog(parent)
     title.setPointSize(12);
     title.setBold(true);
     lblSeasonName->setFont(title);
+    // The line takes the window's width, whatever the season is called: a long name is cut to it.
+    lblSeasonName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     outer->addWidget(lblSeasonName);
 
     SSTab1 = new QTabWidget;
@@ -549,8 +551,8 @@ void frmSeasonDisplay::Command1_Click()
     chkLOSRnd->setChecked(g_RandomizeOptimumSetup);
     chkLOS->setChecked(g_LoadOptimumSetup);
     chkLOSRnd->setVisible(g_LoadOptimumSetup);
-    lblSeasonName->setText("Season: " + g_SeasonName + " (" + QString::number(g_SeasonRaceNo - 1) + " of " +
-                           QString::number(g_SeasonRaces) + " races complete)");
+    theme::ShowCut(lblSeasonName, "Season: " + g_SeasonName + " (" + QString::number(g_SeasonRaceNo - 1) + " of " +
+                                   QString::number(g_SeasonRaces) + " races complete)");
     ComputeStandingsTables(m_tables);
     FillDriverStandingsGrid(*fgDriverStandings, m_tables);
     Command3->setVisible(g_SeasonRaceNo <= g_SeasonRaces);

@@ -97,7 +97,8 @@ TEST_F(ReportsTest, BoxScoreFinalStandingsGolden)
     platform::RichTextBox box;
     ASSERT_TRUE(BuildRaceBoxScore({"Lap 1: Dee <spins>"}, {true, true}, box));
     const QStringList page = Lines(g_HtmlTempFile);
-    EXPECT_EQ(page.mid(0, 3), QStringList({"<HTML><HEAD>", "<TITLE>Velmora 2007 - Race Results</TITLE>", "<BODY>"}));
+    EXPECT_EQ(page.mid(0, 4), QStringList({"<HTML><HEAD>", "<TITLE>Velmora 2007 - Race Results</TITLE>",
+                                           ReportPage::kFitStyle, "<BODY>"}));
     EXPECT_TRUE(page.contains("<B>Single Race</B><BR>"));
 
     const QString c = g_HtmlCellCenter, l = g_HtmlCell;

@@ -124,6 +124,7 @@ TEST_F(ReportsTest, PageLinesNumbersAndFrame)
     const QStringList expected = {
         "<HTML><HEAD>",
         "<TITLE>Velmora 2007 - Practice Results</TITLE>",
+        "<STYLE>TABLE { max-width: 100%; } BODY { overflow-wrap: anywhere; }</STYLE>",
         "<BODY>",
         "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 300 >",
         "<TD WIDTH= 150 COLSPAN= 8 bgcolor=#003366>x</TD>",

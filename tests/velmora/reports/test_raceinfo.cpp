@@ -45,6 +45,7 @@ TEST_F(ReportsTest, RaceInformationPageGolden)
     const QStringList expected = {
         "<HTML><HEAD>",
         "<TITLE>Velmora 2007 - Race Results</TITLE>",
+        ReportPage::kFitStyle,
         "<BODY>",
         "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 700 >",
         "<TR >",

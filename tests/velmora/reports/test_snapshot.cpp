@@ -50,11 +50,11 @@ TEST_F(ReportsTest, SnapshotPageAndPictureBesideIt)
 
     const QStringList lines = Lines(pagePath);
     const QString b2 = g_HtmlTimes2Black;
-    EXPECT_EQ(lines[3], "<TABLE BORDER= 4  CELLPADDING= 6   CELLSPACING= 2 >");
-    EXPECT_EQ(lines[8], R"(<FONT FACE = "Times New Roman"SIZE ="3">)");
-    EXPECT_EQ(lines[9], "<B>Single Race</B><BR>");
-    EXPECT_EQ(lines[10], "<BR><BR>");
-    EXPECT_EQ(lines[11], "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 800 >");
+    EXPECT_EQ(lines[4], "<TABLE BORDER= 4  CELLPADDING= 6   CELLSPACING= 2 >");
+    EXPECT_EQ(lines[9], R"(<FONT FACE = "Times New Roman"SIZE ="3">)");
+    EXPECT_EQ(lines[10], "<B>Single Race</B><BR>");
+    EXPECT_EQ(lines[11], "<BR><BR>");
+    EXPECT_EQ(lines[12], "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 800 >");
     EXPECT_EQ(CountLines(lines, "<TABLE BORDER= 4  CELLPADDING= 2   CELLSPACING= 2  WIDTH= 600 >"), 1);
     EXPECT_EQ(CountLines(lines, b2 + "Car 3 spins &amp; stalls<BR>"), 1);
     EXPECT_EQ(CountLines(lines, b2 + "&lt;script&gt;x&lt;/script&gt;<BR>"), 1);

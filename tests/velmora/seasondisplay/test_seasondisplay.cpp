@@ -8,10 +8,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QDir>
 
 #include "platform/FlexGrid.h"
+#include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
 #include "support/PageCompare.h"
 #include "support/ProgramFolder.h"
@@ -42,6 +44,12 @@ protected:
         ASSERT_TRUE(QDir().mkpath(g_SeasonFolder));
         g_SeasonTitle = "Cup";
         g_SeasonFile = folder.File("Season/Cup.sea");
+        WriteSeason();
+    }
+
+    // Writes the season and reads it back; `edit` changes it before it is written.
+    void WriteSeason(const std::function<void(SeasonFileImage&)>& edit = {})
+    {
         SeasonFileImage s;
         s.name = "Winter Cup";
         s.races = 3;
@@ -82,6 +90,8 @@ protected:
         g_FilePath = folder.File("Default.rst");  // the shipped result tables, as after start-up
         LoadResultTableFile();
         s.tables = g_ResultRow;
+        if (edit)
+            edit(s);
         ASSERT_TRUE(WriteSeasonFile(g_SeasonFile, s, SeasonWriteStyle::AfterRace));
         ASSERT_TRUE(ReadSeasonFile());
     }
@@ -331,3 +341,51 @@ TEST_F(SeasonDisplay, TheLegendWordsKeepClearOfTheirBoxes)
 }
 
 }  // namespace
+
+// A season whose name and every driver's and team's carry the longest names, in wide letters: the window keeps to
+// the screen on every page, its title line is cut with "…" (whole in its tip), and the season report's page keeps
+// its tables and words within a view as wide as the screen.
+TEST_F(SeasonDisplay, TheLongestNamesKeepWithinTheWindowAndTheReport)
+{
+    const QString w = QString(vdata::kMaxNameLength, 'W'), zh = QString(vdata::kMaxNameLength, QChar(0x6F22));
+    WriteSeason([&](SeasonFileImage& s) {
+        s.name = QString(vdata::kMaxNameLength, QChar(0x0416));
+        for (int car = 1; car <= 40; ++car) {
+            s.cars[car].driver =
+                (car % 2 ? w : zh).left(vdata::kMaxNameLength - 2) + QString::number(car).rightJustified(2, '0');
+            s.cars[car].team = car % 2 ? zh : w;
+        }
+    });
+    frmSeasonDisplay window;
+    window.Form_Load();
+    window.show();
+    for (int tab = 0; tab < window.SSTab1->count(); ++tab) {
+        window.SSTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        testsupport::TourShot("season of the longest names " + window.SSTab1->tabText(tab), &window);
+        EXPECT_LE(window.frameGeometry().width(), 1366) << tab;
+        EXPECT_LE(window.frameGeometry().height(), 768 - 40) << tab;
+    }
+    const QLabel* title = window.lblSeasonName;
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_TRUE(title->toolTip().contains(g_SeasonName));
+
+    Script().AnswerFileDialog(std::nullopt);
+    window.mnuFileSaveBoxScore_Click();
+    platform::HtmlView view;
+    const testsupport::PageLook look = testsupport::OpenInPageView(view, folder.File("TempHTML.html"), 1366, 768);
+    ASSERT_TRUE(look.shown);
+    const QString shots = QCoreApplication::applicationDirPath() + "/report_shots/";
+    QDir().mkpath(shots);
+    look.shot.save(shots + "longnames_season_report.png");
+    const QVariantList fit = view.Evaluate(R"(
+      (function() {
+        let right = 0;
+        for (const t of document.querySelectorAll('table'))
+          right = Math.max(right, Math.ceil(t.getBoundingClientRect().right));
+        return [document.documentElement.clientWidth, right, document.documentElement.scrollWidth];
+      })())").toList();
+    ASSERT_EQ(fit.size(), 3);
+    EXPECT_LE(fit[1].toInt(), fit[0].toInt());
+    EXPECT_LE(fit[2].toInt(), fit[0].toInt());
+}
