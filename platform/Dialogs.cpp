@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -264,12 +265,16 @@ public:
     bool Sized(int column) const { return m_sized.contains(column); }
 
 protected:
+    // Only the left button sizes a column. Another one can be pressed and never let go as far as the header
+    // knows: the right one opens the header's menu, which takes the release.
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: m_buttonDown = true; break;
-        case QEvent::MouseButtonRelease: m_buttonDown = false; break;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            m_buttonDown = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton);
+            break;
         default: break;
         }
         return false;
