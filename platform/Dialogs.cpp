@@ -11,10 +11,12 @@
 #include <QLayout>
 #include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTreeView>
 #include <algorithm>
 
@@ -70,10 +72,68 @@ QString ApplyDefaultExtension(const QString& fileName, const QString& defaultExt
     return fileName + "." + ext;
 }
 
+namespace {
+
+// A message box wraps its words only between them, and cuts what does not fit at its edge: a file's whole path
+// can be longer than the widest box. A run of letters with no blank that long may wrap after each "/" of it, and
+// anywhere in a piece between them still that long; a zero-width space marks where, and shows nothing.
+constexpr qsizetype kLongRun = 40;
+constexpr QChar kMayWrap(0x200B);
+
+QString WrappableAnywhere(const QString& piece)
+{
+    QString out;
+    for (const QChar c : piece) {
+        if (!out.isEmpty() && !c.isLowSurrogate() && !c.isMark())
+            out += kMayWrap;
+        out += c;
+    }
+    return out;
+}
+
+QString WrappableRun(const QString& run)
+{
+    if (run.size() <= kLongRun)
+        return run;
+    QString out;
+    qsizetype from = 0;
+    while (from < run.size()) {
+        qsizetype to = from;
+        while (to < run.size() && run.at(to) != '/' && run.at(to) != '\\')
+            ++to;
+        to = std::min(to + 1, run.size());  // the "/" ends its piece
+        const QString piece = run.mid(from, to - from);
+        if (!out.isEmpty())
+            out += kMayWrap;
+        out += piece.size() > kLongRun ? WrappableAnywhere(piece) : piece;
+        from = to;
+    }
+    return out;
+}
+
+QString Wrappable(const QString& prompt)
+{
+    if (Qt::mightBeRichText(prompt))
+        return prompt;
+    QString out;
+    qsizetype from = 0;
+    while (from < prompt.size()) {
+        qsizetype to = from;
+        while (to < prompt.size() && !prompt.at(to).isSpace())
+            ++to;
+        out += WrappableRun(prompt.mid(from, to - from));
+        for (from = to; from < prompt.size() && prompt.at(from).isSpace(); ++from)
+            out += prompt.at(from);
+    }
+    return out;
+}
+
+}  // namespace
+
 int SetUpMessageBox(QMessageBox& box, const QString& prompt, int buttons, const QString& title)
 {
     box.setWindowTitle(title);
-    box.setText(prompt);
+    box.setText(Wrappable(prompt));
     switch (buttons & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -205,12 +265,16 @@ public:
     bool Sized(int column) const { return m_sized.contains(column); }
 
 protected:
+    // Only the left button sizes a column. Another one can be pressed and never let go as far as the header
+    // knows: the right one opens the header's menu, which takes the release.
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: m_buttonDown = true; break;
-        case QEvent::MouseButtonRelease: m_buttonDown = false; break;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            m_buttonDown = static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton);
+            break;
         default: break;
         }
         return false;

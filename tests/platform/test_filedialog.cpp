@@ -9,8 +9,12 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
+#include <QMenu>
+#include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QTreeView>
 
@@ -93,6 +97,20 @@ protected:
         dialog.show();
         ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
         QTRY_COMPARE(model->rowCount(files->rootIndex()), 3);
+        QApplication::processEvents();
+    }
+
+    // Shows another folder in an open dialog, as a player opens it, once the `rows` files of it are read.
+    static void ShowFolder(QFileDialog& dialog, const QString& path, int rows)
+    {
+        auto* files = dialog.findChild<QTreeView*>("treeView");
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog.setDirectory(path);
+        ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
+        for (QDeadlineTimer soon(5000); model->rowCount(files->rootIndex()) != rows && !soon.hasExpired();)
+            QTest::qWait(10);
+        ASSERT_EQ(model->rowCount(files->rootIndex()), rows);
         QApplication::processEvents();
     }
 
@@ -199,7 +217,6 @@ TEST_F(FileDialogSize, AColumnThePlayerWidenedKeepsItsWidthWhenAFolderIsRead)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     Show(dialog);
     auto* files = dialog.findChild<QTreeView*>("treeView");
-    auto* model = dialog.findChild<QFileSystemModel*>();
     QHeaderView& header = *files->header();
     QWidget* handles = header.viewport();
     const int fitted = header.sectionSize(0);
@@ -214,11 +231,64 @@ TEST_F(FileDialogSize, AColumnThePlayerWidenedKeepsItsWidthWhenAFolderIsRead)
     const int widened = header.sectionSize(0);
     ASSERT_GE(widened, fitted + 120) << "the drag did not widen the column";
 
-    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-    dialog.setDirectory(longNames.path());
-    ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
-    QTRY_COMPARE(model->rowCount(files->rootIndex()), 300);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ShowFolder(dialog, longNames.path(), 300));
     testsupport::TourShot("file dialog with a column the player widened, a folder of long names read", &dialog);
     EXPECT_EQ(header.sectionSize(0), widened) << "the widened column went back to " << header.sectionSize(0);
+}
+
+// A right-click on the header opens the header's own menu, which takes the release of the button: the columns are
+// fitted to each folder read afterwards all the same.
+TEST_F(FileDialogSize, AfterARightClickOnTheHeaderTheColumnsFitEachFolder)
+{
+    // Files of the longest type the desktop names among a few, whose type column is wider than the tracks'.
+    QString extension, type;
+    for (const char* e : {"odt", "docx", "pptx", "ppsx", "xlsx", "sxw", "iso", "deb", "exe"}) {
+        const QString comment =
+            QMimeDatabase().mimeTypeForFile(QString("x.") + e, QMimeDatabase::MatchExtension).comment();
+        if (comment.size() > type.size()) {
+            extension = e;
+            type = comment;
+        }
+    }
+    QTemporaryDir plain, wide;
+    ASSERT_TRUE(plain.isValid() && wide.isValid());
+    for (const auto& [dir, name] : {std::pair{&plain, QString("notes.txt")}, {&wide, "Season Rules." + extension},
+                                    {&wide, "Track Notes." + extension}, {&wide, "Results." + extension}}) {
+        QFile f(dir->filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Show(dialog);
+    dialog.setNameFilters({"Track Files (*.trk)", "All Files (*)"});
+    dialog.selectNameFilter("All Files (*)");
+    auto* files = dialog.findChild<QTreeView*>("treeView");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QHeaderView& header = *files->header();
+    ASSERT_LT(header.sectionSize(2), Needed(*files, type)) << type.toStdString() << " fits already";
+
+    // The press, and the menu the window system opens on it: the menu takes the release, and is closed.
+    QWidget* handles = header.viewport();
+    const QPoint at(header.sectionViewportPosition(2) + 10, header.height() / 2);
+    QTest::mousePress(handles, Qt::RightButton, {}, at);
+    bool menuShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(-10, -10));
+            menu->close();
+        }
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, handles->mapToGlobal(at));
+    QApplication::sendEvent(handles, &menuEvent);
+    EXPECT_TRUE(menuShown) << "the header offers no menu";
+
+    ASSERT_NO_FATAL_FAILURE(ShowFolder(dialog, plain.path(), 1));
+    ASSERT_NO_FATAL_FAILURE(ShowFolder(dialog, wide.path(), 3));
+    testsupport::TourShot("file dialog after a right-click on its header", &dialog);
+    for (int row = 0; row < 3; ++row) {
+        const QString shown = model->index(row, 2, files->rootIndex()).data().toString();
+        EXPECT_GE(header.sectionSize(2), Needed(*files, shown)) << shown.toStdString();
+    }
 }

@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
 #include "platform/FileError.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
@@ -112,7 +113,11 @@ frmMain::frmMain()
     setCentralWidget(central);
 
     for (int i = 1; i <= 4; ++i) {
-        StatusPanel[static_cast<size_t>(i)] = new QLabel(" ", this);
+        // A long path or piece name is cut in its panel, never widening the window past the screen; the first
+        // names the design's file, whose name is at the end of its path.
+        const Qt::TextElideMode cut = i == 1 ? Qt::ElideMiddle : Qt::ElideRight;
+        StatusPanel[static_cast<size_t>(i)] = new platform::ElidedLabel(this, 0, cut);
+        StatusPanel[static_cast<size_t>(i)]->setText(" ");
         StatusPanel[static_cast<size_t>(i)]->setObjectName(QString("StatusBar1(%1)").arg(i));
         StatusPanel[static_cast<size_t>(i)]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(StatusPanel[static_cast<size_t>(i)], i == 1 || i == 2 ? 3 : 1);

@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "platform/ElidedLabel.h"
 #include "platform/UserSettings.h"
 #include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/tables/ResultTableFile.h"
@@ -57,39 +58,6 @@ using platform::IsLoaded;
 using platform::Unload;
 
 namespace {
-
-// A status-bar panel that asks for room for its whole text and, when the bar cannot give it (a season with a
-// very long name), ends the text with an ellipsis and offers the whole text as a tip. text() stays whole.
-class StatusPanel : public QLabel {
-public:
-    StatusPanel(QWidget* parent, int minimumWidth) : QLabel(parent), m_MinimumWidth(minimumWidth) {}
-
-    QSize minimumSizeHint() const override
-    {
-        return {m_MinimumWidth, QLabel::minimumSizeHint().height()};
-    }
-    QSize sizeHint() const override
-    {
-        const QSize whole = QLabel::sizeHint();
-        return {std::max(m_MinimumWidth, whole.width()), whole.height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        drawFrame(&p);
-        const QRect room = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-        // The tip holds the whole text exactly while the panel shows it cut.
-        setToolTip(shown == text() ? QString() : text());
-        p.setPen(palette().color(foregroundRole()));
-        p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
-
-private:
-    int m_MinimumWidth;
-};
 
 constexpr int kFrameWidthTwips = 8655;
 
@@ -413,8 +381,11 @@ void frmMain::BuildStatusBar()
     sbStatusBar->setObjectName("sbStatusBar");
     setStatusBar(sbStatusBar);
     for (int i = 0; i < 4; ++i) {
-        // The mode panel keeps at least its old width and grows for a long season name.
-        auto* label = i == 0 ? new StatusPanel(sbStatusBar, 240) : new QLabel(sbStatusBar);
+        // The mode panel keeps at least its old width and grows for a long season name; it and the race file's
+        // panel take what room the bar has, a long name cut, and never widen the window for it.
+        QLabel* label = i == 0   ? new platform::ElidedLabel(sbStatusBar, 240)
+                        : i == 1 ? new platform::ElidedLabel(sbStatusBar, 0, Qt::ElideMiddle)
+                                 : new QLabel(sbStatusBar);
         label->setObjectName(QString("sbStatusBar.Panel(%1)").arg(i + 1));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);

@@ -25,15 +25,18 @@ void frmMain::mnuFileLoadRace_Click()
     CommandScope scope(this);
     g_LoadError = false;
     g_ResumeRace = false;
-    if (IsTrackWindowVisible())
+    if (IsTrackWindowVisible()) {
         UnloadTrackWindow();
+        Panel(2)->setText("");  // the race of that file is off the screen
+    }
     const auto path = cdLoadRace.Show(false);
     if (!path) {
         g_DialogChoice = "Cancel";
         return;
     }
     g_FilePath = *path;
-    LoadRaceConfig(g_FilePath, [this] { mnuTrackLoadTrack_Click(); });
+    if (LoadRaceConfig(g_FilePath, [this] { mnuTrackLoadTrack_Click(); }))
+        Panel(2)->setText("");  // a new race, saved in no race file yet
 }
 
 void frmMain::mnuRaceSave_Click()
@@ -47,11 +50,15 @@ void frmMain::mnuRaceSave_Click()
         if (!path)
             return;
         g_FilePath = *path;
-        Panel(2)->setText(g_FilePath);
     }
-    // A season only counts a race as paused once its state is safely on disk.
-    if (SaveRaceInProgress(g_FilePath) && season)
+    // A season only counts a race as paused once its state is safely on disk; the status bar names only a file
+    // that holds the race.
+    if (!SaveRaceInProgress(g_FilePath))
+        return;
+    if (season)
         g_SeasonRaceInProgress = true;
+    else
+        Panel(2)->setText(g_FilePath);
 }
 
 void frmMain::mnuFileLoadSavedRace_Click()
@@ -68,13 +75,17 @@ void frmMain::mnuFileLoadSavedRace_Click()
             return;
         }
         g_FilePath = *path;
-        Panel(2)->setText(g_FilePath);
     }
-    if (!LoadRaceInProgress(g_FilePath, [this] { mnuTrackLoadTrack_Click(); }))
+    // A refused file leaves the race on the screen, and the status bar naming it. (The track load takes the path
+    // global for the track's file.)
+    const QString race = g_FilePath;
+    if (!LoadRaceInProgress(race, [this] { mnuTrackLoadTrack_Click(); }))
         return;
     // The track command has reported a track it could not load: there is nothing to race on.
     if (g_LoadError)
         return;
+    if (g_RaceMode != "Season")
+        Panel(2)->setText(race);
     RefreshLapHistory();
     ForgetUndoHistory();
     g_ResumeRace = true;

@@ -22,6 +22,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/NameBox.h"
 #include "platform/Paths.h"
 #include "platform/VbNum.h"
 #include "velmora/common/PaintGradient.h"
@@ -213,12 +214,12 @@ void frmCarSetup::BuildCarInformation(QWidget* parent, QGridLayout* grid)
     cmbCurrentCar->setMinimumWidth(70);
     txtDriver = new QLineEdit(box);
     txtDriver->setObjectName("txtDriver");
-    // No longer than the car and race files read back.
-    txtDriver->setMaxLength(kMaxNameLength);
+    // What the car and race files keep and read back.
+    platform::MakeNameBox(txtDriver, kMaxNameLength);
     cmbTeams = new QComboBox(box);
     cmbTeams->setObjectName("cmbTeams");
     cmbTeams->setEditable(true);
-    cmbTeams->lineEdit()->setMaxLength(kMaxNameLength);
+    platform::MakeNameBox(cmbTeams->lineEdit(), kMaxNameLength);
     cmbTeams->setInsertPolicy(QComboBox::NoInsert);
     cmbTeams->setCompleter(nullptr);  // what is typed is what is stored
     cmbTeams->setMinimumWidth(200);

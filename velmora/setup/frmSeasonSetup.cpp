@@ -23,6 +23,7 @@
 #include "platform/FileError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/NameBox.h"
 #include "platform/Paths.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
@@ -312,7 +313,7 @@ QWidget* frmSeasonSetup::BuildRosterTab()
     fgDrivers = Grid(frame, "fgDrivers");
     txtDriver = new QLineEdit(frame);
     txtDriver->setObjectName("txtDriver");
-    txtDriver->setMaxLength(vdata::kMaxNameLength);  // no longer than the season file reads back
+    platform::MakeNameBox(txtDriver, vdata::kMaxNameLength);  // what the season file keeps and reads back
     cmbTeams = Combo(frame, "cmbTeams");
     Command8 = Button(frame, "Command8", "Update Driver Roster");
 

@@ -226,6 +226,34 @@ TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
     }
 }
 
+// The race file's panel names a saved race by its whole path. A path longer than the bar has room for ends in an
+// ellipsis with the whole path as the panel's tip; it never makes the window wider, then or afterwards.
+TEST_F(MainWindow, ALongRaceFileNameNeverWidensTheWindow)
+{
+    frmMain& w = Started();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1366, 768);
+    QCoreApplication::processEvents();
+    const QString name = QString("Grand Prix of the Northern Hemisphere ").repeated(4).left(124);
+    const QString path = g_AppFolder + "Races In Progress/" + name + ".rip";
+    QLabel* panel = w.Panel(2);
+    panel->setText(path);
+    QCoreApplication::processEvents();
+    testsupport::TourShot("status bar of a long race file name", &w);
+    EXPECT_EQ(w.width(), 1366);
+    EXPECT_LE(w.minimumSizeHint().width(), 1366);
+    EXPECT_EQ(panel->text(), path);
+    w.grab();
+    EXPECT_EQ(panel->toolTip(), path);
+    EXPECT_LT(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(path));
+
+    panel->setText(g_AppFolder + "Races In Progress/x.rip");
+    QCoreApplication::processEvents();
+    w.grab();
+    EXPECT_EQ(w.width(), 1366);
+    EXPECT_EQ(panel->toolTip(), QString()) << "shown whole";
+}
+
 TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
 {
     frmMain& w = Started();

@@ -416,6 +416,53 @@ TEST_F(RaceFilesTest, MainWindowSavesAndResumesARace)
     EXPECT_TRUE(g_SeasonRaceInProgress);
 }
 
+// The status bar names the file of the race on the screen: the file it was loaded from or saved to, never one that
+// was refused or could not be written; a configuration's race is saved in no race file yet.
+TEST_F(RaceFilesTest, TheStatusBarNamesTheFileOfTheRaceShown)
+{
+    StartRace(8, 5, 3);
+    frmMain w;
+    g_RaceMode = "Single";
+    const QString path = File("Races In Progress/x.rip");
+    Script().AnswerFileDialog(path);
+    w.mnuRaceSave_Click();
+    ASSERT_EQ(w.Panel(2)->text(), path);
+    const auto lanes = g_CarLane;
+
+    Script().AnswerFileDialog(File("No Such Folder/y.rip"));
+    Script().AnswerMsgBox(platform::vbOK, "could not be saved");
+    w.mnuRaceSave_Click();
+    EXPECT_EQ(w.Panel(2)->text().toStdString(), path.toStdString()) << "a file that does not hold the race";
+
+    const QString bad = File("Races In Progress/bad.rip");
+    QFile damaged(bad);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\"Tracks/Ashcombe Park.trk\"\r\n#TRUE#,\r\n");
+    damaged.close();
+    Script().AnswerFileDialog(bad);
+    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+    w.mnuFileLoadSavedRace_Click();
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_EQ(g_CarLane, lanes);
+    EXPECT_EQ(w.Panel(2)->text().toStdString(), path.toStdString())
+        << "the refused file, over the race still on the screen";
+
+    const QString copy = File("Races In Progress/copy.rip");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    Script().AnswerFileDialog(copy);
+    w.mnuFileLoadSavedRace_Click();
+    ASSERT_FALSE(g_LoadError);
+    EXPECT_EQ(w.Panel(2)->text().toStdString(), copy.toStdString());
+
+    const QString configuration = File("Race Configurations/c.rac");
+    Script().AnswerFileDialog(configuration);
+    w.mnuFileSaveRace_Click();
+    Script().AnswerFileDialog(configuration);
+    w.mnuFileLoadRace_Click();
+    ASSERT_FALSE(g_LoadError);
+    EXPECT_EQ(w.Panel(2)->text(), "");
+}
+
 TEST_F(RaceFilesTest, MainWindowSavesAndLoadsAConfiguration)
 {
     StartRace(8, 5, 0);
