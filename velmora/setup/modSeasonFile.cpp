@@ -64,12 +64,12 @@ SeasonRace ReadRace(SeqReader& in)
     SeasonRace r;
     // A season file may come from anywhere: its tracks are looked for inside the program folder only.
     r.trackFile = ResolveTrackPath(in.ReadString(), in.Path());
-    r.laps = in.ReadString().trimmed();
+    r.laps = in.ReadString(kLongestSeasonLaps).trimmed();
     const auto laps = platform::NumericValue(r.laps);
     const double whole = laps ? platform::RoundHalfEven(*laps) : 0.0;
     if (!(whole >= 1 && whole <= vdata::kMaxLaps))
         Refuse(in, "a race's laps \"" + r.laps + "\" are not 1 to 100");
-    r.abbrev = in.ReadString();
+    r.abbrev = in.ReadString(kLongestSeasonAbbrev);
     r.pitLaneOpen = in.ReadBool();
     r.startAllot = ReadInRange(in, 0, 100, "a race's start allotment");
     r.replenish = ReadInRange(in, 0, 100, "a race's pit replenishment");
@@ -106,7 +106,7 @@ SeasonTail ReadTail(SeqReader& in)
 {
     SeasonTail t;
     in.Skip();
-    t.qualifyingMethod = in.ReadString();
+    t.qualifyingMethod = in.ReadString(kLongestSeasonLabel);
     t.allowRequalify = in.ReadBool();
     for (bool* rule : {&t.noSlipstreamCurveEntry, &t.accelFromExitSpace, &t.blueFlag, &t.slipstreamInCurves,
                        &t.noLaneChangeInCurves, &t.raceInProgress}) {
@@ -191,7 +191,7 @@ QString TrackInProgramFolder(const QString& track)
 bool ReadWhole(const QString& path, SeasonFileImage& season)
 {
     try {
-        SeqReader in(path);
+        SeqReader in(path, kMaxSeasonFileBytes);
         season = ReadSeasonImage(in);
         return true;
     } catch (const FileError& e) {
@@ -253,7 +253,7 @@ SeasonFileImage ReadSeasonImage(SeqReader& in)
 {
     SeasonFileImage s;
     in.Skip();
-    s.name = in.ReadString();
+    s.name = in.ReadString(platform::kMaxTypedTextLength);
     in.Skip();
     s.races = ReadInRange(in, 0, kSeasonMaxRaces, "the number of races");
     in.Skip();
@@ -379,6 +379,7 @@ bool WriteSeasonFile(const QString& path, const SeasonFileImage& season, SeasonW
         race.trackFile = TrackInProgramFolder(race.trackFile);
     try {
         SeqWriter out(path);
+        out.LimitTo(kMaxSeasonFileBytes);
         WriteSeasonImage(out, kept, style);
         out.Close();
         return true;

@@ -460,7 +460,7 @@ TEST_F(TrackFileTest, TheDesignsLaneCountStandsAfterDeleteLast)
     Place({"A"});
     ASSERT_EQ(design->m_MaxLanes, 3);
     ASSERT_TRUE(SaveTrack(*design, Tracks() + "Wide.trk"));
-    platform::SeqReader in(Tracks() + "Wide.trk");
+    platform::SeqReader in(Tracks() + "Wide.trk", kMaxTrackFileBytes);
     in.Skip(10);
     EXPECT_EQ(in.ReadInt(), 3);  // lanes
     in.Skip(2);
