@@ -71,7 +71,7 @@ long MinorFaults()
 }
 
 // Reading a saved race back, as Load Saved Race and every undo do: the race of 40 cars above with as many highlight
-// lines again as the argument (0 gives a file of 186 KB, 4,000 one of 544 KB, 55,000 one of 4.8 MB). A reader
+// lines again as the argument (2,000 give a file of 182 KB, 7,500 one of 538 KB, 73,000 one of 4.9 MB). A reader
 // held to the race files' bound of 88 MB costs what the file holds, not what the bound allows.
 void BM_ReadRaceInProgress40Cars(benchmark::State& state)
 {
