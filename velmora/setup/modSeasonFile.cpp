@@ -152,11 +152,16 @@ void ApplyHeader(const SeasonFileImage& s)
     g_LeadMostPoints = s.leadMost;
 }
 
+// Two tracks alike byte for byte; what is larger than any track, or no file at all, is no track alike.
 bool SameContent(const QString& a, const QString& b)
 {
-    QFile fa(a), fb(b);
-    return fa.size() == fb.size() && fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) &&
-           fa.readAll() == fb.readAll();
+    if (QFileInfo(a).size() != QFileInfo(b).size())
+        return false;
+    try {
+        return platform::ReadWholeFile(a, kMaxTrackFileBytes) == platform::ReadWholeFile(b, kMaxTrackFileBytes);
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 // A season is read back with its tracks inside the program folder, so a track the player chose in another folder
