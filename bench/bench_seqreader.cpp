@@ -31,7 +31,7 @@ void BM_ReadOneLineFile(benchmark::State& state)
     }
     int items = 0;
     for (auto _ : state) {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, 2 * state.range(0));
         items = 0;
         while (!in.Eof()) {
             benchmark::DoNotOptimize(in.ReadString());

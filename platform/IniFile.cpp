@@ -12,17 +12,21 @@ namespace platform {
 
 namespace {
 
+// A profile file as the programs keep it: a section of a few keys (the chat window's port and tutorial) and the
+// lines a person added by hand, kept as they stand. None comes near 64 KiB: a larger file is no profile file.
+constexpr qsizetype kMaxProfileFileBytes = qsizetype(64) << 10;
+
 // The file's lines, or nullopt when it exists but cannot be read. A missing file has no lines.
 std::optional<QStringList> ReadLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return QStringList();
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxProfileFileBytes);
+    } catch (const FileError&) {
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    }
     QString text = DecodeText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/SafeSave.h"
+#include "platform/SeqFile.h"
 
 namespace platform {
 
@@ -184,12 +185,14 @@ bool RichTextBox::SaveFile(const QString& path) const
 
 bool RichTextBox::LoadFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A box loads only the agreement the program ships (about 1 KB): a file of a mebibyte is none it ships.
+    constexpr qsizetype kMaxLoadedBytes = qsizetype(1) << 20;
+    QByteArray data;
+    try {
+        data = ReadWholeFile(path, kMaxLoadedBytes);
+    } catch (const FileError&) {
         return false;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    }
     auto runs = ReadRtf(data);
     if (!runs)
         return false;

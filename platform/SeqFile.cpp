@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/SafeSave.h"
 #include "platform/VbNum.h"
@@ -195,28 +200,68 @@ void SeqWriter::Close()
     }
 }
 
-// ---- reader ----
+namespace {
 
-SeqReader::SeqReader(const QString& path, qsizetype largest) : m_path(path)
+// Closes a file descriptor when its reading ends, however it ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+}  // namespace
+
+QByteArray ReadWholeFile(const QString& path, qsizetype largest)
 {
-    const QFileInfo info(path);
     if (path.isEmpty())
         throw FileError(kErrBadFileName, path);
-    if (info.isDir())
+    // Opened without waiting: a FIFO opened for reading would wait for a writer, and a terminal for a line. What is
+    // not a regular file (a FIFO, a device such as /dev/zero, a folder), whatever link leads to it, is refused by
+    // what was opened, before a byte of it is read.
+    const FileDescriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0)
+        throw FileError(OpenErrorNumber(path), path, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        throw FileError(kErrPathFileAccess, path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISDIR(info.st_mode))
         throw FileError(kErrPathFileAccess, path, "is a folder");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(OpenErrorNumber(path), path, file.errorString());
-    // A file larger than any of its kind is refused by its size, before its bytes cost memory; what is read is
-    // held to the bound as well, should the file grow meanwhile.
+    if (!S_ISREG(info.st_mode))
+        throw FileError(kErrPathFileAccess, path, "not a file");
+    // A file larger than any of its kind is refused by its size, before its bytes cost memory. What the file holds
+    // is read, with room for one byte more to see its end; should it grow meanwhile, it is read on, held to the
+    // bound all the same.
     const auto tooLarge = [&] { return FileError(kErrOverflow, path, "a file larger than any of its kind"); };
-    if (largest >= 0 && file.size() > largest)
+    if (info.st_size > largest)
         throw tooLarge();
-    m_bytes = largest >= 0 ? file.read(largest + 1) : file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(kErrPathFileAccess, path, file.errorString());
-    if (largest >= 0 && m_bytes.size() > largest)
-        throw tooLarge();
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > largest)
+                throw tooLarge();
+            bytes.resize(std::min(largest + 1, 2 * have + 4096));
+        }
+        const ssize_t got = ::read(file.fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError(kErrPathFileAccess, path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (got == 0)
+            break;
+        have += got;
+    }
+    bytes.truncate(have);
+    return bytes;
+}
+
+// ---- reader ----
+
+SeqReader::SeqReader(const QString& path, qsizetype largest) : m_bytes(ReadWholeFile(path, largest)), m_path(path)
+{
     if (m_bytes.startsWith("\xef\xbb\xbf") && IsUtf8())
         m_pos = 3;  // the byte order mark of a UTF-8 file
 }

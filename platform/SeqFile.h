@@ -23,6 +23,17 @@ namespace platform {
 inline constexpr qsizetype kMaxNumberItemBytes = 256;
 inline constexpr qsizetype kMaxTextItemBytes = qsizetype(1) << 20;
 
+// What the writer spends on items, each with the comma or line end after it: every reader's bound on its file is
+// the sum of these over the most its writers write. No number or Boolean is written longer than 24 characters (a
+// whole number of 16 bits takes 6, of 32 bits 11, a Boolean 7, a double of 17 digits with its sign, point and
+// exponent 24); a text of `letters` letters (UTF-16 units, as a text box counts them) takes at most three bytes a
+// letter in its quotes; a path at most the 4096 bytes a path of this system takes (PATH_MAX) in its quotes.
+inline constexpr qsizetype kMaxValueBytes = 24;
+inline constexpr qsizetype kMaxPathBytes = 4096;
+constexpr qsizetype ValueItemsBytes(qsizetype count) { return count * (kMaxValueBytes + 2); }
+constexpr qsizetype TextItemBytes(qsizetype letters) { return 3 * letters + 4; }
+inline constexpr qsizetype kMaxPathItemBytes = kMaxPathBytes + 4;
+
 // One item of a write call; built implicitly from text, whole numbers, doubles and Booleans.
 class SeqItem {
 public:
@@ -91,9 +102,8 @@ private:
 
 class SeqReader {
 public:
-    // Opens and reads the whole file; throws FileError 53 when it does not exist, 75 when it is a folder
-    // or cannot be read, 6 when it is larger than `largest` bytes (then none of it is read).
-    explicit SeqReader(const QString& path, qsizetype largest = -1);
+    // Opens and reads the whole file, as ReadWholeFile does: each reader names the largest file of its kind.
+    SeqReader(const QString& path, qsizetype largest);
     // Reads from text already in memory (the network's snapshots, tests); path is used in messages.
     static SeqReader FromText(const QString& text, const QString& path = QString());
 
@@ -157,6 +167,12 @@ private:
     QString m_path;
     mutable std::optional<bool> m_utf8;
 };
+
+// The bytes of a whole file of at most `largest` bytes. Throws FileError 53 when it does not exist (76 when its
+// folder does not), 75 when it is a folder, not a regular file (a FIFO, a device; a link to a regular file is
+// read) or cannot be read, and 6 when it is larger than `largest`: then none of it is read, and a file that grows
+// while it is read is refused once it passes the bound.
+QByteArray ReadWholeFile(const QString& path, qsizetype largest);
 
 // Decodes file bytes: UTF-8 when valid, Windows-1252 otherwise (a file written on Windows).
 QString DecodeText(const QByteArray& bytes);

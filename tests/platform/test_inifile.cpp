@@ -127,3 +127,19 @@ TEST_F(IniFile, RefusesWhatCannotBeStoredSafely)
     EXPECT_EQ(GetPrivateProfileString("S", "A", "d", folder), "d");
     EXPECT_FALSE(WritePrivateProfileString("S", "A", "1", m_dir.filePath("missing/parlox.ini")));
 }
+
+// The program keeps a few keys in its profile file: one far larger, or what is not a file at all (/dev/zero behind
+// the file's name), is not read, gives the defaults and is never written over.
+TEST_F(IniFile, AFileLargerThanAnyProfileOrNoFileAtAllIsNotRead)
+{
+    const QByteArray large = "[S]\r\nA=1\r\n" + QByteArray(1 << 20, ';') + "\r\n";
+    Put(large);
+    EXPECT_EQ(Get("S", "A"), "<default>");
+    EXPECT_FALSE(WritePrivateProfileString("S", "A", "2", Path()));
+    EXPECT_EQ(Bytes().size(), large.size());
+
+    const QString zero = m_dir.filePath("zero.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    EXPECT_EQ(GetPrivateProfileString("S", "A", "d", zero), "d");
+    EXPECT_FALSE(WritePrivateProfileString("S", "A", "1", zero));
+}

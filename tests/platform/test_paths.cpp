@@ -5,10 +5,53 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/Paths.h"
 
 using namespace platform;
+
+namespace {
+
+// Counts the listings of folders as the system sees them: a folder is opened to be listed, whoever lists it, through
+// the listing cache or past it.
+class FolderOpens {
+public:
+    explicit FolderOpens(const QStringList& folders) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        for (const QString& folder : folders)
+            EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ONLYDIR), 0);
+    }
+    ~FolderOpens() { ::close(m_fd); }
+    FolderOpens(const FolderOpens&) = delete;
+    FolderOpens& operator=(const FolderOpens&) = delete;
+
+    // The openings of the watched folders themselves since the last call (the system folds an opening that repeats
+    // the one before it, unread, into it: at least one for any listing).
+    int Take()
+    {
+        int opens = 0;
+        alignas(inotify_event) char events[8192];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, events, sizeof events);
+            if (length <= 0)
+                return opens;
+            for (const char* p = events; p < events + length;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if ((e->mask & IN_OPEN) && e->len == 0)
+                    ++opens;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
 
 TEST(Paths, ResolveInFolderKeepsNamesInside)
 {
@@ -97,11 +140,12 @@ TEST(Paths, PathsFromAnotherInstallationListALargeFolderOnce)
     const auto resolve = [&](int car) {
         return ResolveInFolder(base, QString("C:\\Program Files\\Velmora\\Cars\\Open Wheel\\Gifs\\car%1_00.GIF").arg(car));
     };
+    FolderOpens opens({base, base + "Open Wheel", base + "Open Wheel/Gifs"});
     EXPECT_EQ(resolve(0), base + "Open Wheel/Gifs/Car0_00.gif");
-    const qint64 before = FolderListingsMade();
+    EXPECT_GE(opens.Take(), 1) << "the folder's first listing unseen";
     for (int car = 1; car <= 40; ++car)
         EXPECT_EQ(resolve(car), base + QString("Open Wheel/Gifs/Car%1_00.gif").arg(car));
-    EXPECT_EQ(FolderListingsMade() - before, 0) << "listed again for each picture";
+    EXPECT_EQ(opens.Take(), 0) << "listed again for each picture";
 
     QFile added(base + "Open Wheel/Gifs/Car200_00.gif");
     ASSERT_TRUE(added.open(QIODevice::WriteOnly));

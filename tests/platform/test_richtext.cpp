@@ -146,6 +146,14 @@ TEST(RichText, SaveAndLoadFiles)
 
     EXPECT_FALSE(other.LoadFile(dir.filePath("missing.rtf")));
     EXPECT_FALSE(other.LoadFile(dir.path()));  // a folder
+    // What is no file at all, or far larger than the agreement a box loads, is not read.
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.rtf")));
+    EXPECT_FALSE(other.LoadFile(dir.filePath("zero.rtf")));
+    QFile large(dir.filePath("large.rtf"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write(QByteArray(2 << 20, ' '));
+    large.close();
+    EXPECT_FALSE(other.LoadFile(large.fileName()));
     EXPECT_EQ(other.Runs(), box.Runs());        // a failed load keeps what was shown
     EXPECT_FALSE(box.SaveFile(dir.filePath("no/such/folder/x.rtf")));
 }

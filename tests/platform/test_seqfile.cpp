@@ -6,12 +6,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/SeqFile.h"
 
 using namespace platform;
 
 namespace {
+
+// A bound no file of these tests comes near.
+constexpr qsizetype kLarge = qsizetype(64) << 20;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -64,7 +71,7 @@ TEST(SeqFile, RoundTripOfEveryItemKind)
     WriteRaw(lfPath, lf);
 
     for (const QString& p : {path, lfPath}) {
-        SeqReader r(p);
+        SeqReader r(p, kLarge);
         for (const QString& t : texts) {
             QString expected = t;
             expected.replace('"', '\'');
@@ -85,9 +92,9 @@ TEST(SeqFile, RoundTripOfEveryItemKind)
 TEST(SeqFile, ErrorNumbers)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.filePath("missing.txt")); }), kErrFileNotFound);
-    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.filePath("no/such/folder.txt")); }), kErrPathNotFound);
-    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.path()); }), kErrPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.filePath("missing.txt"), kLarge); }), kErrFileNotFound);
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.filePath("no/such/folder.txt"), kLarge); }), kErrPathNotFound);
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(dir.path(), kLarge); }), kErrPathFileAccess);
     EXPECT_EQ(ErrorOf([&] { SeqWriter w(dir.filePath("no/such/out.txt")); }), kErrPathNotFound);
 
     struct Case {
@@ -199,7 +206,7 @@ TEST(SeqFile, Latin1FileIsReadWhenNotUtf8)
     QTemporaryDir dir;
     const QString path = dir.filePath("latin.txt");
     WriteRaw(path, "\"Ren\xe9\"\r\n");
-    SeqReader r(path);
+    SeqReader r(path, kLarge);
     EXPECT_EQ(r.ReadString(), QString::fromUtf8("René"));
 }
 
@@ -208,7 +215,7 @@ TEST(SeqFile, TextThatIsNotUtf8IsReadAsWindows1252)
     QTemporaryDir dir;
     const QString path = dir.filePath("cp1252.txt");
     WriteRaw(path, "\"Sean O\x92" "Brien\",\"\x80 \x96 \x81\"\r\n");
-    SeqReader r(path);
+    SeqReader r(path, kLarge);
     EXPECT_EQ(r.ReadString(), QString::fromUtf8("Sean O’Brien"));
     EXPECT_EQ(r.ReadString(), QString::fromUtf8("€ – ") + QChar(0x81));  // 0x81 is unused by the code page
     // Saved back, it is UTF-8 and reads the same.
@@ -278,7 +285,7 @@ TEST(SeqFile, ItemsLongerThanAnyOfTheirKindAreRefused)
     for (const Case& c : cases) {
         const QString path = dir.filePath("case.txt");
         WriteRaw(path, c.text.toUtf8());
-        SeqReader r(path);
+        SeqReader r(path, kLarge);
         EXPECT_EQ(ErrorOf([&] { c.read(r); }), c.error) << c.what;
         if (c.error == 0) {
             EXPECT_EQ(r.ReadInt(), 1) << c.what;
@@ -307,7 +314,7 @@ TEST(SeqFile, TextsAndFilesHeldToTheirReadersBounds)
     for (const auto& t : texts) {
         SCOPED_TRACE(t.what);
         WriteRaw(path, t.bytes);
-        SeqReader r(path);
+        SeqReader r(path, kLarge);
         QString read;
         EXPECT_EQ(ErrorOf([&] { read = r.ReadString(3); }), t.read.isNull() ? kErrTypeMismatch : 0);
         EXPECT_EQ(read, t.read);
@@ -359,11 +366,11 @@ TEST(SeqFile, OneEncodingForTheWholeFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("text.txt");
     WriteRaw(path, "\xef\xbb\xbf\"Ren\xc3\xa9\",\"Zo\xc3\xab\"\r\n");
-    SeqReader utf8(path);
+    SeqReader utf8(path, kLarge);
     EXPECT_EQ(utf8.ReadString(), QString::fromUtf8("René"));
     EXPECT_EQ(utf8.ReadString(), QString::fromUtf8("Zoë"));
     WriteRaw(path, "\"Ren\xc3\xa9\",\"O\x92" "Brien\"\r\n");
-    SeqReader windows(path);
+    SeqReader windows(path, kLarge);
     EXPECT_EQ(windows.ReadString(), QString::fromUtf8("RenÃ©"));
     EXPECT_EQ(windows.ReadString(), QString::fromUtf8("O’Brien"));
     SeqReader text = SeqReader::FromText(QString::fromUtf8("\"Zoë\",  Ann Lee  ,\r\n"));
@@ -371,4 +378,50 @@ TEST(SeqFile, OneEncodingForTheWholeFile)
     EXPECT_EQ(text.ReadString(), "Ann Lee");
     EXPECT_EQ(text.ReadString(), "");
     EXPECT_TRUE(text.Eof());
+}
+
+// Only a regular file is read, whatever link leads to it: a FIFO would hold the program until someone writes to
+// it, /dev/zero would fill its memory, and /dev/null would read as an empty file. Each is refused at once, as a
+// file that cannot be read; a link to a regular file reads as the file.
+TEST(SeqFile, OnlyARegularFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.crs");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = dir.filePath("real.crs");
+    WriteRaw(file, "\"abc\"\r\n");
+    const struct {
+        const char* what;
+        QString path;
+    } refused[] = {
+        {"a FIFO", fifo},
+        {"/dev/zero behind a link", dir.filePath("zero.crs")},
+        {"/dev/null behind a link", dir.filePath("null.crs")},
+    };
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.crs")));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("null.crs")));
+    ASSERT_TRUE(QFile::link(file, dir.filePath("link.crs")));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        // Read aside, so that a read that waits fails the test instead of holding it: a writer that opens and
+        // closes the FIFO then ends the wait.
+        auto read = std::async(std::launch::async, [&] { return ErrorOf([&] { SeqReader r(c.path, kLarge); }); });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waits";
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(read.get(), kErrPathFileAccess);
+    }
+    EXPECT_EQ(SeqReader(dir.filePath("link.crs"), 7).ReadString(), "abc");
+}
+
+// A file is held to its bound however it is read: one whose size says nothing of what it holds (a file of the
+// system's, as one that grows while it is read) is read on only as far as the bound.
+TEST(SeqFile, AFileThatHoldsMoreThanItsSizeSaysIsHeldToTheBound)
+{
+    const QString status = "/proc/self/status";
+    ASSERT_EQ(QFileInfo(status).size(), 0);
+    EXPECT_EQ(ErrorOf([&] { SeqReader r(status, 64); }), kErrOverflow);
+    SeqReader whole(status, kLarge);
+    EXPECT_TRUE(whole.LineInput().startsWith("Name:"));
 }

@@ -33,7 +33,7 @@ std::optional<CatalogEntry> ReadEntry(const QString& folder, const QString& file
     CatalogEntry e;
     e.file = file;
     try {
-        platform::SeqReader in(folder + file);
+        platform::SeqReader in(folder + file, kMaxPieceFileBytes);
         e.entryAngle = in.ReadInt();
         e.exitAngle = in.ReadInt();
         e.type = in.ReadInt();

@@ -157,7 +157,7 @@ struct GlobalSnapshot {
 
 PieceHeader ReadPieceHeader(const QString& plotFile)
 {
-    platform::SeqReader in(plotFile);
+    platform::SeqReader in(plotFile, kMaxPieceFileBytes);
     PieceHeader h;
     h.entryAngle = in.ReadInt();
     h.exitAngle = in.ReadInt();

@@ -570,7 +570,7 @@ void PlotterWindow::Form_Load()
     for (size_t i = 0; i < n; ++i) {
         g_WorkFilePath = m_PieceFolder + "/" + files[static_cast<int>(i)];
         try {
-            platform::SeqReader in(g_WorkFilePath);
+            platform::SeqReader in(g_WorkFilePath, kMaxPieceFileBytes);
             m_CatalogEntryAngle[i] = in.ReadInt();
             m_CatalogExitAngle[i] = in.ReadInt();
             m_CatalogType[i] = in.ReadInt();

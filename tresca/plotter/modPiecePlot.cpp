@@ -92,7 +92,7 @@ void PiecePlot::ResetSpaces()
 
 void LoadPieceFile(const QString& path, PiecePlot& plot)
 {
-    SeqReader in(path);
+    SeqReader in(path, kMaxPieceFileBytes);
     PiecePlot r = plot;  // filled aside, so a refused file leaves the caller's record untouched
     r.ResetSpaces();
 
@@ -153,6 +153,7 @@ void WritePieceFile(const QString& path, const PiecePlot& plot)
             Damaged(path, "an apex group does not fit the plotting record");
 
     platform::SeqWriter out(path);
+    out.LimitTo(kMaxPieceFileBytes);
     out.WriteItems(plot.m_EntryAngle, plot.m_ExitAngle, plot.m_PieceType, plot.m_EntryLanes, plot.m_ExitLanes);
     out.WriteItems(plot.m_EntryCenterX, plot.m_EntryCenterY);
     out.WriteItems(plot.m_ExitCenterX, plot.m_ExitCenterY);

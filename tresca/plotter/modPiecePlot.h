@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/SeqFile.h"
+
 // The piece plotting file (".tpi"): how a track piece joins the track, where each space of each lane
 // lies on the piece's picture, the rules attached to each space and the piece's apex groups.
 // One record type serves both plotter windows; they differ only in how many rows a lane may hold.
@@ -15,6 +17,13 @@ constexpr int kPlotTrackRows = 600;  // "Track Plotter"
 constexpr int kPlotPieceRows = 20;   // "Track Piece Plotter"
 constexpr int kPlotMaxGroups = 5;
 constexpr int kPlotMaxPairs = 20;
+
+// The largest plotting file the plotters write: the five join values and the two centres, the lane, row and
+// speed-row counts, a line of seven values for each space of the most lanes of the most rows, and the most apex
+// groups of the most pairs (some 550 KB). A larger file is damaged, and is refused before it is read.
+inline constexpr qsizetype kMaxPieceFileBytes =
+    platform::ValueItemsBytes(5 + 4 + 3) + qsizetype(kPlotMaxLanes) * kPlotTrackRows * platform::ValueItemsBytes(7) +
+    platform::ValueItemsBytes(1) + kPlotMaxGroups * platform::ValueItemsBytes(2 + 2 * kPlotMaxPairs);
 
 // Piece type codes of line 1.
 enum PieceTypeCode : int {

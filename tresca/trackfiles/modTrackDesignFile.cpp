@@ -58,7 +58,7 @@ int16_t ReadBounded(platform::SeqReader& in, int low, int high, const char* what
 
 DesignFileContent ReadDesignFile(const QString& path)
 {
-    platform::SeqReader in(path);
+    platform::SeqReader in(path, kMaxDesignFileBytes);
     DesignFileContent c;
     in.ReadDouble();  // header value, always 0
     // The texts go into the track's header, which the game reads no longer than a text box holds: a design with a
@@ -118,6 +118,7 @@ std::optional<QString> AskDesignFile(bool save, const QString& title)
 void WriteDesignFile(const TrackDesign& d, const QString& path)
 {
     platform::SeqWriter out(path);
+    out.LimitTo(kMaxDesignFileBytes);
     out.WriteItems(0.0, d.m_TrackName, d.m_TrackCity, d.m_TrackCountry,
                    d.m_TrackShortName);
     out.WriteItems(d.m_DefStart, d.m_DefAcc, d.m_DefDec, d.m_DefTop, d.m_DefWear,

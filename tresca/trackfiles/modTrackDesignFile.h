@@ -2,11 +2,20 @@
 
 #include <QString>
 
+#include "platform/SeqFile.h"
+#include "platform/TypedText.h"
 #include "tresca/designer/TrackDesign.h"
 
 // The design file (".tdf"): the description, set-up, podium and panel places, the options, the start
 // point and the list of pieces, from which a design is rebuilt piece by piece.
 namespace tresca {
+
+// The largest design file Tresca writes: the header value and the four description texts as long as their boxes
+// take, the set-up, podium, panel and span values, the start point, the piece count, area and kerb, and the most
+// pieces, each named by a path (some 4.5 MB). A larger file is damaged, and is refused before it is read.
+inline constexpr qsizetype kMaxDesignFileBytes =
+    platform::ValueItemsBytes(1) + 4 * platform::TextItemBytes(platform::kMaxTypedTextLength) +
+    platform::ValueItemsBytes(10 + 5) + qsizetype(kMaxPieces) * platform::kMaxPathItemBytes;
 
 // Writes the design file; the old file stays when the write fails (platform::FileError).
 void WriteDesignFile(const TrackDesign& design, const QString& path);

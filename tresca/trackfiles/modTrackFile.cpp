@@ -119,6 +119,7 @@ void WriteTrackFile(const QString& path, const TrackDesign& d, const TrackTable&
     const double minX = d.m_AreaMinX;
     const double minY = d.m_AreaMinY;
     platform::SeqWriter out(path);
+    out.LimitTo(kMaxTrackFileBytes);
     const double miles = platform::Val(platform::FormatFixed(t.speedRows / 40.0, 2, false));
     out.WriteItems(miles, d.m_TrackName, d.m_TrackCity, d.m_TrackCountry,
                    d.m_TrackShortName);

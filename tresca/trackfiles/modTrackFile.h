@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SeqFile.h"
+#include "platform/TypedText.h"
 #include "tresca/designer/TrackDesign.h"
 
 // The track file (".trk") the game races on, and the track save that writes it together with the
@@ -13,6 +15,16 @@ namespace tresca {
 
 constexpr int kGameMaxApexGroups = 30;
 constexpr int kGameMaxApexPairs = 15;
+
+// The largest track file the save writes: the miles and the four description texts as long as their boxes take,
+// the five set-up values, the lane, speed-row and space counts, a line of seven values for each of the most spaces
+// a track file holds, the most apex groups of the most pairs, the podium and the pit lane (some 860 KB). The game
+// reads one no larger.
+inline constexpr qsizetype kMaxTrackFileBytes =
+    platform::ValueItemsBytes(1) + 4 * platform::TextItemBytes(platform::kMaxTypedTextLength) +
+    platform::ValueItemsBytes(5 + 3) + qsizetype(kMaxSpaceEntries) * platform::ValueItemsBytes(7) +
+    platform::ValueItemsBytes(1) + kGameMaxApexGroups * platform::ValueItemsBytes(2 + 2 * kGameMaxApexPairs) +
+    platform::ValueItemsBytes(2 + 2);
 
 // One space of the track, in twips of surface 1; a cleared space is a null space.
 struct TrackSpace {

@@ -15,8 +15,8 @@ using platform::SeqWriter;
 
 namespace {
 
-constexpr int kReservedInts = 9;
-constexpr int kReservedTexts = 10;
+constexpr int kReservedInts = kCarLineReservedValues;
+constexpr int kReservedTexts = kCarLineReservedTexts;
 
 void WriteRecord(SeqWriter& out, const CarRecord& r, bool season)
 {
@@ -206,19 +206,31 @@ void ClearCarRaceState(int car, bool withSpeedMovedAndStints)
     }
 }
 
+CarFileHead ReadCarFileHead(SeqReader& in)
+{
+    CarFileHead head;
+    in >> head.points >> head.listed;
+    // Negative design points let no car be set up, and a negative count lists no car: such a file would empty the
+    // field and the budget of the race being set up.
+    if (head.points < 0 || head.listed < 0)
+        throw FileError(platform::kErrOverflow, in.Path(),
+                        QString("design points %1 or car count %2 below 0").arg(head.points).arg(head.listed));
+    return head;
+}
+
 CarFile ReadCarFile(const QString& path)
 {
-    SeqReader in(path);
+    SeqReader in(path, kMaxCarFileBytes);
     return ReadCarFile(in);
 }
 
 CarFile ReadCarFile(SeqReader& in)
 {
     CarFile file;
-    int16_t count = 0;
-    in >> file.points >> count;
-    file.listed = count;
-    file.count = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxCarFileCars));
+    const CarFileHead head = ReadCarFileHead(in);
+    file.points = head.points;
+    file.listed = head.listed;
+    file.count = static_cast<int16_t>(std::min<int>(head.listed, kMaxCarFileCars));
     for (int n = 1; n <= file.count && !in.Eof(); ++n) {
         // Only a car file is held to the set-up ranges: a race or season file stores cars as the race left
         // them, damage and unused slots included.
@@ -248,6 +260,7 @@ bool SaveCarFile(const QString& path)
 {
     try {
         SeqWriter out(path);
+        out.LimitTo(kMaxCarFileBytes);
         out.WriteItems(g_SetupPoints);
         const int cars = std::clamp<int>(g_CarFileCount, 0, kMaxCarFileCars);
         out.WriteItems(cars);

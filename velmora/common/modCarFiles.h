@@ -5,12 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/SeqFile.h"
 #include "velmora/data/RaceBounds.h"
-
-namespace platform {
-class SeqReader;
-class SeqWriter;
-}  // namespace platform
 
 // Car records as the setup files store them, and the car and team files built on them.
 // A car is an index 1..40 into the per-car arrays; a record is one line of items per car.
@@ -66,6 +62,27 @@ void ClearCarRaceState(int car, bool withSpeedMovedAndStints);
 // The number of cars a car file may hold at most.
 inline constexpr int kMaxCarFileCars = 40;
 
+// The reserved tail of a car line: nine 0s and ten blank texts, written so and read and dropped.
+inline constexpr int kCarLineReservedValues = 9;
+inline constexpr int kCarLineReservedTexts = 10;
+// The longest car line the game writes: its 19 numbers and Booleans (a season line's rain tyres make 20) and the
+// reserved 0s, the picture path, the driver's and the team's names at their longest and the reserved blanks.
+inline constexpr qsizetype kMaxCarLineBytes =
+    platform::ValueItemsBytes(19 + kCarLineReservedValues) + platform::kMaxPathItemBytes +
+    2 * platform::TextItemBytes(kMaxNameLength) + kCarLineReservedTexts * platform::TextItemBytes(1);
+inline constexpr qsizetype kMaxSeasonCarLineBytes = kMaxCarLineBytes + platform::ValueItemsBytes(1);
+// The largest car file the game writes: its design points and count, and 40 car lines at their longest (212 KB;
+// some 25 KB of it but for the picture paths). A larger file is damaged, and is refused before it is read.
+inline constexpr qsizetype kMaxCarFileBytes = platform::ValueItemsBytes(2) + kMaxCarFileCars * kMaxCarLineBytes;
+
+// The first two items of a car file: its design points and the cars it lists. Neither is below 0 in a file the
+// game writes; a negative one is damage, and throws platform::FileError.
+struct CarFileHead {
+    int16_t points = 0;
+    int16_t listed = 0;
+};
+CarFileHead ReadCarFileHead(platform::SeqReader& in);
+
 // A car file as read, before anything of it is stored: its design points, its car count (a count above 40
 // reads 40 cars) and a record for each car line the file has, up to that count.
 struct CarFile {
@@ -74,7 +91,7 @@ struct CarFile {
     int listed = 0;      // the count the file states
     std::vector<CarRecord> cars;
 };
-// Reads and checks a whole car file; throws platform::FileError and changes nothing.
+// Reads and checks a whole car file of at most kMaxCarFileBytes; throws platform::FileError and changes nothing.
 CarFile ReadCarFile(const QString& path);
 CarFile ReadCarFile(platform::SeqReader& in);
 // Puts a car file in force: each car that has a line, the field counted by them, and the race state of every

@@ -31,7 +31,7 @@ namespace {
 OptimumSetupHook g_optimumSetupHook = nullptr;
 int g_storedSetupsScopes = 0;
 
-constexpr int kMaxPairs = 15;
+constexpr int kMaxPairs = kMaxApexPairs;
 // The highest corner limit that rounds to a speed of no space at all.
 constexpr int kLowestLimit = 10;
 
@@ -158,7 +158,7 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
 
     if (in.Eof())
         return;
-    d.setupName = in.ReadString();
+    d.setupName = in.ReadString(kLongestTrackSetupName);
     d.hasSetupName = true;
     if (in.Eof())
         return;
@@ -315,7 +315,7 @@ QString TrackPictureName(const QString& trackFile)
 
 TrackHeader ReadTrackHeader(const QString& path)
 {
-    SeqReader in(path);
+    SeqReader in(path, kMaxTrackFileBytes);
     TrackHeader h;
     ReadDescription(in, h);
     in.Skip(6);
@@ -325,7 +325,7 @@ TrackHeader ReadTrackHeader(const QString& path)
 
 QString ReadTrackSetupFile(const QString& path)
 {
-    SeqReader in(path);
+    SeqReader in(path, kMaxTrackFileBytes);
     auto data = std::make_unique<TrackFileData>();
     ParseTrackFile(in, *data);
     return SetupFileOf(*data);
@@ -348,7 +348,7 @@ bool LoadTrackModel(const QString& path)
 {
     g_LoadError = false;
     try {
-        SeqReader in(path);
+        SeqReader in(path, kMaxTrackFileBytes);
         LoadTrackModelFrom(in, path);
         return true;
     } catch (const FileError& e) {

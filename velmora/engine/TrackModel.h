@@ -3,12 +3,9 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/SeqFile.h"
 #include "platform/TypedText.h"
 #include "velmora/data/Globals.h"
-
-namespace platform {
-class SeqReader;
-}
 
 // The track model: loading a track file into the shared track arrays, and the look-ups the race
 // engine makes on them.
@@ -26,6 +23,21 @@ struct TrackHeader {
 // The longest description text a track file holds: as much as each of the track builder's description boxes
 // takes. A longer one is no track the builder wrote, and the file is refused as corrupt.
 constexpr qsizetype kLongestTrackText = platform::kMaxTypedTextLength;
+// The name of the car file of recommended set-ups a track may end with: a file name, no longer than a folder holds.
+constexpr qsizetype kLongestTrackSetupName = 255;
+// The pairs of an apex group.
+constexpr int kMaxApexPairs = 15;
+
+// The largest track file the model takes: its description (the miles and four texts at their longest), the five
+// recommended set-up values, the counts of lanes, speed rows and spaces, a line of seven values for each space of
+// five lanes of 600, the most apex groups of the most pairs, the podium, the pit lane, and the lines a track may
+// end with (the name of its car file, five values and the wear factor). The track builder writes no more (at most
+// 2,400 spaces, its texts no longer); a larger file is damaged, and is refused before it is read (some 970 KB).
+inline constexpr qsizetype kMaxTrackFileBytes =
+    platform::ValueItemsBytes(1) + 4 * platform::TextItemBytes(kLongestTrackText) + platform::ValueItemsBytes(5 + 3) +
+    qsizetype(vdata::kMaxLanes) * vdata::kMaxSpaces * platform::ValueItemsBytes(7) + platform::ValueItemsBytes(1) +
+    vdata::kMaxApexCurves * platform::ValueItemsBytes(2 + 2 * kMaxApexPairs) + platform::ValueItemsBytes(2 + 2) +
+    platform::TextItemBytes(kLongestTrackSetupName) + platform::ValueItemsBytes(5 + 1);
 
 // The short name as the game holds it: the first 6 characters, padded with blanks.
 QString FitShortName(const QString& shortName);

@@ -15,6 +15,15 @@ using platform::FileError;
 using platform::SeqReader;
 using platform::SeqWriter;
 
+namespace {
+
+// The largest settings file the game writes: the three file paths, the line of 40 place points and the line of
+// four bonuses, and every other line one item of at most 64 letters (a label, a value, the qualifying method).
+constexpr qsizetype kMaxSettingsFileBytes = 3 * platform::kMaxPathItemBytes + platform::ValueItemsBytes(40 + 4) +
+                                            (kSettingsFileLines - 5) * platform::TextItemBytes(64);
+
+}  // namespace
+
 SettingsValues SettingsValues::FromGlobals()
 {
     SettingsValues v;
@@ -112,7 +121,7 @@ void ReadSettingsFile(const QString& path, SettingsValues& v, bool* lapsRead)
 {
     if (lapsRead)
         *lapsRead = false;
-    SeqReader in(path);
+    SeqReader in(path, kMaxSettingsFileBytes);
     // Lines 44 to 46 are compared as text: only "#TRUE#" exactly is true.
     auto textFlag = [&in]() {
         g_LineLabel = in.LineInput().trimmed();
@@ -181,6 +190,7 @@ bool WriteSettingsFile(const QString& path, const SettingsValues& v, const QStri
 {
     try {
         SeqWriter out(path);
+        out.LimitTo(kMaxSettingsFileBytes);
         out.WriteItems("-- Laps--");
         out.WriteItems(v.laps);
         out.WriteItems("-- Cars--");
@@ -289,7 +299,7 @@ void CheckDefaultFile(QString& path, const char* shipped)
 // Reads the default car file named by g_FilePath; throws on a failure to open it.
 void ReadDefaultCarFile()
 {
-    SeqReader in(g_FilePath);
+    SeqReader in(g_FilePath, kMaxCarFileBytes);
     try {
         const CarFile file = ReadCarFile(in);
         if (file.points > g_SetupPoints)

@@ -32,10 +32,15 @@ bool WriteBlockFile(BlockFile kind, int car, const QStringList& lines)
     return true;
 }
 
+// A block file holds the lines of one block as received, each quoted on a line of its own in place of its tag and
+// line end: no more letters than the largest turn block (a speed block is far smaller), each a letter of the wire's
+// one-byte code that takes at most two bytes of UTF-8.
+constexpr qsizetype kMaxBlockFileBytes = 2 * kMaxTurnBlockBytes;
+
 std::optional<QStringList> ReadBlockFile(const QString& path)
 {
     try {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, kMaxBlockFileBytes);
         QStringList lines;
         while (!in.Eof())
             lines << in.ReadString();

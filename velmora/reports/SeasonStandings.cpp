@@ -118,7 +118,7 @@ std::vector<SeasonRaceBonus> ReadSeasonBonuses(const QString& path)
 {
     std::vector<SeasonRaceBonus> out;
     try {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, kMaxSeasonFileBytes);
         const SeasonFileImage season = ReadSeasonImage(in);
         for (const auto& b : season.bonus) {
             SeasonRaceBonus r;

@@ -9,6 +9,7 @@
 #include "platform/SeqFile.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
+#include "velmora/racefiles/RaceRecords.h"
 #include "velmora/reports/RaceResultFile.h"
 #include "velmora/reports/modReportFormat.h"
 #include "velmora/setup/modSeasonFile.h"
@@ -209,7 +210,7 @@ RaceSummary ReadRaceSummary(const QString& path)
     std::array<int16_t, 41> finish{};
     std::array<double, 41> interval{};
     try {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, racefiles::kMaxRaceFileBytes);
         date = in.ReadString();
         in.Skip(6);
         laps = in.ReadInt();

@@ -10,6 +10,7 @@
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/modCarFiles.h"
+#include "velmora/engine/TrackModel.h"
 #include "velmora/setup/modDesignPoints.h"
 
 using platform::FileError;
@@ -26,12 +27,10 @@ bool MayWrite(int car, SetupTargets targets)
 bool ReadTrackCarFile(const QString& path, SetupTargets targets)
 {
     try {
-        SeqReader in(path);
-        int16_t points = 0;
-        int16_t count = 0;
-        in >> points >> count;
-        g_SetupPoints = points;
-        const int cars = std::clamp<int>(count, 0, kMaxCarFileCars);
+        SeqReader in(path, kMaxCarFileBytes);
+        const CarFileHead head = ReadCarFileHead(in);
+        g_SetupPoints = head.points;
+        const int cars = std::min<int>(head.listed, kMaxCarFileCars);
         int read = 0;
         try {
             for (int n = 1; n <= cars && !in.Eof(); ++n) {
@@ -60,7 +59,7 @@ bool ReadTrackRecommendation(const QString& trackFile, SetupTargets targets)
 {
     std::array<int16_t, 5> v{};
     try {
-        SeqReader in(trackFile);
+        SeqReader in(trackFile, kMaxTrackFileBytes);
         in.Skip(5);
         for (int16_t& value : v)
             in >> value;

@@ -64,12 +64,12 @@ SeasonRace ReadRace(SeqReader& in)
     SeasonRace r;
     // A season file may come from anywhere: its tracks are looked for inside the program folder only.
     r.trackFile = ResolveTrackPath(in.ReadString(), in.Path());
-    r.laps = in.ReadString().trimmed();
+    r.laps = in.ReadString(kLongestSeasonLaps).trimmed();
     const auto laps = platform::NumericValue(r.laps);
     const double whole = laps ? platform::RoundHalfEven(*laps) : 0.0;
     if (!(whole >= 1 && whole <= vdata::kMaxLaps))
         Refuse(in, "a race's laps \"" + r.laps + "\" are not 1 to 100");
-    r.abbrev = in.ReadString();
+    r.abbrev = in.ReadString(kLongestSeasonAbbrev);
     r.pitLaneOpen = in.ReadBool();
     r.startAllot = ReadInRange(in, 0, 100, "a race's start allotment");
     r.replenish = ReadInRange(in, 0, 100, "a race's pit replenishment");
@@ -106,7 +106,7 @@ SeasonTail ReadTail(SeqReader& in)
 {
     SeasonTail t;
     in.Skip();
-    t.qualifyingMethod = in.ReadString();
+    t.qualifyingMethod = in.ReadString(kLongestSeasonLabel);
     t.allowRequalify = in.ReadBool();
     for (bool* rule : {&t.noSlipstreamCurveEntry, &t.accelFromExitSpace, &t.blueFlag, &t.slipstreamInCurves,
                        &t.noLaneChangeInCurves, &t.raceInProgress}) {
@@ -152,11 +152,16 @@ void ApplyHeader(const SeasonFileImage& s)
     g_LeadMostPoints = s.leadMost;
 }
 
+// Two tracks alike byte for byte; what is larger than any track, or no file at all, is no track alike.
 bool SameContent(const QString& a, const QString& b)
 {
-    QFile fa(a), fb(b);
-    return fa.size() == fb.size() && fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) &&
-           fa.readAll() == fb.readAll();
+    if (QFileInfo(a).size() != QFileInfo(b).size())
+        return false;
+    try {
+        return platform::ReadWholeFile(a, kMaxTrackFileBytes) == platform::ReadWholeFile(b, kMaxTrackFileBytes);
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 // A season is read back with its tracks inside the program folder, so a track the player chose in another folder
@@ -191,7 +196,7 @@ QString TrackInProgramFolder(const QString& track)
 bool ReadWhole(const QString& path, SeasonFileImage& season)
 {
     try {
-        SeqReader in(path);
+        SeqReader in(path, kMaxSeasonFileBytes);
         season = ReadSeasonImage(in);
         return true;
     } catch (const FileError& e) {
@@ -253,7 +258,7 @@ SeasonFileImage ReadSeasonImage(SeqReader& in)
 {
     SeasonFileImage s;
     in.Skip();
-    s.name = in.ReadString();
+    s.name = in.ReadString(platform::kMaxTypedTextLength);
     in.Skip();
     s.races = ReadInRange(in, 0, kSeasonMaxRaces, "the number of races");
     in.Skip();
@@ -379,6 +384,7 @@ bool WriteSeasonFile(const QString& path, const SeasonFileImage& season, SeasonW
         race.trackFile = TrackInProgramFolder(race.trackFile);
     try {
         SeqWriter out(path);
+        out.LimitTo(kMaxSeasonFileBytes);
         WriteSeasonImage(out, kept, style);
         out.Close();
         return true;

@@ -7,12 +7,10 @@
 
 #include "velmora/data/SettingsGlobals.h"
 #include "velmora/data/TableGlobals.h"
+#include "platform/SeqFile.h"
+#include "platform/TypedText.h"
 #include "velmora/common/modCarFiles.h"
-
-namespace platform {
-class SeqReader;
-class SeqWriter;
-}  // namespace platform
+#include "velmora/tables/ResultTableFile.h"
 
 // The season file (".sea"): the season's name and options, its schedule, the car records of its drivers, the
 // outcome of every race run so far, the result tables and, optionally, the qualifying method, the five driving
@@ -20,6 +18,24 @@ class SeqWriter;
 // in force.
 
 inline constexpr int kSeasonMaxRaces = 40;
+
+// The longest items of a season file besides names and paths: a race's laps (a number, bare or quoted), its
+// abbreviation (the box takes six letters), and the qualifying method and the labels (fixed texts of the game).
+inline constexpr qsizetype kLongestSeasonLaps = platform::kMaxValueBytes;
+inline constexpr qsizetype kLongestSeasonAbbrev = 6;
+inline constexpr qsizetype kLongestSeasonLabel = 64;
+// The largest season file the game writes: 24 labels, the season's name as long as its box takes, twelve options,
+// the 40 place points and four bonuses; for each of the most races its line (track path, laps, abbreviation and six
+// values) and its two lines of results (40 places, 43 bonus items); 40 season car lines at their longest; the
+// result tables; and the qualifying method with its seven options (some 580 KB). A larger file is damaged, and is
+// refused before it is read.
+inline constexpr qsizetype kMaxSeasonFileBytes =
+    24 * platform::TextItemBytes(kLongestSeasonLabel) + platform::TextItemBytes(platform::kMaxTypedTextLength) +
+    platform::ValueItemsBytes(12 + 40 + 4) +
+    kSeasonMaxRaces * (platform::kMaxPathItemBytes + platform::TextItemBytes(kLongestSeasonLaps) +
+                       platform::TextItemBytes(kLongestSeasonAbbrev) + platform::ValueItemsBytes(6 + 40 + 43)) +
+    vdata::kMaxCars * kMaxSeasonCarLineBytes + kMaxResultTableSectionBytes +
+    platform::TextItemBytes(kLongestSeasonLabel) + platform::ValueItemsBytes(7);
 
 // One race of the schedule (a SeasonRaceLine).
 struct SeasonRace {

@@ -94,7 +94,7 @@ void LoadResultTableFile(RefusedTableFile refused)
     for (;;) {
         try {
             // Items are taken in order whatever the line breaks; only blank lines may follow the last.
-            platform::SeqReader in(g_FilePath);
+            platform::SeqReader in(g_FilePath, kMaxResultTableFileBytes);
             const ResultRows rows = ReadResultTableSection(in);
             if (!in.RestIsBlank())
                 throw platform::FileError(platform::kErrTypeMismatch, g_FilePath, "items after the last table");
@@ -122,6 +122,7 @@ void SaveResultTableFile()
     NormaliseSwitchedOffRows(g_ResultRow);
     try {
         platform::SeqWriter out(g_FilePath);
+        out.LimitTo(kMaxResultTableFileBytes);
         WriteResultTableSection(out);
         out.Close();
     } catch (const platform::FileError&) {

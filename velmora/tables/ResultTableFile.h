@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/SeqFile.h"
 #include "velmora/data/TableGlobals.h"
-
-namespace platform {
-class SeqReader;
-class SeqWriter;
-}  // namespace platform
 
 // The result-table file (".rst"): the nineteen result rows as a 26-line section, seven groups of a dice line
 // ("ResultTable", dice) followed by one line per row ("ResultTable", lowest, highest). Race files embed the
 // same section after a line holding only "ResultTable".
+
+// The section as written: seven dice lines and nineteen rows, each line led by its label "ResultTable". A result
+// table file holds the section alone; a larger one is damaged, and is refused before it is read.
+inline constexpr qsizetype kMaxResultTableSectionBytes =
+    26 * platform::TextItemBytes(11) + platform::ValueItemsBytes(7 + 2 * kResultRowCount);
+inline constexpr qsizetype kMaxResultTableFileBytes = kMaxResultTableSectionBytes;
 
 // Reads the file named by g_FilePath into the result rows. A file that is missing, short, long or holds a
 // value no table can use is not loaded: the program folder's "Default.rst" is read instead (g_FilePath then

@@ -7,6 +7,7 @@
 
 #include "platform/SeqFile.h"
 #include "platform/TypedText.h"
+#include "tresca/trackfiles/modTrackFile.h"
 
 // The whole track file read back item by item (platform::FileError when it cannot be).
 struct ReadTrack {
@@ -31,7 +32,7 @@ struct ReadTrack {
 
     explicit ReadTrack(const QString& path)
     {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, tresca::kMaxTrackFileBytes);
         miles = in.ReadDouble();
         // No longer than the game reads a track's description texts (the bound both programs share).
         for (QString& t : texts)

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "platform/Dialogs.h"
@@ -460,7 +462,7 @@ TEST_F(TrackFileTest, TheDesignsLaneCountStandsAfterDeleteLast)
     Place({"A"});
     ASSERT_EQ(design->m_MaxLanes, 3);
     ASSERT_TRUE(SaveTrack(*design, Tracks() + "Wide.trk"));
-    platform::SeqReader in(Tracks() + "Wide.trk");
+    platform::SeqReader in(Tracks() + "Wide.trk", kMaxTrackFileBytes);
     in.Skip(10);
     EXPECT_EQ(in.ReadInt(), 3);  // lanes
     in.Skip(2);
@@ -594,4 +596,33 @@ TEST(NewTrack, RecommendsASetupTheDefaultDesignPointsBuy)
                      place(kWearChoices, d.m_DefWear) - 1;
     EXPECT_LE(cost, 6);
     EXPECT_GE(cost, 5) << "and spends them";
+}
+
+// The largest track file the save writes: the most spaces a track file holds, in five lanes, every value at its
+// longest text, the most apex groups of the most pairs and the four texts as long as their boxes take, in letters of
+// three bytes. It is within the bound the game reads, and reads back whole.
+TEST_F(TrackFileTest, TheLargestTrackFileIsWithinItsBound)
+{
+    TrackTable table;
+    table.lanes = kMaxTrackLanes;
+    table.rows = kMaxSpaceEntries / kMaxTrackLanes;
+    table.speedRows = 32767;
+    TrackSpace space;
+    space.x = 74999.12345678901;
+    space.y = -2147483.0;
+    space.apex = space.maxSpeed = space.laneIndex = -1.2345678901234567e-300;
+    space.isNull = false;
+    space.carAngle = -32768;
+    table.spaces.assign(size_t(kMaxSpaceEntries), space);
+    table.groups.assign(kGameMaxApexGroups, std::vector<std::pair<int, int>>(kGameMaxApexPairs, {5, 480}));
+    const QString text(platform::kMaxTypedTextLength, QChar(0x20AC));
+    design->m_TrackName = design->m_TrackCity = design->m_TrackCountry = design->m_TrackShortName = text;
+    const QString path = g_AppFolder + "Tracks/Largest.trk";
+    WriteTrackFile(path, *design, table);
+    const qint64 size = QFileInfo(path).size();
+    std::printf("largest track file written: %lld bytes; bound %lld\n", size, qlonglong(kMaxTrackFileBytes));
+    EXPECT_LE(size, kMaxTrackFileBytes);
+    const ReadTrack back(path);
+    EXPECT_EQ(back.texts[3], text);
+    EXPECT_EQ(back.spaces.size(), size_t(kMaxSpaceEntries));
 }

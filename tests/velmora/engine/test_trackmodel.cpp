@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "EngineTestSupport.h"
@@ -307,25 +308,63 @@ TEST_F(TrackModelTest, MissingFileIsReported)
     EXPECT_EQ(g_TrackSpaces, 0);
 }
 
-TEST_F(TrackModelTest, LargestTrackLoads)
+// The largest track the model takes: 5 lanes x 600 spaces with 30 full apex groups, the four texts as long as the
+// builder's boxes take in letters of three bytes, numbers at their longest text and every line a track may end with.
+// It loads, within the reader's bound; a file one byte larger, or a track followed by junk, is refused at once and
+// the loaded track stays.
+TEST_F(TrackModelTest, TheLargestTrackLoadsAndALargerFileIsRefused)
 {
-    // 5 lanes x 600 spaces with 30 full apex groups: the most the game's tables hold.
-    QStringList lines{"15.00,\"Big\",\"City\",\"Land\",\"BIG\"", "100,40,40,200,3", "5", "600", "600"};
+    const QString text = '"' + QString(kLongestTrackText, QChar(0x20AC)) + '"';
+    QStringList lines{"-2.2250738585072014E-308," + QStringList(4, text).join(','), "-32768,-32768,-32768,-32768,-32768",
+                      "5", "-32768", "600"};
     for (int lane = 1; lane <= 5; ++lane)
         for (int s = 1; s <= 600; ++s)
-            lines << QString("%1,%2,0,%3,#FALSE#,%4,%5").arg(150 * s).arg(300 * lane).arg(s % 50 < 5 ? 120 : 999)
-                         .arg(lane).arg(s % 24);
+            lines << QString("-1.2345678901234567E-300,-2147483648,-32768,%1,#FALSE#,%2,-32768")
+                         .arg(s % 50 < 5 ? 120 : 32767)
+                         .arg(lane);
     lines << "30";
     for (int g = 1; g <= 30; ++g) {
         lines << QString("%1,15").arg(g);
         for (int j = 1; j <= 15; ++j)
             lines << QString("1,%1").arg(g * 15 + j);
     }
-    lines << "100,200" << "596,1";
+    lines << "-2.2250738585072014E-308,-2147483648" << "596,1" << '"' + QString(kLongestTrackSetupName, QChar(0x20AC)) + '"'
+          << "-32768,-32768,-32768,-32768,-32768" << "-2.2250738585072014E-308";
     const QString path = Write("Big.trk", lines);
+    const qint64 size = QFileInfo(path).size();
+    std::printf("largest track file the model takes: %lld bytes; bound %lld\n", size, qlonglong(kMaxTrackFileBytes));
+    EXPECT_LE(size, kMaxTrackFileBytes);
     // How fast it loads is the engine benchmark's to say; a timed test only fails on a busy machine.
     ASSERT_TRUE(LoadTrackModel(path));
     EXPECT_EQ(g_SpaceMark[600], 13);  // corners start at 1, 50, 100, ... 600
+    EXPECT_EQ(ReadTrackHeader(path).name.size(), kLongestTrackText);
+
+    const QByteArray oval = [] {
+        QFile f(Fixture("Oval.trk"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::ReadOnly));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {
+        {"one byte past the bound", big.readAll() + QByteArray(kMaxTrackFileBytes + 1 - size, ' ')},
+        {"a track followed by junk", oval + QByteArray(kMaxTrackFileBytes, 'x')},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LoadTrackModel(Fixture("Oval.trk")));
+        QFile f(dir.path() + "/Refused.trk");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        Script().AnswerMsgBox(platform::vbOK, "missing or corrupt");
+        EXPECT_FALSE(LoadTrackModel(f.fileName()));
+        EXPECT_EQ(g_TrackFileName, Fixture("Oval.trk"));
+        EXPECT_THROW(ReadTrackHeader(f.fileName()), platform::FileError);
+        EXPECT_THROW(ReadTrackSetupFile(f.fileName()), platform::FileError);
+    }
 }
 
 TEST_F(TrackModelTest, ReadsTheHeaderForAPreview)

@@ -35,7 +35,6 @@ using testsupport::LongItem;
 using testsupport::LongNumber;
 using testsupport::LongText;
 using testsupport::Script;
-using testsupport::ThrowsMalformed;
 
 namespace {
 
@@ -441,7 +440,15 @@ TEST(HostileFiles, OneItemLongerThanAnyOfItsKindIsRefused)
     };
     const auto loadCarFile = [](const QString& p) { return LoadCarFile(p); };
     const auto loadTrack = [](const QString& p) { return LoadTrackModel(p); };
-    const auto headerMalformed = [](const QString& p) { return ThrowsMalformed([&] { ReadTrackHeader(p); }); };
+    // A text longer than any is malformed, in a file larger than any track's, refused as such before it is read.
+    const auto headerMalformed = [](const QString& p) {
+        try {
+            ReadTrackHeader(p);
+        } catch (const platform::FileError& e) {
+            return e.Number() == platform::kErrTypeMismatch || e.Number() == platform::kErrOverflow;
+        }
+        return false;
+    };
     const auto readsTeams = [](const QString& p) { return ReadsTeams(p); };
     const LongItem trackMiles{"3,\"Vennstadt Ring\"", LongNumber("3") + ",\"Vennstadt Ring\""};
     const struct {

@@ -501,7 +501,7 @@ TEST_F(ReportsTest, SeasonRaceIsBookedOnce)
     const QStringList page = Lines(g_HtmlTempFile);
     EXPECT_TRUE(page.contains("<B>Season:  Winter Cup  - Race # 3</B><BR>"));
     // Booked in the season file once: the finishing order as race 3, the next race 4.
-    platform::SeqReader in(g_SeasonFile);
+    platform::SeqReader in(g_SeasonFile, kMaxSeasonFileBytes);
     const SeasonFileImage booked = ReadSeasonImage(in);
     EXPECT_EQ(booked.nextRace, 4);
     EXPECT_FALSE(booked.tail.raceInProgress);

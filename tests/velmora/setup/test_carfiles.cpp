@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstdio>
 
 #include "platform/SeqFile.h"
 #include "support/ProgramFolder.h"
@@ -162,6 +163,68 @@ TEST_F(CarFiles, ARefusedFileChangesNothingOfTheField)
     }
 }
 
+// The largest car file the game writes: 40 cars of the longest names, in letters of three bytes, picture paths as
+// long as the system names a file by, and every other number at its longest text. It loads back, and is within
+// the reader's bound; a larger file, or one whose counts no car file has, is refused and changes nothing.
+TEST_F(CarFiles, TheLargestCarFileLoadsAndALargerOrNegativeOneChangesNothing)
+{
+    const QString longName(kMaxNameLength, QChar(0x20AC));
+    // Sixteen folder names of 255 bytes make a path of 4096.
+    QString picture;
+    for (int i = 0; i < 16; ++i)
+        picture += QString(255, QChar('a' + i)) + '/';
+    for (int n = 1; n <= kMaxCarFileCars; ++n) {
+        SetCar(n, longName, true, g_CarsFolder + picture);
+        g_CarTeam[n] = longName;
+        g_CarDRM[n] = g_CarExtraProfile[n] = g_CarRaceProfile[n] = g_CarLapProfile[n] = -32768;
+        g_RiskStartSpeed[n] = g_RiskCornering[n] = g_RiskDecel[n] = g_RiskCollisionAvoid[n] = g_RiskAccel[n] =
+            g_RiskTopSpeed[n] = g_CarPitStrategy[n] = -32768;
+        g_CarTopSpeed[n] = 140;
+        g_CarProfileA[n] = g_CarProfileB[n] = -2.2250738585072014e-308;
+    }
+    g_CarFileCount = kMaxCarFileCars;
+    const QString path = folder.File("largest.crs");
+    g_SetupPoints = 32767;
+    ASSERT_TRUE(SaveCarFile(path));
+    const QByteArray largest = folder.Read("largest.crs");
+    EXPECT_EQ(CarPictureItem(1).toUtf8().size(), platform::kMaxPathBytes);
+    EXPECT_LE(largest.size(), kMaxCarFileBytes);
+    EXPECT_GT(largest.size(), kMaxCarFileBytes * 8 / 10) << "a bound far above the largest file written";
+    std::printf("largest car file written: %lld bytes; bound %lld\n", qlonglong(largest.size()),
+                qlonglong(kMaxCarFileBytes));
+    vdata::ResetGlobals();
+    g_CarsFolder = folder.File("Cars/");
+    ASSERT_TRUE(LoadCarFile(path));
+    EXPECT_EQ(g_CarFileCount, kMaxCarFileCars);
+    EXPECT_EQ(g_CarTeam[kMaxCarFileCars], longName);
+
+    SetCar(1, "Before", false, " ");
+    g_SetupPoints = 5;
+    g_CarFileCount = 1;
+    const QByteArray small = "6\r\n1\r\n" + largest.split('\n')[2] + "\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {
+        {"one byte past the bound", largest + QByteArray(kMaxCarFileBytes + 1 - largest.size(), ' ')},
+        {"a small file and junk", small + QByteArray(kMaxCarFileBytes, 'x')},
+        {"reserved items of 1 MiB", small.left(small.lastIndexOf(',') + 1) + '"' + QByteArray(1 << 20, 'x') + "\"\r\n"},
+        {"every value -1", "-1\r\n-1\r\n-1\r\n"},
+        {"design points -1", "-1\r\n1\r\n" + largest.split('\n')[2] + "\n"},
+        {"a count of -1", "6\r\n-1\r\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        folder.Write("refused.crs", c.bytes);
+        Script().AnswerMsgBox(platform::vbOK, "refused.crs");
+        EXPECT_FALSE(LoadCarFile(folder.File("refused.crs")));
+        EXPECT_TRUE(g_LoadError);
+        EXPECT_EQ(g_DriverName[1], "Before");
+        EXPECT_EQ(g_SetupPoints, 5);
+        EXPECT_EQ(g_CarFileCount, 1);
+    }
+}
+
 TEST_F(CarFiles, PicturesStayInsideTheCarsFolder)
 {
     EXPECT_EQ(CarPicturePath("Red\\Gifs\\Car"), g_CarsFolder + "Red/Gifs/Car");
@@ -189,7 +252,7 @@ TEST_F(CarFiles, SeasonLineHasTheTyresAtItemTwenty)
     season.removeAt(20);
     EXPECT_EQ(season, setup);
     g_CarRainTyres[1] = false;
-    platform::SeqReader in(path);
+    platform::SeqReader in(path, kMaxCarFileBytes);
     ReadSeasonCarLine(in, 2);
     EXPECT_TRUE(g_CarRainTyres[2]);
     EXPECT_EQ(g_DriverName[2], "Rain Man");

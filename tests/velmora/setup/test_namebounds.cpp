@@ -181,34 +181,44 @@ TEST_F(NameBounds, TheNameBoxesTakeNoLongerNameThanTheFilesRead)
 TEST_F(NameBounds, ACarFileOfALongerNameIsNeitherWrittenNorRead)
 {
     const QString path = File("names.crs");
-    const QString longest(kMaxNameLength, QChar(0x20AC));
-    g_DriverName[2] = longest;
-    g_CarTeam[3] = longest;
+    // The driver's and the team's name of different letters, so that each can be made longer alone.
+    const QString driver(kMaxNameLength, QChar(0x20AC));
+    const QString team(kMaxNameLength, QChar(0x2122));
+    g_DriverName[2] = driver;
+    g_CarTeam[3] = team;
     ASSERT_TRUE(SaveCarFile(path));
     const QByteArray saved = ReadAll(path);
     g_DriverName[2] = g_CarTeam[3] = "before";
     ASSERT_TRUE(LoadCarFile(path));
-    EXPECT_EQ(g_DriverName[2], longest);
-    EXPECT_EQ(g_CarTeam[3], longest);
+    EXPECT_EQ(g_DriverName[2], driver);
+    EXPECT_EQ(g_CarTeam[3], team);
 
     for (QString* name : {&g_DriverName[2], &g_CarTeam[3]}) {
-        *name = longest + QChar(0x20AC);
+        const QString kept = *name;
+        *name = kept + kept.back();
         Script().AnswerMsgBox(platform::vbOK, "could not be saved");
         EXPECT_FALSE(SaveCarFile(path));
         EXPECT_EQ(ReadAll(path), saved);
-        *name = longest;
+        *name = kept;
     }
 
-    QByteArray longer = saved;
-    longer.replace(('"' + longest + '"').toUtf8(), ('"' + longest + QChar(0x20AC) + '"').toUtf8());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(longer);
-    f.close();
-    g_DriverName[2] = "before";
-    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
-    EXPECT_FALSE(LoadCarFile(path));
-    EXPECT_EQ(g_DriverName[2], "before");
+    // Each name one letter longer on its own: the other stays within the bound, so only the longer one can
+    // refuse the file.
+    for (const QString& name : {driver, team}) {
+        SCOPED_TRACE(name == driver ? "the driver's name" : "the team's name");
+        QByteArray longer = saved;
+        longer.replace(('"' + name + '"').toUtf8(), ('"' + name + name.back() + '"').toUtf8());
+        ASSERT_NE(longer, saved);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(longer);
+        f.close();
+        g_DriverName[2] = g_CarTeam[3] = "before";
+        Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+        EXPECT_FALSE(LoadCarFile(path));
+        EXPECT_EQ(g_DriverName[2], "before");
+        EXPECT_EQ(g_CarTeam[3], "before");
+    }
 }
 
 // A name pasted with its line end in it is kept on one line: a car file and a race file hold a name as one text

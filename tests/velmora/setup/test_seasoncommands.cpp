@@ -150,7 +150,7 @@ TEST_F(SeasonCommands, AThreeRaceSeasonIsPlayedToItsEndFromTheSeasonMenu)
         EXPECT_EQ(g_SeasonRaceNo, race + 1);
         EXPECT_TRUE(QFile::exists(folder.File(QString("Season/CupRace%1.res").arg(race))));
     }
-    platform::SeqReader in(path);
+    platform::SeqReader in(path, kMaxSeasonFileBytes);
     const SeasonFileImage s = ReadSeasonImage(in);
     EXPECT_EQ(s.nextRace, 4);
     for (int race = 0; race < 3; ++race) {
@@ -203,7 +203,7 @@ TEST_F(SeasonCommands, APausedRaceIsResumedByNextRace)
     const QString path = folder.File("Season/Cup.sea");
     EXPECT_TRUE(QFile::exists(SeasonRaceFile(path)));
     {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, kMaxSeasonFileBytes);
         const SeasonFileImage s = ReadSeasonImage(in);
         EXPECT_EQ(s.nextRace, 1);
         EXPECT_TRUE(s.tail.raceInProgress);
@@ -243,7 +243,7 @@ TEST_F(SeasonCommands, LoadingASeason)
     const QString path = folder.File("Season/Cup.sea");
     SeasonFileImage s;
     {
-        platform::SeqReader in(path);
+        platform::SeqReader in(path, kMaxSeasonFileBytes);
         s = ReadSeasonImage(in);
     }
     s.lockCars = false;

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "SetupTestSupport.h"
 #include "platform/SeqFile.h"
@@ -272,6 +274,76 @@ TEST_F(SeasonFile, ADamagedFileIsReportedAndChangesNothing)
         EXPECT_EQ(g_SeasonRaceNo, 9) << c.what;
         EXPECT_EQ(Lines(path), lines) << c.what;  // never rewritten
     }
+}
+
+// The largest season file the game writes: 40 races on tracks named by the longest paths, 40 drivers of the longest
+// names and pictures, every result and number at its longest text and the season's name as long as its box takes.
+// It reads back within the reader's bound; a file one byte larger is refused at once and changes nothing.
+TEST_F(SeasonFile, TheLargestSeasonReadsBackAndALargerOneChangesNothing)
+{
+    QString longPath = g_AppFolder;
+    while (longPath.toUtf8().size() + 256 < platform::kMaxPathBytes)
+        longPath += QString(255, QChar('t')) + '/';
+    longPath += QString(platform::kMaxPathBytes - longPath.toUtf8().size(), QChar('k'));
+    const QString longName(kMaxNameLength, QChar(0x20AC));
+    QString picture;
+    for (int i = 0; i < 16; ++i)
+        picture += QString(255, QChar('a' + i)) + '/';
+    SeasonFileImage s;
+    s.TakeHeaderFromGlobals();
+    s.name = QString(platform::kMaxTypedTextLength, QChar(0x20AC));
+    s.races = kSeasonMaxRaces;
+    s.drivers = vdata::kMaxCars;
+    s.nextRace = 1;
+    s.setupPoints = -32768;
+    s.points.fill(-32768);
+    s.pole = s.leadLap = s.fastLap = s.leadMost = -32768;
+    for (int r = 0; r < kSeasonMaxRaces; ++r) {
+        SeasonRace race = Race(longPath, 100, true, 100, 100, false);
+        race.turnsInPit = 100;
+        race.milesPerLap = 2.2250738585072014e-308;
+        s.schedule.push_back(race);
+    }
+    for (int car = 1; car <= vdata::kMaxCars; ++car) {
+        CarRecord& c = s.cars[car];
+        c.driver = c.team = longName;
+        c.picture = picture;
+        c.drm = c.extraProfile = c.raceProfile = c.lapProfile = c.riskStartSpeed = c.riskCornering = c.riskDecel =
+            c.riskCollisionAvoid = c.riskAccel = c.riskTopSpeed = c.pitStrategy = c.startSpeed = c.accel =
+                c.decel = c.topSpeed = c.wearPerLap = -32768;
+        c.profileA = c.profileB = -2.2250738585072014e-308;
+    }
+    std::array<int16_t, 41> places{};
+    places.fill(40);
+    std::array<int16_t, 44> bonus{};
+    bonus.fill(40);
+    s.places.assign(kSeasonMaxRaces, places);
+    s.bonus.assign(kSeasonMaxRaces, bonus);
+    s.tables = g_ResultRow;
+    s.tail = SeasonTail::FromGlobals();
+    s.tail.qualifyingMethod = "Manually Set Starting Grid!";
+    QDir().mkpath(File("Season"));
+    const QString path = File("Season/Largest.sea");
+    ASSERT_TRUE(WriteSeasonFile(path, s, SeasonWriteStyle::AfterRace));
+    const qint64 size = QFileInfo(path).size();
+    std::printf("largest season file written: %lld bytes; bound %lld\n", size, qlonglong(kMaxSeasonFileBytes));
+    EXPECT_LE(size, kMaxSeasonFileBytes);
+    EXPECT_GT(size, kMaxSeasonFileBytes * 8 / 10) << "a bound far above the largest file written";
+    SeasonFileImage back;
+    ASSERT_TRUE(ReadSeasonImageFile(path, back));
+    EXPECT_EQ(back.name, s.name);
+    EXPECT_EQ(back.cars[40].team, longName);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(kMaxSeasonFileBytes + 1 - size, ' '));
+    f.close();
+    g_SeasonFile = path;
+    g_SeasonName = "Before";
+    Script().AnswerMsgBox(platform::vbOK, "is missing or corrupt");
+    EXPECT_FALSE(ReadSeasonFile());
+    EXPECT_TRUE(g_LoadError);
+    EXPECT_EQ(g_SeasonName, "Before");
 }
 
 TEST_F(SeasonFile, ASeasonPastItsLastRaceEntersNothing)

@@ -312,7 +312,7 @@ TEST_F(SeasonSetup, SaveWritesTheSeasonAndOnlyThenOffersToStartIt)
     });
     EXPECT_EQ(g_DialogChoice, "Start Season");
     EXPECT_EQ(g_SeasonFile, path);
-    platform::SeqReader in(path);
+    platform::SeqReader in(path, kMaxSeasonFileBytes);
     const SeasonFileImage s = ReadSeasonImage(in);
     EXPECT_EQ(s.name, "Winter 'Cup'");
     EXPECT_EQ(s.races, 3);

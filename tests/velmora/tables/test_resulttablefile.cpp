@@ -222,7 +222,7 @@ TEST_F(ResultTableFileTest, AFailedSaveKeepsTheOldFileAndSaysSo)
         WriteResultTableSection(out);
         out.Close();
     }
-    platform::SeqReader in(folder.File("Section.txt"));
+    platform::SeqReader in(folder.File("Section.txt"), kMaxResultTableSectionBytes);
     EXPECT_EQ(ReadResultTableSection(in), kDefault);
     EXPECT_TRUE(in.Eof());
 }
