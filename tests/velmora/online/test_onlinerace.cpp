@@ -1199,8 +1199,16 @@ TEST_F(OnlineRace, JoinedPlayerBehindTheWinner)
         static_cast<frmBoxScore&>(d).cmdOK->click();
     });
     frmChatMain& chat = JoinOn(port);
+    // His race window once the winner has left the track: the board lists the finishers above the cars still
+    // running, as the host's does.
+    bool shot = false;
+    const auto afterTheWinner = [&] {
+        if (!shot && g_FinishedCars > 0)
+            ShootRaceWindow("online race after the winner's flag, joined player");
+        shot = shot || g_FinishedCars > 0;
+    };
     EXPECT_TRUE(FollowTheHostsRace(chat, [&] {
-        PlayOnce([] {}, [] { return true; });
+        PlayOnce(afterTheWinner, [] { return true; });
         return !shown.isEmpty();
     })) << RaceMoves().toStdString();
     for (const QString& line : shown)
