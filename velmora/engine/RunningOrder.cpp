@@ -183,6 +183,28 @@ void SortFinishOrder(int16_t places)
     }
 }
 
+void RecountFinishers()
+{
+    const int cars = std::clamp<int>(g_CarCount, 0, vdata::kMaxCars);
+    const auto running = g_RunningOrder.begin() + 1, runningEnd = running + cars;
+    g_FinishOrder.fill(0);
+    g_FinishOrderCount = 0;
+    const auto list = [&](int car) {
+        if (car < 1 || car > cars || g_CarLap[car] <= g_RaceLaps || std::find(running, runningEnd, car) != runningEnd)
+            return;
+        const auto listed = g_FinishOrder.begin() + 1, listedEnd = listed + g_FinishOrderCount;
+        if (std::find(listed, listedEnd, car) == listedEnd)
+            g_FinishOrder[++g_FinishOrderCount] = static_cast<int16_t>(car);
+    };
+    if (g_RaceLaps >= 1 && g_RaceLaps <= vdata::kMaxLaps)
+        for (int place = 1; place <= vdata::kMaxCars; ++place)
+            list(g_LapOrder[g_RaceLaps][place]);
+    for (int car = 1; car <= cars; ++car)
+        list(car);
+    g_FinishedCars = g_FinishOrderCount;
+    SortFinishOrder(g_FinishedCars);
+}
+
 void GetLapsDown(int16_t ahead, int16_t behind, bool& lapped, QString& text)
 {
     lapped = false;

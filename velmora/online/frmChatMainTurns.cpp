@@ -325,6 +325,10 @@ bool frmChatMain::ApplyReadSnapshot(bool endOfCycle, const QString& file, int se
         }
     }
     ApplySnapshot(*parsed);
+    // No snapshot carries the finishers, from whom the gaps of this player's own crossings are measured (the winner
+    // at the flag): a joined player has them from the running order, as the host's phase ends left it.
+    if (!m_Hosting)
+        RecountFinishers();
     if (!m_Hosting && !endOfCycle && !m_StartSetupTaken) {
         // The host keeps every car's set-up as the race started, and no snapshot carries it: a joined player
         // keeps it from the first turn he is given, for his box score and for the set-ups its OK puts back.

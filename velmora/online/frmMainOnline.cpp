@@ -104,19 +104,7 @@ void EndReceivedRace(frmTrack& track)
     for (int car = 1; car <= cars; ++car)
         if (!PastTheFlag(car) && !g_CarOutOfRace[car])
             return;
-    g_FinishOrder.fill(0);
-    g_FinishOrderCount = 0;
-    const auto classify = [](int car) {
-        const auto listed = g_FinishOrder.begin() + 1, end = listed + g_FinishOrderCount;
-        if (PastTheFlag(car) && std::find(listed, end, car) == end)
-            g_FinishOrder[++g_FinishOrderCount] = int16_t(car);
-    };
-    if (g_RaceLaps >= 1 && g_RaceLaps <= vdata::kMaxLaps)
-        for (int place = 1; place <= vdata::kMaxCars; ++place)
-            classify(g_LapOrder[g_RaceLaps][place]);
-    for (int car = 1; car <= cars; ++car)
-        classify(car);
-    g_FinishedCars = g_FinishOrderCount;
+    RecountFinishers();
     g_RaceOver = true;
     SortOrderByMoves();
     // The board was drawn from the snapshot, before the finishers were ordered: it lists them now.

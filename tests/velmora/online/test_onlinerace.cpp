@@ -46,6 +46,7 @@
 #include "velmora/raceview/frmTrackLoad.h"
 #include "velmora/reports/BoxScoreWindow.h"
 #include "velmora/reports/ReportPage.h"
+#include "velmora/reports/modReportFormat.h"
 #include "velmora/setup/frmCarSetup.h"
 #include "velmora/setup/frmRaceSetup.h"
 
@@ -1182,4 +1183,85 @@ TEST_F(OnlineRace, OnlineMenusAndTestingWindows)
         main->mnuOnlineTesting->menu()->grab().save(dir + "/menu-online-testing.png");
         main->mnuOnlineTesting->menu()->hide();
     }
+}
+
+// The joined person of AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner: his dice seeded as the host's are, he
+// leaves every speed and move of car 2 to the computer and prints what his final standings show.
+TEST_F(OnlineRace, JoinedPlayerBehindTheWinner)
+{
+    const int port = SecondCopyPort("VT_ONLINE_GAP_PORT");
+    if (port == 0)
+        GTEST_SKIP() << "run by OnlineRace.AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner";
+    platform::Randomize(qEnvironmentVariableIntValue("VT_ONLINE_GAP_SEED"));
+    QStringList shown;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        shown = ShownStandings(d);
+        static_cast<frmBoxScore&>(d).cmdOK->click();
+    });
+    frmChatMain& chat = JoinOn(port);
+    // His race window once the winner has left the track: the board lists the finishers above the cars still
+    // running, as the host's does.
+    bool shot = false;
+    const auto afterTheWinner = [&] {
+        if (!shot && g_FinishedCars > 0)
+            ShootRaceWindow("online race after the winner's flag, joined player");
+        shot = shot || g_FinishedCars > 0;
+    };
+    EXPECT_TRUE(FollowTheHostsRace(chat, [&] {
+        PlayOnce(afterTheWinner, [] { return true; });
+        return !shown.isEmpty();
+    })) << RaceMoves().toStdString();
+    for (const QString& line : shown)
+        printf("SHOWN %s\n", qPrintable(line));
+    fflush(stdout);
+    SayGoodRaceAndSeeTheHostLeave(chat);
+}
+
+// Two people in a race of twelve cars over two laps, the host's person at car 1 and the joined one (a second process)
+// at car 2, the computer at the others. The joined player takes the flag some turns after the winner has left the
+// track: his gap at the flag, in the standings' Time column and in the last lap of the lap by lap standings, is his
+// race time behind the winner's on both machines, as a computer car's is.
+TEST_F(OnlineRace, AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner)
+{
+    const unsigned seed = 77;
+    frmChatMain& chat = OpenHostsChat(seed);
+    HostRace(chat, "12", "2");
+    ASSERT_EQ(g_CarCount, 12);
+    SecondCopy child;
+    QProcessEnvironment env;
+    env.insert("VT_ONLINE_GAP_PORT", QString::number(g_ChatPort));
+    env.insert("VT_ONLINE_GAP_SEED", QString::number(seed));
+    ASSERT_TRUE(child.Start("OnlineRace.JoinedPlayerBehindTheWinner", env));
+    ASSERT_TRUE(Joined(chat, child));
+    g_CarIsComputer[1] = g_CarIsComputer[2] = false;
+    QStringList hosts;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        hosts = ShownStandings(d);
+        static_cast<frmBoxScore&>(d).cmdOK->click();
+    });
+    // At each of the host's speeds, the cars still to take the flag, and whether a car has left the track as its
+    // winner: a car that takes the flag in that cycle has the winner's race time to measure its gap from.
+    vdata::PerCar<bool> afterTheWinner{};
+    ASSERT_TRUE(StartAndRunToTheFlag(
+        [&] {
+            for (int car = 1; car <= g_CarCount; ++car)
+                if (g_CarLap[car] <= g_RaceLaps)
+                    afterTheWinner[car] = g_FinishedCars > 0;
+        },
+        &child));
+    ExpectEveryCarDone();
+    const int winner = g_FinishOrder[1];
+    ASSERT_TRUE(afterTheWinner[2]) << "the joined player took the flag in the winner's cycle";
+    for (int car = 1; car <= g_CarCount; ++car) {
+        if (afterTheWinner[car]) {
+            EXPECT_EQ(g_LapInterval[g_RaceLaps][car], (g_CarMoves[car] - g_CarMoves[winner]) * 4.5) << car;
+        }
+    }
+    const QStringList joined = Printed(LeaveAfterHisStandings(chat, child), "SHOWN ");
+    // What both show of it: his Time in the final standings, and his interval in the last lap's.
+    const QString gap = QRegularExpression::escape(GapText((g_CarMoves[2] - g_CarMoves[winner]) * 4.5));
+    ASSERT_NE(gap, "0\\.00");
+    EXPECT_EQ(hosts.filter(QRegularExpression("^text: Child +\\t[\\d.]+ MPH \\t" + gap + "\\s")).size(), 1);
+    EXPECT_EQ(hosts.filter(QRegularExpression("^text: Child .*\\t" + gap + " sec\\.$")).size(), 1);
+    EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
 }
