@@ -210,7 +210,8 @@ QStringList Values(const QStringList& lines, int at) { return at < lines.size() 
 
 }  // namespace
 
-std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList& lines, int car, QString& why)
+std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList& lines, int car, QString& why,
+                                            int fromLap)
 {
     ParsedSnapshot out;
     const bool turn = kind == SnapshotKind::Turn;
@@ -222,7 +223,8 @@ std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList
         ok = false;
     };
     // One line of exactly `count` values, read by `body` into setters kept in `out.apply`.
-    const auto line = [&](int count, const QString& what, const std::function<void(ValueReader&)>& body) {
+    const auto line = [&](int count, const QString& what, const std::function<void(ValueReader&)>& body,
+                          bool taken = true) {
         const QStringList v = Values(lines, at++);
         if (!ok)
             return;
@@ -232,7 +234,8 @@ std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList
         body(r);
         if (!r.Ok())
             return fail(what + ": value " + QString::number(r.FailedAt()) + " out of range");
-        r.Apply(out.apply);
+        if (taken)
+            r.Apply(out.apply);
     };
 
     // A: the header and the race settings.
@@ -322,7 +325,7 @@ std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList
                         default: r.Int(g_LapWearUsed[lap][k]); break;
                         }
                     }
-                });
+                }, lap >= fromLap);
             }
         }
     }

@@ -41,7 +41,9 @@ struct ParsedSnapshot {
 // Parses a whole snapshot and range-checks every value (cars 0..40, lanes 0..6, spaces 0..600, laps 0..100,
 // exact line and value counts). nullopt, with `why` saying what was wrong, for anything short of sound:
 // nothing is applied then. For an end-of-cycle snapshot `car` is the car it must describe (0: any car).
-std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList& lines, int car, QString& why);
+// Lap history rows below `fromLap` are checked as the others are but left as the race holds them.
+std::optional<ParsedSnapshot> ParseSnapshot(SnapshotKind kind, const QStringList& lines, int car, QString& why,
+                                            int fromLap = 0);
 
 // Puts the header into the receive-side globals (g_OnlineTurnCar, g_MovesLeft, g_OnlineRcvNewRound,
 // g_OnlineRcvLocalTurn, g_OnlineRcvPosition) and runs the rest.

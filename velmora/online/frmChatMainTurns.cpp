@@ -290,7 +290,11 @@ bool frmChatMain::ApplyReadSnapshot(bool endOfCycle, const QString& file, int se
         return false;
     }
     QString why;
-    auto parsed = ParseSnapshot(endOfCycle ? SnapshotKind::EndOfCycle : SnapshotKind::Turn, *lines, sender, why);
+    // A player's move can change the lap history only from the lap his car is on: a row before it in his end of move
+    // is his own copy, which the crossings the host has recorded since he was last sent it have overtaken.
+    const int fromLap = m_Hosting && endOfCycle && IsCar(sender) ? g_CarLap[sender] : 0;
+    auto parsed =
+        ParseSnapshot(endOfCycle ? SnapshotKind::EndOfCycle : SnapshotKind::Turn, *lines, sender, why, fromLap);
     // The track is named as the sender loaded it: it is looked for in this program's own Tracks folder.
     std::optional<QString> track;
     if (parsed) {

@@ -1264,4 +1264,13 @@ TEST_F(OnlineRace, AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner)
     EXPECT_EQ(hosts.filter(QRegularExpression("^text: Child +\\t[\\d.]+ MPH \\t" + gap + "\\s")).size(), 1);
     EXPECT_EQ(hosts.filter(QRegularExpression("^text: Child .*\\t" + gap + " sec\\.$")).size(), 1);
     EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
+    // Every car completed every lap: each lap's row of the lap by lap standings lists all twelve, none of them blank
+    // (the joined copy shows the same rows, above).
+    for (int lap = 1; lap <= g_RaceLaps; ++lap) {
+        const auto& row = g_LapOrder[lap];
+        std::vector<int> listed(row.begin() + 1, row.begin() + 1 + g_CarCount);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "lap " << lap;
+    }
+    EXPECT_EQ(hosts.filter(QRegularExpression("/ +0\\.00 MPH")).size(), 0) << hosts.filter("0.00 MPH").join("\n").toStdString();
 }
