@@ -785,10 +785,11 @@ void frmChatMain::ProcessLine(const QString& line, int index)
     const int relaying = std::exchange(m_relayingFor, fromClient && !raceData ? index : 0);
     const auto restore = qScopeGuard([this, relaying] { m_relayingFor = relaying; });
     if (tag == "[Joined]") {
-        if (fromClient) {
-            // A member is named by his driver's name, which is no longer than a name box takes; each entry of
-            // the list goes to every member, one entry a connection however often it says it joined.
-            const QString name = params.left(vdata::kMaxNameLength);
+        if (fromClient && !params.isEmpty()) {
+            // A member is named by his driver's name, which is no longer than a name box takes, and not empty, as no
+            // car of a race takes an empty one from a peer; each entry of the list goes to every member, one entry a
+            // connection however often it says it joined.
+            const QString name = platform::LeftWhole(params, vdata::kMaxNameLength);
             UpdateStatus(name + " joined.");
             SendToAll("[Joined]" + name, false);
             ChangeAddName(index, name);
@@ -797,8 +798,8 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             UpdateStatus(params + " joined.");
         }
     } else if (tag == "[Change Name]") {
-        if (fromClient) {
-            ChangeAddName(index, params.left(vdata::kMaxNameLength));
+        if (fromClient && !params.isEmpty()) {
+            ChangeAddName(index, platform::LeftWhole(params, vdata::kMaxNameLength));
             SendPeopleList();
         }
     } else if (tag == "[NEW NAME LIST]") {

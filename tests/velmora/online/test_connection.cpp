@@ -120,6 +120,7 @@ TEST_F(OnlineTest, DisconnectIsToldToTheOthersWithTheIndex)
 TEST_F(OnlineTest, ClientLosesTheHost)
 {
     auto host = NewHost();
+    g_DriverName[1] = "Bob";  // a player is named
     auto client = NewClient(*host);
     EXPECT_EQ(client->lblOnlineCCNumber->text(), "2");
     host->cmdDisconnect_Click();
@@ -750,4 +751,26 @@ TEST_F(OnlineTest, AConnectionThatReadsNothingIsClosedPastWhatAReadingPlayerHasU
         << host->StatusText().toStdString();
     EXPECT_EQ(host->Members(), QStringList{"HOST: Ann|-1"});
     EXPECT_EQ(host->ConnectionState(1), TcpSocket::sckClosed);
+    Shot(*host, "closed_for_reading_nothing");
+}
+
+// An empty driver's name is refused as one too long is: a set-up naming it takes no car, and a join or a change of
+// name under it lists nobody and renames nobody.
+TEST_F(OnlineTest, AnEmptyDriversNameIsRefusedAsOneTooLongIs)
+{
+    g_DriverName[1] = "Ann";
+    g_DriverName[2] = "Comp Two";
+    auto host = NewHost();
+    RawPeer m(g_ChatPort);
+    QByteArray setups;
+    for (const QString& name : {QString(), QString(vdata::kMaxNameLength + 1, 'n')}) {
+        g_DriverName[9] = name;
+        setups += "[CRS]" + online::CarSetupValues(9).join(',').toLatin1() + "\r\n";
+    }
+    m.Send("[Joined]\r\n" + setups + "[Joined]Mal\r\n[Change Name]\r\n[Message]end\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText() == "end"; }));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Mal|1"}));
+    EXPECT_EQ(host->StatusText(), "Hosting.\nMal joined.");
+    EXPECT_FALSE(m.got.contains("[ONLINECC]"));
+    EXPECT_EQ(g_DriverName[2], "Comp Two");
 }
