@@ -720,6 +720,7 @@ TEST_F(OnlineTest, AFloodingPeerWaitsForItsOwnLinesAndNobodyElse)
         flood.Flood(true);
         ASSERT_TRUE(WaitFor([&] { return flood.Written() > 4 * 1024 * 1024; }, 60000));
         qint64 longest = 0;
+        int most = 0;
         for (int k = 0; k < 10; ++k) {
             const QString race = QString("race %1").arg(k), move = QString("Bob: move %1").arg(k);
             QElapsedTimer clock;
@@ -727,11 +728,19 @@ TEST_F(OnlineTest, AFloodingPeerWaitsForItsOwnLinesAndNobodyElse)
             host->SendToPerson("[Message]" + race, 1);
             bob->txtMessage->setText(QString("move %1").arg(k));
             bob->cmdSend_Click();
-            ASSERT_TRUE(WaitFor([&] { return bob->DialogText().endsWith(race) && host->DialogText().endsWith(move); },
-                                120000));
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    most = std::max(most, host->QueueLength());
+                    return bob->DialogText().endsWith(race) && host->DialogText().endsWith(move);
+                },
+                120000));
             longest = std::max(longest, clock.elapsed());
         }
-        EXPECT_LT(longest, 2000);
+        // Ahead of the host's line to Bob wait at most the flood's share and one of its lines sent back (to Bob and to
+        // the peer), beside the few lines of the round itself: a fraction of a second at the queue's pace, where the
+        // whole flood stood ahead of it before. The time is looked at only for a stand, as a busy machine is slower.
+        EXPECT_LE(most, frmChatMain::kRelayShareLines + 8);
+        EXPECT_LT(longest, 30000);
         flood.Flood(false);
     }
 }
