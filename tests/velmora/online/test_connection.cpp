@@ -715,6 +715,8 @@ TEST_F(OnlineTest, AFloodingPeerWaitsForItsOwnLinesAndNobodyElse)
     auto bob = NewClient(*host);
     for (const bool reads : {true, false}) {
         SCOPED_TRACE(reads ? "the peer reads" : "the peer reads nothing");
+        // What an earlier peer had queued before it left is gone first: the queue holds this one's share alone.
+        ASSERT_TRUE(WaitFor([&] { return host->QueueLength() == 0; }, 120000));
         FloodPeer flood(g_ChatPort, "Flood", reads);
         ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3 && bob->Members().size() == 3; }));
         flood.Flood(true);
