@@ -319,7 +319,8 @@ bool ReadCRSValues(int car, const QString& params)
     if (car < 1 || car > kCars)
         return false;
     const QStringList values = params.split(',');
-    if (values.size() != 22)
+    // A driver is named: an empty name is refused as one too long is.
+    if (values.size() != 22 || values[10].isEmpty())
         return false;
     ValueReader r(values);
     ReadSetupHead(r, car);

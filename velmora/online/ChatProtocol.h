@@ -75,7 +75,7 @@ QString PeerCarPicture(const QString& picture, const QString& kept);
 
 // Parses the 22 values of a "[CRS]" record and, only when all of them are sound, stores them as car `car`.
 // A picture name that names no pictures in the cars folder leaves the car's own. False (nothing stored) for a
-// short, long or bad record.
+// short, long or bad record, or one that names no driver.
 bool ReadCRSValues(int car, const QString& params);
 
 // Reads a speed block back from the lines of its speed file (parameter texts, tags removed) and applies it

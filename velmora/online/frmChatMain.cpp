@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
@@ -480,8 +481,8 @@ void frmChatMain::sckConnection_ConnectionRequest(int index, int requestID)
     m_inbox[use].Clear();
     m_speedBlocks.erase(use);
     s->SetLocalPort(0);
+    ForgetRelays(use);
     s->Accept(requestID);
-    s->HoldReading(m_readingHeld);
 }
 
 void frmChatMain::sckConnection_DataArrival(int index) { ProcessData(sckConnection[index]->GetData(), index); }
@@ -498,10 +499,10 @@ void frmChatMain::DropConnection(int index)
     if (index == 0)
         return;
     // What was queued for this player must not reach whoever is given the same connection next.
-    const QString dest = ConnectionName(index);
-    for (int k = int(colSendTo.size()) - 1; k >= 0; --k)
-        if (colSendTo[k] == dest)
+    for (int k = int(m_sendIndex.size()) - 1; k >= 0; --k)
+        if (m_sendIndex[k] == index)
             Unqueue(k);
+    ForgetRelays(index);
 }
 
 void frmChatMain::sckConnection_Close(int index)
@@ -564,21 +565,38 @@ void frmChatMain::WhenIdle(const std::function<void()>& action)
 
 // ---- send queue ----
 
-void frmChatMain::Queue(const QString& text, const QString& dest)
+void frmChatMain::Queue(const QString& text, int index)
 {
     colSendData << text;
-    colSendTo << dest;
+    colSendTo << ConnectionName(index);
+    m_sendIndex << index;
+    m_sendFrom << m_relayingFor;
     m_queuedChars += text.size();
-    // The sockets' share is looked at by the send timer; a turn block queues thousands of lines at once.
-    if (!m_readingHeld && 2 * qint64(m_queuedChars) > kMostWaiting)
-        PaceReading();
+    m_queuedFor[index + 1] += text.size() + 2;
+    if (m_relayingFor >= 1) {
+        Relays& r = m_relays[m_relayingFor];
+        ++r.lines;
+        r.chars += text.size();
+        PaceRelays(m_relayingFor);
+    }
 }
 
 void frmChatMain::Unqueue(qsizetype k)
 {
-    m_queuedChars -= colSendData[k].size();
+    const qsizetype size = colSendData[k].size();
+    const int from = m_sendFrom[k];
+    m_queuedChars -= size;
+    m_queuedFor[m_sendIndex[k] + 1] -= size + 2;
     colSendTo.removeAt(k);
     colSendData.removeAt(k);
+    m_sendIndex.removeAt(k);
+    m_sendFrom.removeAt(k);
+    if (from >= 1) {
+        Relays& r = m_relays[from];
+        --r.lines;
+        r.chars -= size;
+        PaceRelays(from);
+    }
 }
 
 qint64 frmChatMain::BytesWaiting() const
@@ -589,26 +607,62 @@ qint64 frmChatMain::BytesWaiting() const
     return waiting;
 }
 
-void frmChatMain::PaceReading()
+qint64 frmChatMain::Unsent(int index) const
 {
-    if (!m_Hosting && !m_readingHeld)
-        return;
-    // What a peer sends can make the host send more (echoes, relays, the people list), and a peer that sends
-    // faster than that leaves, or reads nothing, would grow it without end. Past the mark no player is read
-    // until what waits is down to half of it: the senders are slowed down by TCP itself and nothing is lost. A
-    // joined copy never holds, so a host and a joined copy can never wait on each other.
-    const qint64 waiting = BytesWaiting();
-    const bool hold = m_Hosting && waiting > (m_readingHeld ? kMostWaiting / 2 : kMostWaiting);
-    if (hold == m_readingHeld)
-        return;
-    m_readingHeld = hold;
-    for (int i = 1; i <= m_MaxConnection; ++i)
-        sckConnection[i]->HoldReading(hold);
+    if (index < -1 || index > kMaxConnectionIndex)
+        return 0;
+    TcpSocket* s = index < 0 ? sckConnect : index <= m_MaxConnection ? sckConnection[index] : nullptr;
+    return m_queuedFor[index + 1] + (s ? s->BytesToSend() : 0);
 }
 
-void frmChatMain::SendToServer(const QString& text) { Queue(text, ConnectionName(-1)); }
+bool frmChatMain::ReadingHeld(int index) const
+{
+    return index >= 1 && index <= kMaxConnectionIndex && m_relays[index].held;
+}
 
-void frmChatMain::SendToPerson(const QString& text, int index) { Queue(text, ConnectionName(index)); }
+void frmChatMain::PaceRelays(int from)
+{
+    Relays& r = m_relays[from];
+    const bool over = r.lines > kRelayShareLines || r.chars > kRelayShareChars;
+    const bool under = 2 * r.lines <= kRelayShareLines && 2 * r.chars <= kRelayShareChars;
+    if (r.held ? !under : !over)
+        return;
+    r.held = !r.held;
+    if (from > m_MaxConnection)
+        return;
+    sckConnection[from]->HoldReading(r.held);
+    // Its lines already read wait in its buffer while it is held: they are acted on again once the event loop
+    // turns (never from inside the send timer or a sender).
+    if (!r.held)
+        QTimer::singleShot(0, this, [this, from] {
+            if (!ReadingHeld(from) && ConnectionOpen(from) && m_inbox[from].HasLine())
+                ProcessData(QString(), from);
+        });
+}
+
+void frmChatMain::ForgetRelays(int from)
+{
+    if (from < 1 || from > kMaxConnectionIndex)
+        return;
+    // Its relays still queued go on as the host's own: they no longer count against whoever takes the connection.
+    for (int& f : m_sendFrom)
+        if (f == from)
+            f = 0;
+    m_relays[from] = Relays();
+    if (from <= m_MaxConnection)
+        sckConnection[from]->HoldReading(false);
+}
+
+void frmChatMain::CloseUnreadConnections()
+{
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        if (sckConnection[i]->State() == TcpSocket::sckConnected && Unsent(i) > kMostUnsentBytes)
+            Kick(i);
+}
+
+void frmChatMain::SendToServer(const QString& text) { Queue(text, -1); }
+
+void frmChatMain::SendToPerson(const QString& text, int index) { Queue(text, index); }
 
 void frmChatMain::SendToAll(const QString& text, bool alsoSelf)
 {
@@ -636,17 +690,9 @@ void frmChatMain::SendToSelf(const QString& text)
 
 void frmChatMain::tmrSendData_Timer()
 {
-    for (int k = 0; k < colSendTo.size(); ++k) {
-        const QString& dest = colSendTo[k];
-        TcpSocket* s = nullptr;
-        int index = -1;
-        if (dest == ConnectionName(-1)) {
-            s = sckConnect;
-        } else if (dest.startsWith("sckConnection")) {
-            index = dest.mid(14, dest.size() - 15).toInt();
-            if (index >= 0 && index <= m_MaxConnection)
-                s = sckConnection[index];
-        }
+    for (int k = 0; k < m_sendIndex.size(); ++k) {
+        const int index = m_sendIndex[k];
+        TcpSocket* s = index < 0 ? sckConnect : index <= m_MaxConnection ? sckConnection[index] : nullptr;
         if (!s || s->State() != TcpSocket::sckConnected)
             continue;
         const QString text = colSendData[k];
@@ -655,7 +701,8 @@ void frmChatMain::tmrSendData_Timer()
         Unqueue(k);
         break;
     }
-    PaceReading();
+    if (m_Hosting)
+        CloseUnreadConnections();
     // Shown while messages wait; switched only on a change, as a re-layout every millisecond would cost.
     const bool waiting = !colSendTo.isEmpty();
     if (picCommunicating->isVisibleTo(this) != waiting)
@@ -666,8 +713,12 @@ void frmChatMain::ClearStuff()
 {
     colSendData.clear();
     colSendTo.clear();
+    m_sendIndex.clear();
+    m_sendFrom.clear();
     m_queuedChars = 0;
-    PaceReading();
+    m_queuedFor.fill(0);
+    for (int i = 1; i <= kMaxConnectionIndex; ++i)
+        ForgetRelays(i);
     cmdKick->hide();
     lstConnections->clear();
     m_DialogLines->Clear();
@@ -698,17 +749,17 @@ void frmChatMain::ProcessData(const QString& text, int index)
     int next = index;
     for (;;) {
         std::optional<QString> line;
-        if (ConnectionOpen(next))
-            line = m_inbox[next].TakeLine();
-        else
+        if (!ConnectionOpen(next))
             m_inbox[next].Clear();  // the connection closed while its lines were handled: the rest is nobody's
+        else if (!ReadingHeld(next))
+            line = m_inbox[next].TakeLine();
         if (line) {
             ProcessLine(*line, next);
             continue;
         }
         bool waiting = false;
         for (const auto& [i, buffer] : m_inbox) {
-            if (buffer.HasLine() && ConnectionOpen(i)) {
+            if (buffer.HasLine() && ConnectionOpen(i) && !ReadingHeld(i)) {
                 next = i;
                 waiting = true;
                 break;
@@ -728,11 +779,17 @@ void frmChatMain::ProcessLine(const QString& line, int index)
     // Each side takes only what the other side sends: a host hears its clients, a client hears its host.
     const bool fromClient = m_Hosting && index >= 1;
     const bool fromHost = !m_Hosting && index < 0;
+    // What a player's chat and membership lines make the host send counts as his; what his race data makes it send
+    // (the race's next snapshot) is the race's own.
+    const bool raceData = tag.contains("SIP") || tag.contains("TIP") || tag.contains("TEP");
+    const int relaying = std::exchange(m_relayingFor, fromClient && !raceData ? index : 0);
+    const auto restore = qScopeGuard([this, relaying] { m_relayingFor = relaying; });
     if (tag == "[Joined]") {
-        if (fromClient) {
-            // A member is named by his driver's name, which is no longer than a name box takes; each entry of
-            // the list goes to every member, one entry a connection however often it says it joined.
-            const QString name = params.left(vdata::kMaxNameLength);
+        if (fromClient && !params.isEmpty()) {
+            // A member is named by his driver's name, which is no longer than a name box takes, and not empty, as no
+            // car of a race takes an empty one from a peer; each entry of the list goes to every member, one entry a
+            // connection however often it says it joined.
+            const QString name = platform::LeftWhole(params, vdata::kMaxNameLength);
             UpdateStatus(name + " joined.");
             SendToAll("[Joined]" + name, false);
             ChangeAddName(index, name);
@@ -741,8 +798,8 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             UpdateStatus(params + " joined.");
         }
     } else if (tag == "[Change Name]") {
-        if (fromClient) {
-            ChangeAddName(index, params.left(vdata::kMaxNameLength));
+        if (fromClient && !params.isEmpty()) {
+            ChangeAddName(index, platform::LeftWhole(params, vdata::kMaxNameLength));
             SendPeopleList();
         }
     } else if (tag == "[NEW NAME LIST]") {
@@ -961,23 +1018,27 @@ void frmChatMain::cmdDeselect_Click() { lstConnections->clearSelection(); }
 void frmChatMain::cmdKick_Click()
 {
     for (int k = lstConnections->count() - 1; k >= 0; --k) {
-        QListWidgetItem* gone = lstConnections->item(k);
+        const QListWidgetItem* gone = lstConnections->item(k);
         const int index = gone->data(Qt::UserRole).toInt();
-        if (!gone->isSelected() || index == -1)
-            continue;
-        for (int j = 0; j < lstConnections->count(); ++j) {
-            const QListWidgetItem* e = lstConnections->item(j);
-            const int other = e->data(Qt::UserRole).toInt();
-            if (other != -1 && !e->isSelected() && ConnectionState(other) == TcpSocket::sckConnected)
-                SendToPerson("[Kicked]" + sFormatSend(index), other);
-        }
-        const QString name = gone->text();
-        DropConnection(index);
-        UpdateStatus("Kicked " + name + ".");
-        delete lstConnections->takeItem(k);
-        PlayerLeft(index);
+        if (gone->isSelected() && index != -1)
+            Kick(index);
     }
     lstConnections->clearSelection();
+}
+
+// The others are told, save those kicked with him: what was queued for them goes as they go.
+void frmChatMain::Kick(int index)
+{
+    const QString name = sConnectionName(index);
+    for (int k = 0; k < lstConnections->count(); ++k) {
+        const int other = lstConnections->item(k)->data(Qt::UserRole).toInt();
+        if (other != -1 && other != index && ConnectionState(other) == TcpSocket::sckConnected)
+            SendToPerson("[Kicked]" + sFormatSend(index), other);
+    }
+    DropConnection(index);
+    UpdateStatus("Kicked " + (name.isEmpty() ? QString("connection %1").arg(index) : name) + ".");
+    RemoveName(index);
+    PlayerLeft(index);
 }
 
 bool frmChatMain::eventFilter(QObject* watched, QEvent* event)

@@ -26,6 +26,17 @@ class ShownLines;
 class TcpSocket;
 }
 
+namespace online {
+// What a snapshot from a peer can hold, from what the largest race (RaceBounds.h) puts into one: beyond it a peer
+// is not sending a race, and the block is refused the moment it passes. Sizes are characters as received (a letter
+// of a name may take three bytes on the wire), the whole block with its start and end tags and line ends: every
+// section but the highlights at its bound (TurnBlockBound) comes to under 700,000 characters, and the highlights
+// are at most the most a race posts, each of the longest with its tag and line end.
+inline constexpr qsizetype kMaxTurnBlockStateChars = qsizetype(1) << 20;
+inline constexpr qsizetype kMaxTurnBlockBytes =
+    kMaxTurnBlockStateChars + qsizetype(vdata::kMaxHighlightLines) * (vdata::kMaxHighlightLength + 8);
+}  // namespace online
+
 // The network window: hosts or joins a race, sends every message through one queue, keeps the member list
 // and the chat, and takes apart what arrives. One copy of it is the program's; tests may make more (a host
 // and its clients in one process).
@@ -56,8 +67,6 @@ public:
     // Senders: every message leaves through the queue, one per tick of tmrSendData.
     void SendToServer(const QString& text);
     void SendToPerson(const QString& text, int index);
-    // Past this many bytes waiting to be sent, a host reads no player until they are down to half.
-    static constexpr qint64 kMostWaiting = 16 << 20;
     void SendToAll(const QString& text, bool alsoSelf);
     void SendToSelf(const QString& text);
     void SendToAllButOriginator(const QString& text, int index);
@@ -66,7 +75,32 @@ public:
     int QueueLength() const { return int(colSendData.size()); }
     // What waits to be sent, in bytes of memory: the queue and what the connections have not handed on.
     qint64 BytesWaiting() const;
-    bool ReadingHeld() const { return m_readingHeld; }
+
+    // What one connection sends, or leaves unread, costs that connection alone.
+    //
+    // A player's chat, drawn lines and joins make the host send lines to the others (relays), and they wait in the
+    // one queue with the race's own lines, which leaves one line a tick for every destination in turn. Past this
+    // share of the queue the host reads that connection no further, and acts on none of its lines already read,
+    // until its relays are down to half: a peer that sends faster than the queue serves slows itself down (TCP holds
+    // it back) and nobody else, and the race's lines wait behind at most a share of each connection's relays.
+    static constexpr int kRelayShareLines = 256;
+    static constexpr qsizetype kRelayShareChars = qsizetype(1) << 20;
+    // What one connection's relays can hold of the queue at most, in bytes on the wire: the share, and what one more
+    // line makes (the longest line a connection takes, sent to every other connection).
+    static constexpr qint64 kMostRelayedBytes =
+        kRelayShareChars + 2 * kRelayShareLines +
+        qint64(online::kMaxConnectionIndex) * (online::kMaxLineLength + 2);
+    // The most a connection whose player reads can have unsent: queued for it, or handed to its socket and not yet
+    // taken by the system. Between two points where it waits for a player who must first have read all that came
+    // before, the host queues at most three snapshots for every connection (its own move's end, the cycle's end and
+    // the first move of the next cycle), each no larger than the joined copy's reader takes (kMaxTurnBlockBytes,
+    // worked out from the largest race), and beside them every other connection's relays. A connection past it does
+    // not read: it is closed as a Kick closes it, so that what it leaves unread cannot grow without end.
+    static constexpr qint64 kMostUnsentBytes =
+        3 * online::kMaxTurnBlockBytes + qint64(online::kMaxConnectionIndex) * kMostRelayedBytes;
+    // Whether the host holds the reading of that connection for its relays; what waits to go to it.
+    bool ReadingHeld(int index) const;
+    qint64 Unsent(int index) const;
     const QStringList& QueuedTexts() const { return colSendData; }
     const QStringList& QueuedDestinations() const { return colSendTo; }
 
@@ -174,9 +208,14 @@ private:
     bool ReleaseCar(int index);
     void ReleaseEveryCar();
     bool RaceInProgress() const;
-    void Queue(const QString& text, const QString& dest);
+    void Queue(const QString& text, int index);
     void Unqueue(qsizetype k);
-    void PaceReading();
+    // Holds or lets go the reading of a connection for its share of the queue.
+    void PaceRelays(int from);
+    void ForgetRelays(int from);
+    // Closes a connection as the Kick command does, and says so.
+    void Kick(int index);
+    void CloseUnreadConnections();
     void RelayPrivateMessage(const QString& params, int index);
     bool ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender);
     void EndJoinedRace();
@@ -188,8 +227,21 @@ private:
     int m_MaxConnection = 0;
     bool m_Hosting = false;
     QStringList colSendData, colSendTo;
+    // Beside each queued line: the connection it goes to (-1: the host) and the one whose line made the host send
+    // it (0: the host's own).
+    QList<int> m_sendIndex, m_sendFrom;
     qsizetype m_queuedChars = 0;  // in colSendData
-    bool m_readingHeld = false;
+    // Bytes on the wire queued for each connection, by index + 1.
+    std::array<qint64, online::kMaxConnectionIndex + 2> m_queuedFor{};
+    // The relays a connection has in the queue, by its index; a connection past its share is held.
+    struct Relays {
+        int lines = 0;
+        qsizetype chars = 0;
+        bool held = false;
+    };
+    std::array<Relays, online::kMaxConnectionIndex + 1> m_relays{};
+    // The connection whose line is being acted on, when what it makes the host send counts as its relays.
+    int m_relayingFor = 0;
     std::map<int, online::LineBuffer> m_inbox;
     // Speed-block lines received so far, per connection; applied only when the block is complete.
     std::map<int, QStringList> m_speedBlocks;
@@ -255,14 +307,6 @@ bool WriteBlockFile(BlockFile kind, int car, const QStringList& lines);
 // The lines of a block file, each one quoted item; nullopt when it cannot be read.
 std::optional<QStringList> ReadBlockFile(const QString& path);
 
-// What a snapshot from a peer can hold, from what the largest race (RaceBounds.h) puts into one: beyond it a peer
-// is not sending a race, and the block is refused the moment it passes. Sizes are characters as received (a letter
-// of a name may take three bytes on the wire), the whole block with its start and end tags and line ends: every
-// section but the highlights at its bound (TurnBlockBound) comes to under 700,000 characters, and the highlights
-// are at most the most a race posts, each of the longest with its tag and line end.
-inline constexpr qsizetype kMaxTurnBlockStateChars = qsizetype(1) << 20;
-inline constexpr qsizetype kMaxTurnBlockBytes =
-    kMaxTurnBlockStateChars + qsizetype(vdata::kMaxHighlightLines) * (vdata::kMaxHighlightLength + 8);
 // The lines of one section letter, and the longest of them (its tag left out). The letter is A to Q, or null
 // for the lap range ("[TEPLaps]").
 struct TurnBlockLetterBound {

@@ -16,11 +16,13 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "FloodPeer.h"
 #include "OnlineFixture.h"
 #include "platform/IniFile.h"
 #include "platform/ShownLines.h"
 #include "platform/TcpSocket.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SecondCopy.h"
 #include "velmora/data/Globals.h"
 #include "velmora/online/ChatProtocol.h"
 #include "velmora/online/OnlineGlobals.h"
@@ -118,6 +120,7 @@ TEST_F(OnlineTest, DisconnectIsToldToTheOthersWithTheIndex)
 TEST_F(OnlineTest, ClientLosesTheHost)
 {
     auto host = NewHost();
+    g_DriverName[1] = "Bob";  // a player is named
     auto client = NewClient(*host);
     EXPECT_EQ(client->lblOnlineCCNumber->text(), "2");
     host->cmdDisconnect_Click();
@@ -637,8 +640,8 @@ TEST_F(OnlineTest, TheChatKeepsWhatTheBoxShowsOfEachLineAndTheLatestLines)
 }
 
 // A peer that floods the host with lines the host sends back to everyone, itself included, and reads nothing: the
-// host stops reading once what waits to be sent passes its mark, so what it holds stays near the mark whatever
-// the peer writes; once the peer reads, every line comes back, in order.
+// host stops reading it once its lines waiting in the queue pass its share, so the queue holds no more than that
+// whatever the peer writes; once the peer reads, every line comes back, in order.
 TEST_F(OnlineTest, APeerThatSendsFasterThanItReadsIsReadNoFasterThanItIsServed)
 {
     g_DriverName[1] = "Ann";
@@ -650,24 +653,23 @@ TEST_F(OnlineTest, APeerThatSendsFasterThanItReadsIsReadNoFasterThanItIsServed)
     a.socket.setReadBufferSize(64 * 1024);
     a.got.clear();
 
-    constexpr int kLines = 1000;  // 60 MB: far past the mark, and past what the system's buffers hold
+    constexpr int kLines = 1000;  // 60 MB: far past the share, and past what the system's buffers hold
     const auto line = [](int k) { return "[Line]" + QByteArray::number(k) + ":" + QByteArray(60000, 'l') + "\r\n"; };
     for (int k = 0; k < kLines; ++k)
         a.socket.write(line(k));
-    qint64 most = 0, left = -1;
-    QElapsedTimer still;
-    still.start();
+    qsizetype most = 0;
+    bool held = false;
     ASSERT_TRUE(WaitFor([&] {
-        most = std::max(most, host->BytesWaiting());
-        if (a.socket.bytesToWrite() != left) {
-            left = a.socket.bytesToWrite();
-            still.restart();
-        }
-        return host->ReadingHeld() && still.elapsed() > 500;
+        qsizetype queued = 0;
+        for (const QString& text : host->QueuedTexts())
+            queued += text.size();
+        most = std::max(most, queued);
+        held = held || host->ReadingHeld(1);
+        return a.socket.bytesToWrite() == 0;
     }, 120000));
-    EXPECT_GT(left, 0);  // the peer is held up by its own unread lines
-    // One read of the connection, echoed, is all that can come on top of the mark.
-    EXPECT_LE(most, frmChatMain::kMostWaiting + 4 * 1024 * 1024);
+    EXPECT_TRUE(held);
+    // One line of the connection, sent back, is all that can come on top of its share.
+    EXPECT_LE(most, frmChatMain::kRelayShareChars + online::kMaxLineLength);
 
     QObject::connect(&a.socket, &QTcpSocket::readyRead, [&] { a.got += a.socket.readAll(); });
     a.got += a.socket.readAll();
@@ -680,7 +682,7 @@ TEST_F(OnlineTest, APeerThatSendsFasterThanItReadsIsReadNoFasterThanItIsServed)
     for (int k = 0; k < kLines; ++k)
         ASSERT_TRUE(echoed[k] == line(k)) << "line " << k << ": " << echoed[k].left(20).toStdString() << " of "
                                            << echoed[k].size() << " bytes";
-    EXPECT_FALSE(host->ReadingHeld());
+    EXPECT_FALSE(host->ReadingHeld(1));
 }
 
 // A member is one entry of the list however often his connection says it joined, named no longer than a driver's
@@ -701,4 +703,85 @@ TEST_F(OnlineTest, RepeatedJoinsKeepOneEntryAConnectionNamedAsADriverCanBe)
     EXPECT_EQ(host->Members().size(), 2);
     EXPECT_FALSE(a.got.contains(QByteArray(vdata::kMaxNameLength + 1, 'j')));
     Shot(*host, "member_list_after_repeated_joins");
+}
+
+// A peer floods the host with drawn lines, reading all it is sent back or nothing: meanwhile what the host sends a
+// player, and what the player sends the host, each waits behind no more than a share of the flood.
+TEST_F(OnlineTest, AFloodingPeerWaitsForItsOwnLinesAndNobodyElse)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    g_DriverName[1] = "Bob";
+    auto bob = NewClient(*host);
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "the peer reads" : "the peer reads nothing");
+        // What an earlier peer had queued before it left is gone first: the queue holds this one's share alone.
+        ASSERT_TRUE(WaitFor([&] { return host->QueueLength() == 0; }, 120000));
+        FloodPeer flood(g_ChatPort, "Flood", reads);
+        ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3 && bob->Members().size() == 3; }));
+        flood.Flood(true);
+        ASSERT_TRUE(WaitFor([&] { return flood.Written() > 4 * 1024 * 1024; }, 60000));
+        qint64 longest = 0;
+        int most = 0;
+        for (int k = 0; k < 10; ++k) {
+            const QString race = QString("race %1").arg(k), move = QString("Bob: move %1").arg(k);
+            QElapsedTimer clock;
+            clock.start();
+            host->SendToPerson("[Message]" + race, 1);
+            bob->txtMessage->setText(QString("move %1").arg(k));
+            bob->cmdSend_Click();
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    most = std::max(most, host->QueueLength());
+                    return bob->DialogText().endsWith(race) && host->DialogText().endsWith(move);
+                },
+                120000));
+            longest = std::max(longest, clock.elapsed());
+        }
+        // Ahead of the host's line to Bob wait at most the flood's share and one of its lines sent back (to Bob and to
+        // the peer), beside the few lines of the round itself: a fraction of a second at the queue's pace, where the
+        // whole flood stood ahead of it before. The time is looked at only for a stand, as a busy machine is slower.
+        EXPECT_LE(most, frmChatMain::kRelayShareLines + 8);
+        EXPECT_LT(longest, 30000);
+        flood.Flood(false);
+    }
+}
+
+// A peer that reads nothing while the host sends it more and more (its own drawn lines of the longest, sent back)
+// is closed once more waits to go to it than a reading player ever has, as Kick closes a connection; until then it
+// holds up nobody.
+TEST_F(OnlineTest, AConnectionThatReadsNothingIsClosedPastWhatAReadingPlayerHasUnsent)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    FloodPeer sleeper(g_ChatPort, "Sleeper", false, 60000);
+    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
+    sleeper.Flood(true);
+    ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return host->StatusText().endsWith("Kicked Sleeper."); },
+                                             [&] { return QString::number(sleeper.Written()); }, nullptr, 60000))
+        << host->StatusText().toStdString();
+    EXPECT_EQ(host->Members(), QStringList{"HOST: Ann|-1"});
+    EXPECT_EQ(host->ConnectionState(1), TcpSocket::sckClosed);
+    Shot(*host, "closed_for_reading_nothing");
+}
+
+// An empty driver's name is refused as one too long is: a set-up naming it takes no car, and a join or a change of
+// name under it lists nobody and renames nobody.
+TEST_F(OnlineTest, AnEmptyDriversNameIsRefusedAsOneTooLongIs)
+{
+    g_DriverName[1] = "Ann";
+    g_DriverName[2] = "Comp Two";
+    auto host = NewHost();
+    RawPeer m(g_ChatPort);
+    QByteArray setups;
+    for (const QString& name : {QString(), QString(vdata::kMaxNameLength + 1, 'n')}) {
+        g_DriverName[9] = name;
+        setups += "[CRS]" + online::CarSetupValues(9).join(',').toLatin1() + "\r\n";
+    }
+    m.Send("[Joined]\r\n" + setups + "[Joined]Mal\r\n[Change Name]\r\n[Message]end\r\n");
+    ASSERT_TRUE(WaitFor([&] { return host->DialogText() == "end"; }));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Mal|1"}));
+    EXPECT_EQ(host->StatusText(), "Hosting.\nMal joined.");
+    EXPECT_FALSE(m.got.contains("[ONLINECC]"));
+    EXPECT_EQ(g_DriverName[2], "Comp Two");
 }

@@ -57,6 +57,7 @@ TEST_F(OnlineTest, SpeedBlockIsWrittenRotatedAndApplied)
 TEST_F(OnlineTest, SpeedBlockForAnotherCarIsRefused)
 {
     auto host = NewHost();
+    g_DriverName[1] = "Bob";  // a player is named
     auto client = NewClient(*host);
     g_CurrentCar = 5;  // client on connection 1 drives car 2
     client->Send_Winsock_SIP();
