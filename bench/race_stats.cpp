@@ -1,17 +1,6 @@
 // Race statistics: computer-only races through the headless race, over tracks x seeds x field sizes x laps,
 // and what became of the cars: out by cause, spins, pit stops, the finishing spread and races that never
-// ended. The same options give the same numbers: every race is seeded. --per-race prints a line a race, with a
-// fingerprint of everything that happened in it, to show that two builds run the very same races.
-//
-//   race_stats [--program DIR] [--tracks A.trk,B.trk] [--seeds 1,2,3 | --seeds 1-5] [--cars 10,20,40]
-//              [--laps 10,25,50] [--tables FILE.rst] [--car-file FILE.crs] [--blue-flag on|off]
-//              [--pit-lane on|off] [--allotment N] [--replenishment N] [--min-pit N] [--per-race]
-//              [--risk S,C,D,CA,A,T] [--weather on|off] [--names N]
-//
-// --risk gives every car the same six risks (start speed, cornering, deceleration, collision avoidance,
-// acceleration, top speed); --weather on lets the weather roll; --names N names every driver with N letters of
-// its own, so that the words of a highlight line (the line without the names it holds) can be counted. Each race
-// also gives the highlight lines it posted and the longest of their words.
+// ended. The same options give the same numbers: every race is seeded. Its options are in kUsage below.
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,11 +8,13 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
@@ -31,6 +22,39 @@
 #include "velmora/engine/RaceView.h"
 
 namespace {
+
+const char* const kUsage =
+    "usage: race_stats [--program DIR] [--tracks A.trk,B.trk] [--seeds 1,2,3 | --seeds 1-5] [--cars 10,20,40]\n"
+    "                  [--laps 10,25,50] [--tables FILE.rst] [--car-file FILE.crs] [--blue-flag on|off]\n"
+    "                  [--pit-lane on|off] [--allotment N] [--replenishment N] [--min-pit N] [--per-race]\n"
+    "                  [--risk S,C,D,CA,A,T] [--weather on|off] [--names N]\n"
+    "\n"
+    "Runs computer-only races over every track, seed, field size and number of laps given (by default every\n"
+    "track of the program folder's Tracks, seeds 1-5, 10, 20 and 40 cars, 10, 25 and 50 laps) and prints what\n"
+    "became of the cars. A track named without a folder is read from the program folder's Tracks.\n"
+    "  --per-race   a line a race, with a fingerprint of everything that happened in it, to show that two\n"
+    "               builds run the very same races\n"
+    "  --risk       every car the same six risks (start speed, cornering, deceleration, collision avoidance,\n"
+    "               acceleration, top speed)\n"
+    "  --weather on the weather rolls\n"
+    "  --names N    every driver named with N letters of its own, so that the words of a highlight line (the\n"
+    "               line without the names it holds) can be counted\n"
+    "Each race also gives the highlight lines it posted and the longest of their words.\n"
+    "Exit status: 0 when every race ended, 3 when one did not, 1 when a file was refused, 2 on a bad option.\n";
+
+// Nobody is there to answer a box: what the game would show (a refused track, car or table file) is printed.
+class ConsoleDialogs : public platform::DialogService {
+public:
+    int MsgBox(const QString& prompt, int, const QString&) override
+    {
+        std::fprintf(stderr, "race_stats: %s\n", qPrintable(prompt.trimmed()));
+        return platform::vbOK;
+    }
+    int RunModal(QDialog&) override { return 0; }
+    std::optional<QString> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
+    bool OpenUrl(const QUrl&) override { return false; }
+    void SetWaitCursor(bool) override {}
+};
 
 struct Options {
     QString program = QString(VT_PROGRAM_DIR) + "/";
@@ -242,9 +266,9 @@ int Riskiness(int car)
            g_RiskTopSpeed[car];
 }
 
-bool Fail(const char* what, const QString& detail)
+bool Fail(const QString& what, const QString& detail)
 {
-    std::fprintf(stderr, "race_stats: %s %s\n", what, qPrintable(detail));
+    std::fprintf(stderr, "race_stats: %s %s\n", qPrintable(what), qPrintable(detail));
     return false;
 }
 
@@ -401,6 +425,11 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.perRace = true;
             continue;
         }
+        static const QStringList withValue{"--program",  "--tracks",    "--seeds",         "--cars",    "--laps",
+                                           "--tables",   "--car-file",  "--blue-flag",     "--pit-lane", "--weather",
+                                           "--allotment", "--replenishment", "--min-pit", "--risk",     "--names"};
+        if (!withValue.contains(arg))
+            return Fail("unknown option", arg);
         if (i + 1 >= argc)
             return Fail("missing value after", arg);
         const QString value = QString::fromLocal8Bit(argv[++i]);
@@ -418,24 +447,20 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.tables = QFileInfo(value).absoluteFilePath();
         else if (arg == "--car-file")
             o.carFile = QFileInfo(value).absoluteFilePath();
-        else if (arg == "--blue-flag")
-            o.blueFlag = value == "on";
-        else if (arg == "--pit-lane")
-            o.pitLane = value == "on";
-        else if (arg == "--allotment")
-            o.allotment = value.toInt();
-        else if (arg == "--replenishment")
-            o.replenishment = value.toInt();
-        else if (arg == "--min-pit")
-            o.minPit = value.toInt();
-        else if (arg == "--risk")
+        else if (arg == "--blue-flag" || arg == "--pit-lane" || arg == "--weather") {
+            if (value != "on" && value != "off")
+                return Fail(arg + " takes on or off, not", value);
+            (arg == "--blue-flag" ? o.blueFlag : arg == "--pit-lane" ? o.pitLane : o.weather) = value == "on";
+        } else if (arg == "--allotment" || arg == "--replenishment" || arg == "--min-pit" || arg == "--names") {
+            bool number = false;
+            const int n = value.toInt(&number);
+            if (!number || n < 0)
+                return Fail(arg + " takes a count, not", value);
+            (arg == "--allotment" ? o.allotment : arg == "--replenishment" ? o.replenishment
+                                                : arg == "--min-pit"       ? o.minPit
+                                                                           : o.nameLength) = n;
+        } else if (arg == "--risk")
             o.risk = ParseInts(value);
-        else if (arg == "--weather")
-            o.weather = value == "on";
-        else if (arg == "--names")
-            o.nameLength = value.toInt();
-        else
-            return Fail("unknown option", arg);
     }
     if (o.tracks.isEmpty())
         o.tracks = QDir(o.program + "Tracks").entryList({"*.trk"}, QDir::Files, QDir::Name);
@@ -463,9 +488,19 @@ bool ParseOptions(int argc, char** argv, Options& o)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     Options o;
-    if (!ParseOptions(argc, argv, o))
+    if (!ParseOptions(argc, argv, o)) {
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    ConsoleDialogs dialogs;
+    platform::SetDialogService(&dialogs);
     RecordingView view;
     SetRaceView(&view);
     std::vector<RaceResult> results;

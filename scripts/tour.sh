@@ -12,12 +12,22 @@ vt_build "$top" >/dev/null || exit 1
 
 out=$(realpath -m "${1:-tour-shots}")
 rm -rf "$out" && mkdir -p "$out"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a display no other server holds and writes its number once it takes connections: a number
+# picked here could be another screen's, whose server would then be clicked and photographed instead.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
+for _ in $(seq 1200); do
+  [ -s "$displayfile" ] || ! kill -0 $xvfb 2>/dev/null && break
+  sleep 0.1
+done
+display=$(head -n 1 "$displayfile")
+if [ -z "$display" ]; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=:$display
 export QT_QPA_PLATFORM=xcb
 
 shot() { import -window root "$out/$1.png"; }

@@ -436,6 +436,8 @@ protected:
     }
 
     // The joining person: the network window on the host's port, his car set up and confirmed, joining 127.0.0.1.
+    // A test that joins or hosts a race through this fixture (JoinOn, HostRace, HostOneLapRace) gets the long
+    // time limit by these names (tests/CMakeLists.txt).
     frmChatMain& JoinOn(int port)
     {
         frmChatMain& chat = OpenChatOnPort(port);
@@ -711,54 +713,54 @@ TEST_F(OnlineRace, ThreeCarsInTwoProcesses)
     ExpectEveryCarDone();
 }
 
-// A race of 40 cars over several laps, the host's person at car 1 and the computer at the others, taken in from its
+// A race of 40 cars over three laps, the host's person at car 1 and the computer at the others, taken in from its
 // start by a machine that joined without a car. The host's lines, as they came over the wire, are then given to a
 // joining player's network window on a fresh start of the program: his final standings (order, points, gaps, fast
-// laps, the lap by lap standings) and the boards behind them are the host's, line by line.
+// laps, the lap by lap standings) and the boards behind them are the host's, line by line. The seeded race has what
+// a joined copy has got wrong before: a car out of the race, finishers level on race time, figures that part only
+// past their fifteenth digit, and laps completed after the last turn's snapshot that carried them.
 TEST_F(OnlineRace, AJoinedPlayersFinalStandingsAreTheHostsInAFortyCarRace)
 {
-    struct Race {
-        unsigned seed;
-        const char* laps;
-    };
-    for (const Race& race : {Race{4242, "3"}, Race{77, "5"}}) {
-        SCOPED_TRACE(testing::Message() << "seed " << race.seed << ", " << race.laps << " laps");
-        frmChatMain& chat = OpenHostsChat(race.seed);
-        FillTheField();
-        HostRace(chat, "40", race.laps);
-        ASSERT_EQ(g_CarCount, 40);
-        g_CarIsComputer[1] = false;
-        onlinetest::RawPeer watcher(g_ChatPort);
-        ASSERT_TRUE(WaitFor([&] { return chat.ConnectionState(1) == platform::TcpSocket::sckConnected; }, 10000));
-        QStringList hosts;
-        testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
-            hosts = ShownStandings(d);
-            static_cast<frmBoxScore&>(d).cmdOK->click();
-        });
-        ASSERT_TRUE(StartAndRunToTheFlag());
-        // The host's standings are shown, and its last lines have gone out while its queue empties.
-        ASSERT_TRUE(testsupport::WaitWhileMoving(
-            [&] { return !hosts.isEmpty() && chat.QueueLength() == 0 && watcher.got.endsWith("[ENDTIP]\r\n"); },
-            [&] { return QString::number(chat.QueueLength()); }, nullptr, kCopyPatienceMs));
-        ExpectEveryCarDone();
+    frmChatMain& chat = OpenHostsChat(2);
+    FillTheField();
+    HostRace(chat, "40", "3");
+    ASSERT_EQ(g_CarCount, 40);
+    g_CarIsComputer[1] = false;
+    onlinetest::RawPeer watcher(g_ChatPort);
+    ASSERT_TRUE(Await([&] { return chat.ConnectionState(1) == platform::TcpSocket::sckConnected; }));
+    QStringList hosts;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        hosts = ShownStandings(d);
+        static_cast<frmBoxScore&>(d).cmdOK->click();
+    });
+    ASSERT_TRUE(StartAndRunToTheFlag());
+    // The host's standings are shown, and its last lines have gone out while its queue empties.
+    ASSERT_TRUE(testsupport::WaitWhileMoving(
+        [&] { return !hosts.isEmpty() && chat.QueueLength() == 0 && watcher.got.endsWith("[ENDTIP]\r\n"); },
+        [&] { return QString("%1 %2").arg(chat.QueueLength()).arg(watcher.got.size()); }, nullptr,
+        kCopyPatienceMs));
+    ExpectEveryCarDone();
+    // What the race must hold to show the faults above; another seed if the game's rules come to change it.
+    EXPECT_GT(g_CarsOut, 0);
+    int level = 0;
+    for (int place = 2; place <= g_FinishOrderCount; ++place)
+        level += g_CarMoves[g_FinishOrder[place]] == g_CarMoves[g_FinishOrder[place - 1]];
+    EXPECT_GT(level, 0);
 
-        StartAfresh();
-        QTcpServer host;
-        ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(onlinetest::FreeHostPort())));
-        QObject::connect(&host, &QTcpServer::newConnection, [&] { host.nextPendingConnection()->write(watcher.got); });
-        QStringList joined;
-        testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
-            joined = ShownStandings(d);
-            static_cast<frmBoxScore&>(d).cmdOK->click();
-        });
-        g_DriverName[1] = "Child";
-        JoinOn(host.serverPort());
-        ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return !joined.isEmpty(); }, RaceMoves, nullptr,
-                                                 kCopyPatienceMs));
-        EXPECT_EQ(g_CarCount, 40);
-        EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
-        StartAfresh();
-    }
+    StartAfresh();
+    QTcpServer host;
+    ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(onlinetest::FreeHostPort())));
+    QObject::connect(&host, &QTcpServer::newConnection, [&] { host.nextPendingConnection()->write(watcher.got); });
+    QStringList joined;
+    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+        joined = ShownStandings(d);
+        static_cast<frmBoxScore&>(d).cmdOK->click();
+    });
+    g_DriverName[1] = "Child";
+    JoinOn(host.serverPort());
+    ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return !joined.isEmpty(); }, RaceMoves, nullptr, kCopyPatienceMs));
+    EXPECT_EQ(g_CarCount, 40);
+    EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
 }
 
 // The joining person of FortyCarsInTwoProcesses: leaves every speed and move of car 2 to the computer, and prints
