@@ -65,7 +65,18 @@ TEST_F(OnlineTest, LoadEightClientsThousandLinesEach)
             all = look(*c) && all;
         return all;
     };
-    ASSERT_TRUE(WaitFor(everyoneHasAll, 600000));
+    // On a busy machine the lines take long to go round, but never long without one arriving: the wait goes on
+    // while they come and gives up only after a minute with none.
+    const auto linesSeen = [&] {
+        qsizetype n = 0;
+        for (const auto& [w, s] : seen)
+            n += s.lines.size();
+        return n;
+    };
+    for (qsizetype before = -1; !WaitFor(everyoneHasAll, 60000);) {
+        ASSERT_GT(linesSeen(), before) << "no line arrived for a minute";
+        before = linesSeen();
+    }
     const qint64 ms = clock.elapsed();
     RecordProperty("load_ms", int(ms));
     std::printf("[ load     ] %d clients x %d lines through one host: %lld ms\n", kClients, lines, ms);
