@@ -571,7 +571,6 @@ void frmChatMain::Queue(const QString& text, int index)
     colSendTo << ConnectionName(index);
     m_sendIndex << index;
     m_sendFrom << m_relayingFor;
-    m_queuedChars += text.size();
     m_queuedFor[index + 1] += text.size() + 2;
     if (m_relayingFor >= 1) {
         Relays& r = m_relays[m_relayingFor];
@@ -585,7 +584,6 @@ void frmChatMain::Unqueue(qsizetype k)
 {
     const qsizetype size = colSendData[k].size();
     const int from = m_sendFrom[k];
-    m_queuedChars -= size;
     m_queuedFor[m_sendIndex[k] + 1] -= size + 2;
     colSendTo.removeAt(k);
     colSendData.removeAt(k);
@@ -597,14 +595,6 @@ void frmChatMain::Unqueue(qsizetype k)
         r.chars -= size;
         PaceRelays(from);
     }
-}
-
-qint64 frmChatMain::BytesWaiting() const
-{
-    qint64 waiting = 2 * qint64(m_queuedChars);  // the queue holds UTF-16
-    for (int i = 1; i <= m_MaxConnection; ++i)
-        waiting += sckConnection[i]->BytesToSend();
-    return waiting;
 }
 
 qint64 frmChatMain::Unsent(int index) const
@@ -715,7 +705,6 @@ void frmChatMain::ClearStuff()
     colSendTo.clear();
     m_sendIndex.clear();
     m_sendFrom.clear();
-    m_queuedChars = 0;
     m_queuedFor.fill(0);
     for (int i = 1; i <= kMaxConnectionIndex; ++i)
         ForgetRelays(i);

@@ -73,8 +73,6 @@ public:
     void tmrSendData_Timer();
     void ClearStuff();
     int QueueLength() const { return int(colSendData.size()); }
-    // What waits to be sent, in bytes of memory: the queue and what the connections have not handed on.
-    qint64 BytesWaiting() const;
 
     // What one connection sends, or leaves unread, costs that connection alone.
     //
@@ -230,7 +228,6 @@ private:
     // Beside each queued line: the connection it goes to (-1: the host) and the one whose line made the host send
     // it (0: the host's own).
     QList<int> m_sendIndex, m_sendFrom;
-    qsizetype m_queuedChars = 0;  // in colSendData
     // Bytes on the wire queued for each connection, by index + 1.
     std::array<qint64, online::kMaxConnectionIndex + 2> m_queuedFor{};
     // The relays a connection has in the queue, by its index; a connection past its share is held.
