@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,12 @@ const char* const kUsage =
     "Runs computer-only races over every track, seed, field size and number of laps given (by default every\n"
     "track of the program folder's Tracks, seeds 1-5, 10, 20 and 40 cars, 10, 25 and 50 laps) and prints what\n"
     "became of the cars. A track named without a folder is read from the program folder's Tracks.\n"
+    "  --seeds      whole numbers, at most 10000 of them\n"
     "  --per-race   a line a race, with a fingerprint of everything that happened in it, to show that two\n"
     "               builds run the very same races\n"
     "  --risk       every car the same six risks (start speed, cornering, deceleration, collision avoidance,\n"
-    "               acceleration, top speed)\n"
+    "               acceleration, top speed), in the car set-up's ranges: 0..100 for start speed, 0..25 for\n"
+    "               the others\n"
     "  --weather on the weather rolls\n"
     "  --names N    every driver named with N letters of its own, so that the words of a highlight line (the\n"
     "               line without the names it holds) can be counted\n"
@@ -394,27 +397,88 @@ struct TrackRow {
     }
 };
 
-std::vector<uint64_t> ParseSeeds(const QString& text)
+// The most seeds one run takes. Every seed is a race for each track, field size and race length given, and every
+// race's result is kept for the tables printed at the end. A race of 40 cars over 50 laps takes about 0.3 s, so
+// 10,000 seeds are most of an hour for one track, field and length (hours for the default nine of each track): far
+// more than the spread of the numbers needs, while a range typed a digit too long would run for days.
+constexpr uint64_t kMaxSeeds = 10000;
+
+// A number written in digits alone (no sign, no blanks, nothing after it) that fits in 64 bits.
+std::optional<uint64_t> WholeNumber(const QString& text)
 {
-    std::vector<uint64_t> seeds;
-    if (text.contains('-')) {
-        const uint64_t from = text.section('-', 0, 0).toULongLong();
-        const uint64_t to = text.section('-', 1, 1).toULongLong();
-        for (uint64_t s = from; s <= to; ++s)
-            seeds.push_back(s);
-        return seeds;
-    }
-    for (const QString& s : text.split(',', Qt::SkipEmptyParts))
-        seeds.push_back(s.toULongLong());
-    return seeds;
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong n = text.toULongLong(&ok);
+    return ok ? std::optional<uint64_t>(n) : std::nullopt;
 }
 
-std::vector<int> ParseInts(const QString& text)
+// "1,2,3" or "1-5": the range is built only once its ends are known good and it holds no more than kMaxSeeds.
+bool ParseSeeds(const QString& text, std::vector<uint64_t>& seeds)
 {
-    std::vector<int> values;
-    for (const QString& s : text.split(',', Qt::SkipEmptyParts))
-        values.push_back(s.toInt());
-    return values;
+    const auto refuse = [&text](const QString& why) { return Fail("--seeds " + why + ", not", text); };
+    seeds.clear();
+    if (text.contains('-')) {
+        const QStringList ends = text.split('-');
+        const auto from = ends.size() == 2 ? WholeNumber(ends[0]) : std::nullopt;
+        const auto to = ends.size() == 2 ? WholeNumber(ends[1]) : std::nullopt;
+        if (!from || !to)
+            return refuse("takes whole numbers, or a range of two");
+        if (*from > *to)
+            return refuse("takes a range from the lower seed to the higher");
+        if (*to - *from >= kMaxSeeds)
+            return refuse(QString("takes at most %1 seeds").arg(kMaxSeeds));
+        for (uint64_t k = 0; k <= *to - *from; ++k)
+            seeds.push_back(*from + k);
+        return true;
+    }
+    const QStringList items = text.split(',', Qt::SkipEmptyParts);
+    if (uint64_t(items.size()) > kMaxSeeds)
+        return refuse(QString("takes at most %1 seeds").arg(kMaxSeeds));
+    for (const QString& item : items) {
+        const auto s = WholeNumber(item);
+        if (!s)
+            return refuse("takes whole numbers, or a range of two");
+        seeds.push_back(*s);
+    }
+    return true;
+}
+
+// A list of whole numbers, each from `lowest` to `highest`; `what` names a value outside them.
+bool ParseCounts(const QString& option, const QString& text, int lowest, int highest, const QString& what,
+                 std::vector<int>& values)
+{
+    values.clear();
+    for (const QString& item : text.split(',', Qt::SkipEmptyParts)) {
+        const auto n = WholeNumber(item);
+        if (!n)
+            return Fail(option + " takes whole numbers, not", text);
+        if (*n < uint64_t(lowest) || *n > uint64_t(highest))
+            return Fail(QString("%1 outside %2..%3:").arg(what).arg(lowest).arg(highest), item);
+        values.push_back(int(*n));
+    }
+    return true;
+}
+
+// The six risks, each in the range the car set-up window offers for it.
+bool ParseRisks(const QString& text, std::vector<int>& risks)
+{
+    static const struct {
+        const char* what;
+        int highest;
+    } kRisks[] = {{"start speed risk", 100}, {"cornering risk", 25}, {"deceleration risk", 25},
+                  {"collision avoidance risk", 25}, {"acceleration risk", 25}, {"top speed risk", 25}};
+    if (!ParseCounts("--risk", text, 0, 100, "risk", risks))
+        return false;
+    if (risks.size() != std::size(kRisks))
+        return Fail("--risk takes six values:", "start speed, cornering, deceleration, collision avoidance, "
+                                                  "acceleration, top speed");
+    for (size_t k = 0; k < risks.size(); ++k) {
+        if (risks[k] > kRisks[k].highest)
+            return Fail(QString("%1 outside 0..%2:").arg(kRisks[k].what).arg(kRisks[k].highest),
+                        QString::number(risks[k]));
+    }
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o)
@@ -437,12 +501,16 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.program = QDir(value).absolutePath() + "/";
         else if (arg == "--tracks")
             o.tracks = value.split(',', Qt::SkipEmptyParts);
-        else if (arg == "--seeds")
-            o.seeds = ParseSeeds(value);
-        else if (arg == "--cars")
-            o.fields = ParseInts(value);
-        else if (arg == "--laps")
-            o.laps = ParseInts(value);
+        else if (arg == "--seeds") {
+            if (!ParseSeeds(value, o.seeds))
+                return false;
+        } else if (arg == "--cars") {
+            if (!ParseCounts(arg, value, 1, vdata::kMaxCars, "field size", o.fields))
+                return false;
+        } else if (arg == "--laps") {
+            if (!ParseCounts(arg, value, 1, vdata::kMaxLaps, "laps", o.laps))
+                return false;
+        }
         else if (arg == "--tables")
             o.tables = QFileInfo(value).absoluteFilePath();
         else if (arg == "--car-file")
@@ -459,8 +527,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
             (arg == "--allotment" ? o.allotment : arg == "--replenishment" ? o.replenishment
                                                 : arg == "--min-pit"       ? o.minPit
                                                                            : o.nameLength) = n;
-        } else if (arg == "--risk")
-            o.risk = ParseInts(value);
+        } else if (arg == "--risk") {
+            if (!ParseRisks(value, o.risk))
+                return false;
+        }
     }
     if (o.tracks.isEmpty())
         o.tracks = QDir(o.program + "Tracks").entryList({"*.trk"}, QDir::Files, QDir::Name);
@@ -468,17 +538,6 @@ bool ParseOptions(int argc, char** argv, Options& o)
         if (!QFileInfo(t).isAbsolute())
             t = o.program + "Tracks/" + t;
     }
-    for (const int cars : o.fields) {
-        if (cars < 1 || cars > vdata::kMaxCars)
-            return Fail("field size outside 1..40:", QString::number(cars));
-    }
-    for (const int laps : o.laps) {
-        if (laps < 1 || laps > vdata::kMaxLaps)
-            return Fail("laps outside 1..100:", QString::number(laps));
-    }
-    if (!o.risk.empty() && o.risk.size() != 6)
-        return Fail("--risk takes six values:", "start speed, cornering, deceleration, collision avoidance, "
-                                                  "acceleration, top speed");
     if (o.tracks.isEmpty() || o.seeds.empty() || o.fields.empty() || o.laps.empty())
         return Fail("nothing to run:", "no tracks, seeds, field sizes or laps");
     return true;

@@ -140,7 +140,12 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         }
     }
 
-    return SaveWholeFile(path, (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
+    // The file is written as UTF-8 with CR LF line ends, so a file read as Windows-1252 or with LF line ends grows
+    // in the writing: one its reader would refuse is never put in place of one it reads.
+    const QByteArray bytes = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+    if (bytes.size() > kMaxProfileFileBytes)
+        return false;
+    return SaveWholeFile(path, bytes);
 }
 
 }  // namespace platform

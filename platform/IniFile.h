@@ -17,9 +17,10 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 // Sets `key` in `section` to `value`, creating the file, the section or the key as needed; every other
 // line (other sections, keys, comments, blank lines) is kept. The file is written as UTF-8 with CR LF
 // line ends, to a temporary file that replaces the old one only when complete.
-// Returns false, leaving the file as it was, when the file cannot be read or written, or when a name
+// Returns false, leaving the file as it was, when the file cannot be read or written, when a name
 // or the value could not be stored on one line (a line break anywhere, "=" in the key, "]" in the
-// section, an empty section or key).
+// section, an empty section or key), or when the file would grow past the largest one
+// GetPrivateProfileString reads (64 KiB).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& path);
 

@@ -143,3 +143,43 @@ TEST_F(IniFile, AFileLargerThanAnyProfileOrNoFileAtAllIsNotRead)
     EXPECT_EQ(GetPrivateProfileString("S", "A", "d", zero), "d");
     EXPECT_FALSE(WritePrivateProfileString("S", "A", "1", zero));
 }
+
+// Writing can make the file larger than it was: the text is written as UTF-8 with CR LF line ends. A write that would
+// leave a file the reader refuses (one larger than 64 KiB) fails and keeps the old file, its settings still read.
+TEST_F(IniFile, AWriteNeverLeavesAFileTheReaderRefuses)
+{
+    constexpr qsizetype kLargest = qsizetype(64) << 10;
+    const QByteArray head = "[Velmora 2007]\r\nPort=7000\r\n";
+    // A comment line of `size` bytes in all, its line end left off when `lineEnd` is false.
+    const auto withComment = [&head](qsizetype size, const QByteArray& fill, bool lineEnd) {
+        QByteArray bytes = head + ';';
+        while (bytes.size() + fill.size() + (lineEnd ? 2 : 0) <= size)
+            bytes += fill;
+        bytes += QByteArray(size - bytes.size() - (lineEnd ? 2 : 0), ';');
+        return lineEnd ? bytes + "\r\n" : bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray before;
+        bool written;
+    } cases[] = {
+        // Written on Windows: each ’ (0x92) takes three bytes in UTF-8, 40 KB becomes about 80 KB.
+        {"Windows-1252 text that doubles", withComment(40791, "d\x92", true), false},
+        // The last line end, added in the writing, takes the file two bytes past the bound.
+        {"65,535 bytes without the last line end", withComment(kLargest - 1, ";", false), false},
+        {"65,534 bytes without the last line end", withComment(kLargest - 2, ";", false), true},
+        {"LF line ends that become CR LF", "[Velmora 2007]\nPort=7000\n" + QByteArray(";\n").repeated(30000), false},
+        {"64 KiB written again as it is", withComment(kLargest, ";", true), true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.before.size(), kLargest) << c.what;
+        Put(c.before);
+        ASSERT_EQ(Get("Velmora 2007", "Port"), "7000") << c.what;
+        EXPECT_EQ(WritePrivateProfileString("Velmora 2007", "Port", "7000", Path()), c.written) << c.what;
+        if (c.written)
+            EXPECT_LE(Bytes().size(), kLargest) << c.what;
+        else
+            EXPECT_TRUE(Bytes() == c.before) << c.what << ": " << c.before.size() << " bytes became " << Bytes().size();
+        EXPECT_EQ(Get("Velmora 2007", "Port"), "7000") << c.what;
+    }
+}

@@ -146,16 +146,44 @@ TEST(RichText, SaveAndLoadFiles)
 
     EXPECT_FALSE(other.LoadFile(dir.filePath("missing.rtf")));
     EXPECT_FALSE(other.LoadFile(dir.path()));  // a folder
-    // What is no file at all, or far larger than the agreement a box loads, is not read.
+    // What is no file at all is not read.
     ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.rtf")));
     EXPECT_FALSE(other.LoadFile(dir.filePath("zero.rtf")));
-    QFile large(dir.filePath("large.rtf"));
-    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-    large.write(QByteArray(2 << 20, ' '));
-    large.close();
-    EXPECT_FALSE(other.LoadFile(large.fileName()));
     EXPECT_EQ(other.Runs(), box.Runs());        // a failed load keeps what was shown
     EXPECT_FALSE(box.SaveFile(dir.filePath("no/such/folder/x.rtf")));
+}
+
+// A box loads the agreement the program ships, about 1 KB: a well-formed document of a mebibyte loads, one byte more
+// is refused by its size and keeps what was shown.
+TEST(RichText, ADocumentLargerThanABoxLoadsIsNotRead)
+{
+    constexpr qsizetype kLargest = qsizetype(1) << 20;
+    QTemporaryDir dir;
+    RichTextBox box;
+    FillSample(box);
+    const QByteArray sample = box.TextRTF().toLatin1();
+    ASSERT_TRUE(sample.endsWith('}'));
+    // The sample's last words, lengthened with letters to the size wanted.
+    const auto document = [&sample](qsizetype size) {
+        QByteArray bytes = sample;
+        return bytes.insert(bytes.size() - 1, QByteArray(size - bytes.size(), 'x'));
+    };
+    const auto put = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(bytes), bytes.size());
+        return f.fileName();
+    };
+
+    RichTextBox other;
+    ASSERT_TRUE(other.LoadFile(put("largest.rtf", document(kLargest))));
+    EXPECT_EQ(other.Text(), box.Text() + QString(kLargest - sample.size(), 'x'));
+
+    other.SetText("shown");
+    const QByteArray larger = document(kLargest + 1);
+    ASSERT_TRUE(ReadRtf(larger).has_value());  // refused for its size alone
+    EXPECT_FALSE(other.LoadFile(put("larger.rtf", larger)));
+    EXPECT_EQ(other.Text(), "shown");
 }
 
 TEST(RichText, ClassicPalette)

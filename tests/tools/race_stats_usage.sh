@@ -18,6 +18,55 @@ grep -q "unknown option --bogus" "$work/err" || fail "--bogus is not named: $(ca
 grep -q "^usage: race_stats" "$work/err" || fail "--bogus prints no usage"
 "$stats" --cars 10 --weather maybe >/dev/null 2>&1 && fail "--weather takes maybe"
 
+# A value that is no number, or one out of its range, is refused with its reason and the usage before any race
+# runs: exit 2. A range too long to run is refused before a seed of it is listed. Each case: the reason expected
+# on the error output, then the options.
+# Every case is tried, each wrong one named.
+failures=0
+miss() { echo "FAIL: $*"; failures=$((failures + 1)); }
+bad() {
+  reason=$1; shift
+  timeout 60 "$stats" "$@" >"$work/out" 2>"$work/err"
+  code=$?
+  if [ $code -ne 2 ]; then miss "$* exits with $code: $(head -c 300 "$work/err")"; return; fi
+  grep -qF -- "$reason" "$work/err" || miss "$* does not say '$reason': $(head -c 300 "$work/err")"
+  grep -q "^usage: race_stats" "$work/err" || miss "$* prints no usage"
+  if [ -s "$work/out" ]; then miss "$* ran races: $(head -3 "$work/out")"; fi
+}
+bad "--seeds takes at most 10000 seeds, not 1-18446744073709551615" --seeds 1-18446744073709551615
+bad "--seeds takes at most 10000 seeds, not 1-99999999999" --seeds 1-99999999999
+bad "--seeds takes at most 10000 seeds, not 5-10005" --seeds 5-10005
+bad "--seeds takes whole numbers, or a range of two, not abc" --seeds abc
+bad "--seeds takes whole numbers, or a range of two, not x-y" --seeds x-y
+bad "--seeds takes whole numbers, or a range of two, not -5" --seeds -5
+bad "--seeds takes whole numbers, or a range of two, not 1-2-3" --seeds 1-2-3
+bad "--seeds takes whole numbers, or a range of two, not 1,2x" --seeds 1,2x
+bad "--seeds takes whole numbers, or a range of two, not 1,18446744073709551616" --seeds 1,18446744073709551616
+bad "--seeds takes a range from the lower seed to the higher, not 5-1" --seeds 5-1
+bad "--cars takes whole numbers, not abc" --cars abc
+bad "--cars takes whole numbers, not 10,-5" --cars 10,-5
+bad "field size outside 1..40: 41" --cars 10,41
+bad "field size outside 1..40: 99999999999" --cars 99999999999
+bad "--laps takes whole numbers, not 1.5" --laps 1.5
+bad "laps outside 1..100: 0" --laps 0
+bad "--risk takes whole numbers, not 1,2,x,4,5,6" --risk 1,2,x,4,5,6
+bad "--risk takes six values" --risk 1,2,3,4,5
+bad "--risk takes six values" --risk 1,2,3,4,5,6,7
+bad "top speed risk outside 0..25: 99" --risk 0,0,0,0,0,99
+bad "cornering risk outside 0..25: 26" --risk 100,26,0,0,0,0
+bad "risk outside 0..100: 101" --risk 101,0,0,0,0,0
+
+# The largest values each option takes run: both ends of a range of 10000 seeds, and the highest risks. A track
+# that is no track stops the run after the options were taken (exit 1).
+printf 'not a track\n' > "No Ring.trk"
+for opts in "--seeds 18446744073709541616-18446744073709551615" "--seeds 0-9999" "--risk 100,25,25,25,25,25"; do
+  # shellcheck disable=SC2086
+  timeout 60 "$stats" $opts --tracks "$work/No Ring.trk" --cars 40 --laps 100 >/dev/null 2>"$work/err"
+  code=$?
+  [ $code -eq 1 ] || miss "$opts exits with $code: $(head -c 300 "$work/err")"
+done
+[ $failures -eq 0 ] || fail "$failures options taken wrongly"
+
 # A refused file: exit 1, the reason and the file's name on the error output, no window.
 refused() {
   name=$1; shift
@@ -33,4 +82,4 @@ printf 'not a car file\n' > junk.crs
 refused "Missing Ring.trk" --tracks "$work/Missing Ring.trk"
 refused "Junk Ring.trk" --tracks "$work/Junk Ring.trk"
 refused junk.crs --car-file "$work/junk.crs"
-echo "race_stats says how it is used and reports a refused file"
+echo "race_stats says how it is used, refuses a bad value and reports a refused file"

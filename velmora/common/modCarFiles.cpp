@@ -279,10 +279,12 @@ bool LoadCarFile(const QString& path)
 {
     g_LoadError = false;
     int listed = 0;
+    int loaded = 0;
     try {
         // The whole file is read and checked first: a damaged one changes nothing.
         const CarFile file = ReadCarFile(path);
         listed = file.listed;
+        loaded = static_cast<int>(file.cars.size());
         g_SetupPoints = file.points;
         StoreCarFile(file, true);
     } catch (const FileError& e) {
@@ -291,12 +293,21 @@ bool LoadCarFile(const QString& path)
         return false;
     }
     g_LastCarFile = path;
-    if (listed > kMaxCarFileCars)
-        platform::MsgBox(QString("The car file ' %1 ' lists %2 cars.  Races cannot have more then 40 drivers, so "
-                                 "the first 40 were loaded.")
-                             .arg(path)
-                             .arg(listed),
-                         platform::vbOKOnly + platform::vbExclamation, "Driver Limit");
+    if (listed > kMaxCarFileCars) {
+        // A file may list more cars than it holds: the message gives the count loaded, which is all it holds. The
+        // texts go in at once, so a name holding "%2" stays as it is.
+        const QString count = QString::number(listed);
+        const QString text =
+            loaded == kMaxCarFileCars
+                ? QString("The car file ' %1 ' lists %2 cars.  Races cannot have more then 40 drivers, so the first "
+                          "40 were loaded.")
+                      .arg(path, count)
+                : QString("The car file ' %1 ' lists %2 cars but holds only %3.  %4")
+                      .arg(path, count, QString::number(loaded),
+                           loaded == 1 ? QString("The 1 car it holds was loaded.")
+                                       : QString("The %1 cars it holds were loaded.").arg(loaded));
+        platform::MsgBox(text, platform::vbOKOnly + platform::vbExclamation, "Driver Limit");
+    }
     return true;
 }
 

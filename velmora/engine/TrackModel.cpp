@@ -67,6 +67,16 @@ int16_t ReadInRange(SeqReader& in, int lo, int hi, const char* what)
     return v;
 }
 
+// The length of the racing line, in spaces: the lap speed is worked out from it, and a negative one would give a
+// negative speed. The builder sums it from the pieces and never writes one below 0.
+int16_t ReadSpeedRows(SeqReader& in)
+{
+    const int16_t rows = in.ReadInt();
+    if (rows < 0)
+        Corrupt(in, "a racing line of fewer than 0 spaces");
+    return rows;
+}
+
 void ReadDescription(SeqReader& in, TrackHeader& h)
 {
     h.miles = in.ReadDouble();
@@ -112,7 +122,7 @@ void ParseTrackFile(SeqReader& in, TrackFileData& d)
     d.optTop = in.ReadInt();
     d.optWear = in.ReadInt();
     d.lanes = ReadInRange(in, 1, vdata::kMaxLanes, "lane count outside 1..5");
-    d.header.speedRows = in.ReadInt();
+    d.header.speedRows = ReadSpeedRows(in);
     d.rows = ReadInRange(in, 1, vdata::kMaxSpaces, "spaces per lane outside 1..600");
 
     vdata::FillAll(d.null, true);
@@ -319,7 +329,7 @@ TrackHeader ReadTrackHeader(const QString& path)
     TrackHeader h;
     ReadDescription(in, h);
     in.Skip(6);
-    h.speedRows = in.ReadInt();
+    h.speedRows = ReadSpeedRows(in);
     return h;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ShownLines.h"
 #include "platform/TcpSocket.h"
 #include "velmora/common/modFileError.h"
+#include "velmora/common/modSaveError.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/mainwindow/TrackAndChatWindows.h"
@@ -281,8 +282,12 @@ void frmChatMain::GetPreferences()
 void frmChatMain::WritePreferences()
 {
     const QString file = SettingsFile();
-    platform::WritePrivateProfileString(kVelmoraTitle, "Port", QString::number(g_ChatPort), file);
-    platform::WritePrivateProfileString(kVelmoraTitle, "Tutorial", chkTutorial->isChecked() ? "1" : "0", file);
+    // Each setting is tried on its own; the player is told once when either could not be kept.
+    const bool port = platform::WritePrivateProfileString(kVelmoraTitle, "Port", QString::number(g_ChatPort), file);
+    const bool tutorial =
+        platform::WritePrivateProfileString(kVelmoraTitle, "Tutorial", chkTutorial->isChecked() ? "1" : "0", file);
+    if (!port || !tutorial)
+        ReportSaveError(file);
 }
 
 void frmChatMain::chkTutorial_Click()

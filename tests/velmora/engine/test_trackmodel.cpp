@@ -239,6 +239,9 @@ TEST_F(TrackModelTest, FilesBeyondTheTablesOrDamagedAreRefusedAndTheLoadedTrackS
         {"a corner limit of 10", 9, "0,300,0,10,#FALSE#,1,0"},
         {"a corner limit of 2", 14, "0,300,0,2,#FALSE#,1,2"},
         {"a real cell with a limit of 0", 5, "0,300,0,0,#FALSE#,1,0"},
+        // The lap speed is the racing line over the turns a lap took: it would come out below 0.
+        {"a racing line of -1 spaces", 3, "-1"},
+        {"a racing line of -32768 spaces", 3, "-32768"},
     };
     for (const Case& c : cases) {
         vdata::ResetGlobals();
@@ -316,7 +319,7 @@ TEST_F(TrackModelTest, TheLargestTrackLoadsAndALargerFileIsRefused)
 {
     const QString text = '"' + QString(kLongestTrackText, QChar(0x20AC)) + '"';
     QStringList lines{"-2.2250738585072014E-308," + QStringList(4, text).join(','), "-32768,-32768,-32768,-32768,-32768",
-                      "5", "-32768", "600"};
+                      "5", "32767", "600"};  // a racing line is never below 0
     for (int lane = 1; lane <= 5; ++lane)
         for (int s = 1; s <= 600; ++s)
             lines << QString("-1.2345678901234567E-300,-2147483648,-32768,%1,#FALSE#,%2,-32768")
@@ -374,6 +377,15 @@ TEST_F(TrackModelTest, ReadsTheHeaderForAPreview)
     EXPECT_EQ(h.shortName, "OVALTR");
     EXPECT_EQ(h.speedRows, 42);
     EXPECT_THROW(ReadTrackHeader(dir.path() + "/none.trk"), platform::FileError);
+
+    // A racing line below 0 is no track to preview either; one of no space at all reads.
+    QStringList lines = FixtureLines("Oval.trk");
+    lines[3] = "-1";
+    EXPECT_THROW(ReadTrackHeader(Write("Backwards.trk", lines)), platform::FileError);
+    lines[3] = "0";
+    EXPECT_EQ(ReadTrackHeader(Write("Nowhere.trk", lines)).speedRows, 0);
+    EXPECT_TRUE(LoadTrackModel(Write("Nowhere.trk", lines)));
+    EXPECT_EQ(g_TrackSpeedRows, 0);
 }
 
 // ---- look-ups on the model

@@ -106,6 +106,30 @@ TEST_F(CarFiles, FortyCarsAndShortFiles)
     ASSERT_TRUE(LoadCarFile(folder.File("many.crs")));
     EXPECT_EQ(Script().messages.back().title, "Driver Limit");
     EXPECT_EQ(g_CarFileCount, 40);
+
+    // A count above 40 over fewer lines: the message gives the count loaded, not 40.
+    const QByteArray cars = bytes.mid(bytes.indexOf('\n', bytes.indexOf('\n') + 1) + 1);
+    const auto firstCars = [&cars](int n) {
+        qsizetype end = 0;
+        for (int i = 0; i < n; ++i)
+            end = cars.indexOf('\n', end) + 1;
+        return cars.left(end);
+    };
+    struct Case {
+        int held;
+        const char* said;
+    } cases[] = {
+        {20, "lists 32767 cars but holds only 20.  The 20 cars it holds were loaded."},
+        {1, "lists 32767 cars but holds only 1.  The 1 car it holds was loaded."},
+    };
+    for (const Case& c : cases) {
+        folder.Write("%2 huge.crs", "6\r\n32767\r\n" + firstCars(c.held));
+        Script().AnswerMsgBox(platform::vbOK, c.said);
+        ASSERT_TRUE(LoadCarFile(folder.File("%2 huge.crs")));
+        EXPECT_EQ(Script().messages.back().prompt.toStdString(),
+                  ("The car file ' " + folder.File("%2 huge.crs") + " ' " + c.said).toStdString());
+        EXPECT_EQ(g_CarFileCount, c.held);
+    }
 }
 
 TEST_F(CarFiles, DamagedAndMissingFilesAreReportedAndKeepTheCars)
