@@ -29,6 +29,7 @@
 #include "platform/ElidedLabel.h"
 #include "platform/FileError.h"
 #include "platform/Forms.h"
+#include "platform/Picture.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
 #include "tresca/designer/DesignSurface.h"
@@ -524,7 +525,7 @@ void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node)
 
     m_Design.m_StatusPanel[4] = "  " + node->text(0) + "  ";
     const QString picturePath = NodePicture(m_Catalogue, node->text(0));
-    const QImage picture(picturePath);
+    const QImage picture = platform::ReadPicture(picturePath);
     if (picture.isNull()) {
         ReportFileError(platform::kErrFileNotFound, picturePath);
         return;

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/SeqFile.h"
 #include "platform/TypedText.h"
+#include "support/NotAFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
 #include "support/tresca/DesignerFolder.h"
@@ -625,4 +626,44 @@ TEST_F(TrackFileTest, TheLargestTrackFileIsWithinItsBound)
     const ReadTrack back(path);
     EXPECT_EQ(back.texts[3], text);
     EXPECT_EQ(back.spaces.size(), size_t(kMaxSpaceEntries));
+}
+
+// A save onto a FIFO or a device, or a link to one, is refused at once as the readers refuse it: the player is
+// told the file could not be written, and the thing stays as it was.
+TEST_F(TrackFileTest, ASaveOntoAFifoOrADeviceIsRefusedAtOnceAndLeavesIt)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Place({"SF"});
+    const testsupport::NotFiles things("Oak.tdf");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        testsupport::Script().AnswerFileDialog(thing.path);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "Oak.tdf '  could not be written.");
+        bool saved = true;
+        testsupport::FinishesPromptly([&] { saved = cmdSaveTDF_Click(*design); }, {things.Fifo()});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+    }
+}
+
+// A design whose piece picture is a FIFO or a device is refused at once, naming the picture, and the design in
+// the designer stays as it was.
+TEST_F(TrackFileTest, ADesignWhosePiecePictureIsNotAFileIsRefusedAtOnce)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    Place({"SF", "A"});
+    WriteDesignFile(*design, Tracks() + "Oak.tdf");
+    const testsupport::NotFiles things("A.gif");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        const testsupport::NotAFile picture = things.Put(thing, g_AppFolder + "Track Pieces/A.gif");
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "A.gif");
+        bool loaded = true;
+        testsupport::FinishesPromptly([&] { loaded = LoadDesignFile(*design, Tracks() + "Oak.tdf"); },
+                                      {things.Fifo(), picture.path});
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(design->m_PieceCount, 2);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(picture));
+    }
 }
