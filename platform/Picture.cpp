@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "platform/FileError.h"
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
 
 namespace platform {
@@ -24,6 +25,18 @@ QImage ReadPicture(const QString& path, int* error)
 }
 
 QPixmap ReadPixmap(const QString& path, int* error) { return QPixmap::fromImage(ReadPicture(path, error)); }
+
+bool SaveBitmap(const QImage& picture, const QString& path, QString* error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) {
+        if (error)
+            *error = QStringLiteral("the picture cannot be made a bitmap");
+        return false;
+    }
+    return SaveWholeFile(path, bytes, error);
+}
 
 bool IsPicture(const QString& path)
 {

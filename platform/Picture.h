@@ -23,4 +23,8 @@ QPixmap ReadPixmap(const QString& path, int* error = nullptr);
 // decoding the picture.
 bool IsPicture(const QString& path);
 
+// Saves the picture as a bitmap the way every whole file is saved (SaveWholeFile): the old file kept when the save
+// fails, and nothing but a regular file replaced.
+bool SaveBitmap(const QImage& picture, const QString& path, QString* error = nullptr);
+
 }  // namespace platform

@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -800,9 +799,7 @@ void frmMain::cmdPreviewFullTrack_Click()
     {
         platform::WaitCursor wait;
         SSTab1->setCurrentIndex(kTabDetail);
-        QSaveFile file(path);
-        const QImage picture = m_Design.RenderTrackPicture();
-        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
+        if (!platform::SaveBitmap(m_Design.RenderTrackPicture(), path)) {
             ReportSaveError(path);
             return;
         }

@@ -646,6 +646,18 @@ TEST_F(TrackFileTest, ASaveOntoAFifoOrADeviceIsRefusedAtOnceAndLeavesIt)
         EXPECT_FALSE(saved);
         EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
     }
+    // The track's picture, the first file after its design file.
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(std::string("the picture onto ") + thing.what);
+        const testsupport::NotAFile picture = things.Put(thing, Tracks() + "Elm.bmp");
+        testsupport::Script().AnswerFileDialog(Tracks() + "Elm.trk");
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "Elm.bmp '  could not be written.");
+        bool saved = true;
+        testsupport::FinishesPromptly([&] { saved = cmdSaveTrk_Click(*design); }, {things.Fifo(), picture.path});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(picture));
+        EXPECT_FALSE(QFile::exists(Tracks() + "Elm.trk"));
+    }
 }
 
 // A design whose piece picture is a FIFO or a device is refused at once, naming the picture, and the design in
