@@ -73,12 +73,14 @@ SeqItem::SeqItem(double value) : m_text(FormatRoundTrip(value)) {}
 
 namespace {
 
+// Read as a reader reads it, so that what is not a regular file is refused rather than waited on.
 bool HoldsExactly(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+    try {
+        return ReadWholeFile(path, bytes.size()) == bytes;
+    } catch (const FileError&) {
         return false;
-    return file.readAll() == bytes;
+    }
 }
 
 // Closing flushes what is still buffered, which fails again on a full disk, and QFile::remove gives up on the
@@ -93,8 +95,11 @@ void DiscardWrittenInPlace(QFile& file)
 
 SeqWriter::SeqWriter(const QString& path, Mode mode) : m_path(path)
 {
-    if (QFileInfo(path).isDir())
-        throw FileError(kErrPathFileAccess, path, "is a folder");
+    // Refused before anything is made beside it: a save onto a link to a device would put its temporary file
+    // in the devices' folder, and opening a FIFO to write waits for a reader.
+    QString refused;
+    if (!SaveMayReplace(path, &refused))
+        throw FileError(kErrPathFileAccess, path, refused);
     if (mode == Mode::Output) {
         m_save = std::make_unique<QSaveFile>(path);
         if (!m_save->open(QIODevice::WriteOnly))

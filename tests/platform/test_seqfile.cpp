@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
+#include "support/NotAFile.h"
 
 using namespace platform;
 
@@ -42,6 +44,14 @@ int ErrorOf(const std::function<void()>& f)
         return e.Number();
     }
     return 0;
+}
+
+// One line saved to `path` the given way.
+void Saved(const QString& path, SeqWriter::Mode mode)
+{
+    SeqWriter w(path, mode);
+    w.WriteItems("abc");
+    w.Close();
 }
 
 }  // namespace
@@ -424,4 +434,41 @@ TEST(SeqFile, AFileThatHoldsMoreThanItsSizeSaysIsHeldToTheBound)
     EXPECT_EQ(ErrorOf([&] { SeqReader r(status, 64); }), kErrOverflow);
     SeqReader whole(status, kLarge);
     EXPECT_TRUE(whole.LineInput().startsWith("Name:"));
+}
+
+// A save puts a file only where nothing is or a regular file is: a FIFO, a device, or a link to either, is refused
+// at once as the readers refuse it, and left as it was. Opening a FIFO to see what it holds, or to write to it,
+// would wait for its other end for ever.
+TEST(SeqFile, NothingButARegularFileIsSavedOver)
+{
+    const struct {
+        const char* how;
+        std::function<int(const QString&)> save;
+    } saves[] = {
+        {"a whole file", [](const QString& path) { return ErrorOf([&] { Saved(path, SeqWriter::Mode::Output); }); }},
+        {"a file written in place", [](const QString& path) {
+             return ErrorOf([&] { Saved(path, SeqWriter::Mode::Scratch); });
+         }},
+        {"a file added to", [](const QString& path) { return ErrorOf([&] { Saved(path, SeqWriter::Mode::Append); }); }},
+        {"a whole file's bytes", [](const QString& path) {
+             return SaveWholeFile(path, "\"abc\"\r\n") ? 0 : kErrPathFileAccess;
+         }},
+    };
+    for (const auto& save : saves) {
+        const testsupport::NotFiles things("saved.dat");
+        for (const auto& thing : things.All()) {
+            SCOPED_TRACE(std::string(save.how) + " onto " + thing.what);
+            int error = 0;
+            testsupport::FinishesPromptly([&] { error = save.save(thing.path); }, {things.Fifo()});
+            EXPECT_EQ(error, kErrPathFileAccess);
+            EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+        }
+    }
+    // A link to a regular file is saved through, as it is read through.
+    QTemporaryDir dir;
+    WriteRaw(dir.filePath("real.dat"), "old");
+    ASSERT_TRUE(QFile::link(dir.filePath("real.dat"), dir.filePath("link.dat")));
+    Saved(dir.filePath("link.dat"), SeqWriter::Mode::Output);
+    EXPECT_EQ(ReadAll(dir.filePath("real.dat")), "\"abc\"\r\n");
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.dat")).isSymLink());
 }

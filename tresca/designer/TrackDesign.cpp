@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
@@ -95,7 +96,7 @@ QImage PiecePicture(const QString& path)
     auto it = cache.find(path);
     if (it != cache.end() && it->modified == modified && info.exists())
         return it->picture;
-    QImage picture(path);
+    QImage picture = platform::ReadPicture(path);
     if (picture.isNull()) {
         cache.remove(path);
         return picture;
@@ -647,7 +648,7 @@ void TrackDesign::RemovePodium()
 
 bool TrackDesign::LoadBackground(const QString& path)
 {
-    const QImage picture(path);
+    const QImage picture = platform::ReadPicture(path);
     if (picture.isNull())
         return false;
     g_BackgroundImagePath = path;
@@ -751,7 +752,7 @@ void TrackDesign::SetTrackArea(int index)
     g_TrackArea = static_cast<int16_t>(index);
     if (m_Background.visible) {
         m_Background.rect = QRectF(0, 0, m_DrawingWidth, m_DrawingHeight);
-        const QImage picture(g_BackgroundImagePath);
+        const QImage picture = platform::ReadPicture(g_BackgroundImagePath);
         if (!picture.isNull())
             m_Background.picture = picture;
     }

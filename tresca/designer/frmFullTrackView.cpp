@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/Picture.h"
 #include "platform/Twips.h"
 #include "tresca/designer/TrackDesign.h"
 #include "tresca/designer/TrescaGlobals.h"
@@ -52,7 +53,7 @@ void frmFullTrackView::Command1_Click() { accept(); }
 
 bool frmFullTrackView::LoadPicture(const QString& path)
 {
-    const QPixmap picture(path);
+    const QPixmap picture = platform::ReadPixmap(path);
     if (picture.isNull())
         return false;
     imgZoomOut->setPixmap(picture);

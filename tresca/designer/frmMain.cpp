@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -29,6 +28,7 @@
 #include "platform/ElidedLabel.h"
 #include "platform/FileError.h"
 #include "platform/Forms.h"
+#include "platform/Picture.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
 #include "tresca/designer/DesignSurface.h"
@@ -524,7 +524,7 @@ void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node)
 
     m_Design.m_StatusPanel[4] = "  " + node->text(0) + "  ";
     const QString picturePath = NodePicture(m_Catalogue, node->text(0));
-    const QImage picture(picturePath);
+    const QImage picture = platform::ReadPicture(picturePath);
     if (picture.isNull()) {
         ReportFileError(platform::kErrFileNotFound, picturePath);
         return;
@@ -799,9 +799,7 @@ void frmMain::cmdPreviewFullTrack_Click()
     {
         platform::WaitCursor wait;
         SSTab1->setCurrentIndex(kTabDetail);
-        QSaveFile file(path);
-        const QImage picture = m_Design.RenderTrackPicture();
-        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
+        if (!platform::SaveBitmap(m_Design.RenderTrackPicture(), path)) {
             ReportSaveError(path);
             return;
         }

@@ -2,13 +2,11 @@
 
 #include <QDir>
 #include <QPainter>
-#include <QBuffer>
-
-#include "platform/SafeSave.h"
 #include <QTransform>
 
 #include "platform/FileError.h"
 #include "platform/GifWriter.h"
+#include "platform/Picture.h"
 #include "tresca/designer/PiecePlacement.h"
 #include "tresca/pieces/CarPainter.h"
 #include "tresca/pieces/PiecePainter.h"
@@ -32,9 +30,7 @@ bool MakeFolder(const QString& path, QString* error)
 
 bool SaveBmp(const QImage& img, const QString& path, QString* error)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP") || !platform::SaveWholeFile(path, bytes))
+    if (!platform::SaveBitmap(img, path))
         return Fail(error, "cannot write " + path);
     return true;
 }

@@ -23,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/FlexGrid.h"
+#include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
@@ -75,8 +76,8 @@ void ReportMissingPicture(const QString& path)
 
 QPixmap LoadPicture(const QString& path, const std::function<QPixmap()>& placeholder)
 {
-    QPixmap pm;
-    if (pm.load(path))
+    const QPixmap pm = platform::ReadPixmap(path);
+    if (!pm.isNull())
         return pm;
     ReportMissingPicture(path);
     return placeholder();

@@ -1,6 +1,5 @@
 #include "tresca/trackfiles/modTrackDesignFile.h"
 
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/TypedText.h"
 #include "platform/VbNum.h"
@@ -88,7 +88,7 @@ DesignFileContent ReadDesignFile(const QString& path)
         PiecePlot plot(kPlotTrackRows);
         LoadPieceFile(*file, plot);
         const QString picture = platform::FindCaseInsensitive(platform::ChangeExtension(*file, ".gif"), g_AppFolder);
-        if (!QImageReader(picture).canRead())
+        if (!platform::IsPicture(picture))
             throw platform::FileError(platform::kErrFileNotFound, picture, "the piece picture cannot be read");
         c.pieceNames << name;
         c.pieceFiles << *file;

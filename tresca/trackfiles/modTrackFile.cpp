@@ -1,7 +1,6 @@
 #include "tresca/trackfiles/modTrackFile.h"
 
 #include <QFileInfo>
-#include <QBuffer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -10,7 +9,7 @@
 #include "platform/FileError.h"
 #include "platform/GifWriter.h"
 #include "platform/Paths.h"
-#include "platform/SafeSave.h"
+#include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
@@ -24,13 +23,6 @@ namespace tresca {
 namespace {
 
 constexpr double kTwips = platform::kTwipsPerPixel;
-
-bool SaveBitmap(const QImage& picture, const QString& path)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP") && platform::SaveWholeFile(path, bytes);
-}
 
 }  // namespace
 
@@ -232,7 +224,7 @@ bool SaveTrack(TrackDesign& d, const QString& chosen)
     if (saved) {
         const QImage picture = d.RenderTrackPicture();
         QString failed;
-        if (!SaveBitmap(picture, names.bitmap))
+        if (!platform::SaveBitmap(picture, names.bitmap))
             failed = names.bitmap;
         else if (!platform::WriteGif(picture, names.gif))
             failed = names.gif;

@@ -15,15 +15,6 @@ using platform::FileError;
 using platform::SeqReader;
 using platform::SeqWriter;
 
-namespace {
-
-// The largest settings file the game writes: the three file paths, the line of 40 place points and the line of
-// four bonuses, and every other line one item of at most 64 letters (a label, a value, the qualifying method).
-constexpr qsizetype kMaxSettingsFileBytes = 3 * platform::kMaxPathItemBytes + platform::ValueItemsBytes(40 + 4) +
-                                            (kSettingsFileLines - 5) * platform::TextItemBytes(64);
-
-}  // namespace
-
 SettingsValues SettingsValues::FromGlobals()
 {
     SettingsValues v;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/SeqFile.h"
+
 // The default game settings file "VLM.ini" in the program folder: label line / value line pairs, 53 lines.
 
 // One copy of every item of the settings file, in file order.
@@ -39,6 +41,10 @@ struct SettingsValues {
 };
 
 inline constexpr int kSettingsFileLines = 53;
+// The largest settings file the game writes: the three file paths, the line of 40 place points and the line of
+// four bonuses, and every other line one item of at most 64 letters (a label, a value, the qualifying method).
+inline constexpr qsizetype kMaxSettingsFileBytes = 3 * platform::kMaxPathItemBytes + platform::ValueItemsBytes(40 + 4) +
+                                                   (kSettingsFileLines - 5) * platform::TextItemBytes(64);
 
 // The settings file's path: the program folder's "VLM.ini".
 QString SettingsFilePath();

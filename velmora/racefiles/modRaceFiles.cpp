@@ -6,6 +6,7 @@
 
 #include "platform/FileError.h"
 #include "platform/Paths.h"
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/common/modSaveError.h"
@@ -374,12 +375,13 @@ void RcvTIP(SeqWriter& out) { SendTIP(out); }
 bool RotateFiles(const QString& fileA, const QString& fileB, bool& rotated)
 {
     rotated = false;
-    QFile a(fileA);
+    const QFileInfo a(fileA);
     if (!a.exists())
         return true;
-    if (!a.open(QIODevice::ReadOnly))
+    // Looked at, not opened: opening a FIFO waits for its other end. What is not a regular file, or cannot be
+    // read, stays where it is, and nothing is written in its place.
+    if (!platform::SaveMayReplace(fileA) || !a.isReadable())
         return false;
-    a.close();
     QFile::remove(fileB);
     rotated = QFile::rename(fileA, fileB);
     return true;

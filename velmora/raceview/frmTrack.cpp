@@ -25,6 +25,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/HtmlView.h"
+#include "platform/Picture.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
@@ -708,11 +709,12 @@ void frmTrack::Form_Load()
 
 bool frmTrack::LoadTrackPicture()
 {
-    QPixmap picture;
-    if (!picture.load(g_TrackPictureFile)) {
+    QPixmap picture = platform::ReadPixmap(g_TrackPictureFile);
+    if (picture.isNull()) {
         QString bmp = g_TrackPictureFile;
         bmp.replace(".gif", ".bmp");
-        if (!picture.load(bmp)) {
+        picture = platform::ReadPixmap(bmp);
+        if (picture.isNull()) {
             ReportFileError(53, g_TrackPictureFile);
             g_LoadError = true;
             return false;
@@ -1986,8 +1988,8 @@ QPixmap frmTrack::CarPixmap(const QString& path, QSize size, int16_t car)
     auto it = m_PictureCache.constFind(key);
     if (it != m_PictureCache.constEnd())
         return *it;
-    QPixmap picture;
-    if (picture.load(path)) {
+    QPixmap picture = platform::ReadPixmap(path);
+    if (!picture.isNull()) {
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
         // A car without its picture still races: it is drawn as a numbered plate, and the player told once.

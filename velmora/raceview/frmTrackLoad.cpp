@@ -15,6 +15,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
@@ -208,9 +209,9 @@ void frmTrackLoad::PreviewTrackFile()
 
     const QString gif = TrackPictureName(m_previewedPath);
     imgTrkGif->hide();
-    QImage picture(gif);
+    QImage picture = platform::ReadPicture(gif);
     if (picture.isNull())
-        picture = QImage(platform::FindCaseInsensitive(platform::ChangeExtension(m_previewedPath, ".bmp")));
+        picture = platform::ReadPicture(platform::FindCaseInsensitive(platform::ChangeExtension(m_previewedPath, ".bmp")));
     if (picture.isNull()) {
         FailPreview(QFileInfo::exists(gif) ? platform::kErrPathFileAccess : platform::kErrFileNotFound, gif);
         return;

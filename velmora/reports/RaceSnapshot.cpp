@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "platform/Twips.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
@@ -41,7 +42,7 @@ QImage CachedImage(const QString& path, QImage::Format format)
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     auto it = cache.find(path);
     if (it == cache.end() || it->modified != modified) {
-        Entry e{modified, info.exists() ? QImage(path) : QImage()};
+        Entry e{modified, info.exists() ? platform::ReadPicture(path) : QImage()};
         if (!e.image.isNull() && e.image.format() != format)
             e.image = e.image.convertToFormat(format);
         it = cache.insert(path, std::move(e));

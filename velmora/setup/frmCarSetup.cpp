@@ -24,6 +24,7 @@
 #include "platform/Forms.h"
 #include "platform/NameBox.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "platform/VbNum.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/modFileError.h"
@@ -766,14 +767,14 @@ void frmCarSetup::List1_Click()
     const QString folder = g_CarFileFolder + List1->currentItem()->text() + "/";
     const QSignalBlocker quiet(File1);
     for (const QString& name : QDir(folder).entryList({"*.bmp"}, QDir::Files, QDir::Name)) {
-        auto* item = new QListWidgetItem(QIcon(folder + name), name, File1);
+        auto* item = new QListWidgetItem(QIcon(platform::ReadPixmap(folder + name)), name, File1);
         item->setToolTip(name);
     }
 }
 
 void frmCarSetup::LoadPicture(QLabel* box, const QString& path)
 {
-    const QPixmap picture(path);
+    const QPixmap picture = platform::ReadPixmap(path);
     if (picture.isNull()) {
         box->clear();
         return;

@@ -16,8 +16,11 @@
 #include "platform/Forms.h"
 #include "platform/GifWriter.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/TypedText.h"
+#include "support/FileBounds.h"
+#include "support/NotAFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
 #include "support/tresca/DesignerFolder.h"
@@ -625,4 +628,124 @@ TEST_F(TrackFileTest, TheLargestTrackFileIsWithinItsBound)
     const ReadTrack back(path);
     EXPECT_EQ(back.texts[3], text);
     EXPECT_EQ(back.spaces.size(), size_t(kMaxSpaceEntries));
+}
+
+// A save onto a FIFO or a device, or a link to one, is refused at once as the readers refuse it: the player is
+// told the file could not be written, and the thing stays as it was.
+TEST_F(TrackFileTest, ASaveOntoAFifoOrADeviceIsRefusedAtOnceAndLeavesIt)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Place({"SF"});
+    const testsupport::NotFiles things("Oak.tdf");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        testsupport::Script().AnswerFileDialog(thing.path);
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "Oak.tdf '  could not be written.");
+        bool saved = true;
+        testsupport::FinishesPromptly([&] { saved = cmdSaveTDF_Click(*design); }, {things.Fifo()});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+    }
+    // The track's picture, the first file after its design file.
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(std::string("the picture onto ") + thing.what);
+        const testsupport::NotAFile picture = things.Put(thing, Tracks() + "Elm.bmp");
+        testsupport::Script().AnswerFileDialog(Tracks() + "Elm.trk");
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "Elm.bmp '  could not be written.");
+        bool saved = true;
+        testsupport::FinishesPromptly([&] { saved = cmdSaveTrk_Click(*design); }, {things.Fifo(), picture.path});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(picture));
+        EXPECT_FALSE(QFile::exists(Tracks() + "Elm.trk"));
+    }
+}
+
+// A design whose piece picture is a FIFO or a device is refused at once, naming the picture, and the design in
+// the designer stays as it was.
+TEST_F(TrackFileTest, ADesignWhosePiecePictureIsNotAFileIsRefusedAtOnce)
+{
+    Make("SF", 2, 6, 6, kTypeStartFinish);
+    Make("A", 2, 4, 4);
+    Place({"SF", "A"});
+    WriteDesignFile(*design, Tracks() + "Oak.tdf");
+    const testsupport::NotFiles things("A.gif");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        const testsupport::NotAFile picture = things.Put(thing, g_AppFolder + "Track Pieces/A.gif");
+        testsupport::Script().AnswerMsgBox(platform::vbOK, "A.gif");
+        bool loaded = true;
+        testsupport::FinishesPromptly([&] { loaded = LoadDesignFile(*design, Tracks() + "Oak.tdf"); },
+                                      {things.Fifo(), picture.path});
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(design->m_PieceCount, 2);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(picture));
+    }
+}
+
+// Tresca's readers held to their bounds from both sides: the largest design, plotting file and picture Tresca
+// writes are read, one byte past each bound is refused.
+TEST_F(TrackFileTest, FilesAreHeldToTheirBoundsFromBothSides)
+{
+    // The design: the longest texts of letters of three bytes, and the most pieces a track takes (pieces of one
+    // row each), each named by a path as long as the system takes below the program folder.
+    QString deep;
+    const auto used = [&] { return (g_AppFolder + "Blue Track Pieces/" + deep).toUtf8().size(); };
+    while (used() + 251 + QString("SF.tpi").size() < platform::kMaxPathBytes - 1)
+        deep += QString(250, 'd') + "/";
+    for (const QString folder : {"Track Pieces/", "Blue Track Pieces/"})
+        ASSERT_TRUE(QDir().mkpath(g_AppFolder + folder + deep));
+    const QString tail(platform::kMaxPathBytes - 1 - used() - QString("SF.tpi").size(), 't');
+    Make(deep + tail + "SF", 2, 1, 1, kTypeStartFinish);
+    Make(deep + tail + "A", 2, 1, 1);
+    Place({deep + tail + "SF"});
+    for (int i = 2; i <= kMaxShownPieces; ++i)
+        Place({deep + tail + "A"});
+    ASSERT_EQ(design->m_PieceCount, kMaxShownPieces);
+    design->m_TrackName = design->m_TrackCity = design->m_TrackCountry = design->m_TrackShortName =
+        QString(platform::kMaxTypedTextLength, QChar(0x20AC));
+    WriteDesignFile(*design, Tracks() + "Largest.tdf");
+    const auto readsDesign = [&](const QString& path) { return LoadDesignFile(*design, path); };
+
+    // The plotting file of the most lanes and rows, each value as long as the plotter writes it.
+    PiecePlot plot(kPlotTrackRows);
+    plot.m_EntryAngle = plot.m_ExitAngle = 8;
+    plot.m_PieceType = -32768;
+    plot.m_EntryLanes = plot.m_ExitLanes = plot.m_PlotMaxLanes = kPlotMaxLanes;
+    plot.m_EntryCenterX = plot.m_EntryCenterY = plot.m_ExitCenterX = plot.m_ExitCenterY = -19999.0 - 1.0 / 3;
+    plot.m_PlotMaxRows = kPlotTrackRows;
+    plot.m_PlotSpeedRows = 32767;
+    for (int lane = 1; lane <= kPlotMaxLanes; ++lane)
+        for (int row = 1; row <= kPlotTrackRows; ++row)
+            plot.Space(lane, row) = PlotSpace{-19999.0 - 1.0 / 3, -19999.0 - 2.0 / 3, -32768, -32768, false, -32768,
+                                              -32768};
+    plot.m_GroupCount = kPlotMaxGroups;
+    for (int g = 1; g <= kPlotMaxGroups; ++g) {
+        plot.m_GroupPairCount[g] = kPlotMaxPairs;
+        for (int p = 1; p <= kPlotMaxPairs; ++p)
+            plot.m_GroupPair[g][p] = {0, kPlotMaxLanes, kPlotTrackRows};
+    }
+    WritePieceFile(g_AppFolder + "Largest.tpi", plot);
+    const auto readsPiece = [](const QString& path) {
+        try {
+            PiecePlot read(kPlotTrackRows);
+            LoadPieceFile(path, read);
+            return read.m_PlotMaxRows == kPlotTrackRows;
+        } catch (const platform::FileError&) {
+            return false;
+        }
+    };
+
+    // The picture of a track over the whole of the largest area, as a track is saved.
+    TrackDesign area;
+    area.SetTrackArea(static_cast<int>(kTrackAreas.size()) - 1);
+    ASSERT_TRUE(area.RenderTrackPicture().save(g_AppFolder + "Largest.bmp", "BMP"));
+    const auto readsPicture = [](const QString& path) { return !platform::ReadPicture(path).isNull(); };
+
+    testsupport::ExpectHeldToTheirBounds({
+        // Its last lines name its pieces, texts before which any number of blanks is read.
+        {"the design", kMaxDesignFileBytes, Tracks() + "Largest.tdf", readsDesign, 8, true, "Largest.tdf.padded",
+         platform::kMaxPathBytes},
+        {"the plotting file", kMaxPieceFileBytes, g_AppFolder + "Largest.tpi", readsPiece},
+        {"the picture", platform::kMaxPictureFileBytes, g_AppFolder + "Largest.bmp", readsPicture, 8, false},
+    });
 }

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GifWriter.h"
+#include "support/NotAFile.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/data/Globals.h"
 #include "velmora/raceview/frmTrackLoad.h"
@@ -132,6 +133,21 @@ TEST_F(TrackChooserTest, FailedPreviewIsReportedAndTheTrackCannotBeChosen)
     f.File1_Click();
     EXPECT_TRUE(g_LoadError);
     EXPECT_FALSE(f.cmdOK->isVisibleTo(&f));
+}
+
+// A track picture that is a FIFO or a device, or a link to one, is refused at once as a missing picture is.
+TEST_F(TrackChooserTest, APictureThatIsNotAFileIsRefusedAtOnce)
+{
+    const testsupport::NotFiles things("Oval.gif");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        const testsupport::NotAFile picture = things.Put(thing, folder + "Oval.gif");
+        Script().AnswerMsgBox(platform::vbOK, folder + "Oval.gif");
+        testsupport::FinishesPromptly([&] { Open(); }, {things.Fifo(), picture.path});
+        EXPECT_TRUE(g_LoadError);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(picture));
+        platform::Unload<frmTrackLoad>();
+    }
 }
 
 // The track builder's description boxes hold at most 32767 characters each; a longer text is no track of its

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportsFixture.h"
+#include "support/NotAFile.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/mainwindow/frmMain.h"
@@ -212,6 +213,24 @@ TEST_F(ReportsTest, SnapshotWithoutPictureAndFailedSave)
 
     testsupport::Script().AnswerMsgBox(platform::vbOK, "could not be written");
     EXPECT_FALSE(SaveRaceSnapshot(m_folder.File("Gone/Plain.html"), {}));
+}
+
+// A track picture that is a FIFO or a device, or a link to one, gives a page without the picture, at once.
+TEST_F(ReportsTest, SnapshotOfATrackWhosePictureIsNotAFile)
+{
+    g_RaceMode = "Single";
+    const testsupport::NotFiles things("Odd.gif");
+    int page = 0;
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        g_TrackPictureFile = thing.path;
+        const QString path = m_folder.File(QString("Reports/Odd%1.html").arg(++page));
+        bool saved = false;
+        testsupport::FinishesPromptly([&] { saved = SaveRaceSnapshot(path, {}); }, {things.Fifo()});
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(Lines(path).join("\n").contains("<IMG SRC=\"Odd"));
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+    }
 }
 
 // The picture goes beside the page under the page's name, where a file of that name may already be (a track's

@@ -1,0 +1,72 @@
+// Velmora's writers and its rotation of turn and undo files, given a FIFO or a device where a file should be:
+// each is refused at once, the thing left as it was and the player told, as the readers refuse it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+#include "RaceFilesFixture.h"
+#include "platform/Dialogs.h"
+#include "support/NotAFile.h"
+#include "support/ScriptedDialogs.h"
+#include "velmora/common/modCarFiles.h"
+#include "velmora/data/Globals.h"
+#include "velmora/racefiles/modRaceFiles.h"
+#include "velmora/tables/ResultTableFile.h"
+
+using racefilestest::RaceFilesTest;
+using testsupport::Script;
+
+TEST_F(RaceFilesTest, SavesOntoAFifoOrADeviceAreRefusedAtOnceAndLeaveThem)
+{
+    StartRace(4, 2, 1);
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> save;
+    } saves[] = {
+        {"the car file", [](const QString& path) { return SaveCarFile(path); }},
+        {"the race file", [](const QString& path) { return SaveRaceInProgress(path); }},
+        {"the result table", [](const QString& path) {
+             g_FilePath = path;
+             g_LoadError = false;
+             SaveResultTableFile();
+             return !g_LoadError;
+         }},
+    };
+    for (const auto& save : saves) {
+        const testsupport::NotFiles things("saved.dat");
+        for (const auto& thing : things.All()) {
+            SCOPED_TRACE(std::string(save.what) + " onto " + thing.what);
+            Script().AnswerMsgBox(platform::vbOK, "saved.dat '  could not be saved.");
+            bool saved = true;
+            testsupport::FinishesPromptly([&] { saved = save.save(thing.path); }, {things.Fifo()});
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+        }
+    }
+}
+
+// The older of two turn or undo files is moved aside only when it is a regular file: anything else stays, and
+// nothing is written in its place.
+TEST_F(RaceFilesTest, OnlyARegularFileIsRotated)
+{
+    const testsupport::NotFiles things("A.rip");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        bool rotated = true, may = true;
+        testsupport::FinishesPromptly([&] { may = RotateFiles(thing.path, File("B.rip"), rotated); }, {things.Fifo()});
+        EXPECT_FALSE(may);
+        EXPECT_FALSE(rotated);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+    }
+    QFile a(File("A.rip"));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    a.close();
+    bool rotated = false;
+    EXPECT_TRUE(RotateFiles(File("A.rip"), File("B.rip"), rotated));
+    EXPECT_TRUE(rotated);
+    EXPECT_TRUE(QFileInfo::exists(File("B.rip")));
+    EXPECT_TRUE(RotateFiles(File("A.rip"), File("B.rip"), rotated));
+    EXPECT_FALSE(rotated);
+}
