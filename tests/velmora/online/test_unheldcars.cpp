@@ -66,6 +66,8 @@ TEST_F(UnheldCars, TheComputerDrivesEveryHumanCarNoPlayerHolds)
     EXPECT_TRUE(chat.StatusText().endsWith("Car 3 (Nobody) is driven by the computer.\nCar 4 (" + carFour +
                                            ") is driven by the computer."))
         << chat.StatusText().toStdString();
+    // For the whole race, not its first cycle only: each cycle's end gives the cars back as they started.
+    EXPECT_TRUE(g_CarIsComputerAtStart[3] && g_CarIsComputerAtStart[4]);
     // The cars move from the start, and the race reaches the flag with both cars still the computer's.
     QString last = RaceMoves();
     int moves = 0;
