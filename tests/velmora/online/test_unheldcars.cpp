@@ -1,6 +1,7 @@
 // A race of four cars in two processes over 127.0.0.1: the host's person at car 1 and a joined player (a second copy
 // of this test program) at car 2, both on Auto Pilot; car 3 is the set-up of a connection that never named itself,
 // and car 4 a human car of the host's car file that no player holds. The computer takes both from the start.
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +67,11 @@ TEST_F(UnheldCars, TheComputerDrivesEveryHumanCarNoPlayerHolds)
     EXPECT_TRUE(chat.StatusText().endsWith("Car 3 (Nobody) is driven by the computer.\nCar 4 (" + carFour +
                                            ") is driven by the computer."))
         << chat.StatusText().toStdString();
+    // VT_SHOT_DIR keeps a picture of the host's network window as the race starts.
+    if (!qEnvironmentVariableIsEmpty("VT_SHOT_DIR")) {
+        QCoreApplication::processEvents();  // the boxes show their new lines
+        chat.grab().save(qEnvironmentVariable("VT_SHOT_DIR") + "/unheld_cars_at_the_start.png");
+    }
     // For the whole race, not its first cycle only: each cycle's end gives the cars back as they started.
     EXPECT_TRUE(g_CarIsComputerAtStart[3] && g_CarIsComputerAtStart[4]);
     // The cars move from the start, and the race reaches the flag with both cars still the computer's.
