@@ -59,6 +59,8 @@ void SplitTag(const QString& line, QString& tag, QString& params)
     params = line.mid(close + 1);
 }
 
+bool NamesSomeone(const QString& name) { return !name.trimmed().isEmpty(); }
+
 QString ListText(const QString& text) { return OneLine(text).replace(',', ';'); }
 
 bool LineBuffer::Append(const QString& text)
@@ -319,8 +321,8 @@ bool ReadCRSValues(int car, const QString& params)
     if (car < 1 || car > kCars)
         return false;
     const QStringList values = params.split(',');
-    // A driver is named: an empty name is refused as one too long is.
-    if (values.size() != 22 || values[10].isEmpty())
+    // A driver is named: a name of nothing, or of blanks alone, is refused as one too long is.
+    if (values.size() != 22 || !NamesSomeone(values[10]))
         return false;
     ValueReader r(values);
     ReadSetupHead(r, car);

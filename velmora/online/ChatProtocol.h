@@ -29,6 +29,10 @@ std::optional<int> FieldNumber(const QString& field);
 // Splits a line into its tag (up to and including the first "]") and its parameters; no "]": empty tag.
 void SplitTag(const QString& line, QString& tag, QString& params);
 
+// A name a peer gives itself or its driver names someone: it is neither empty nor blanks alone (on the Latin-1 wire
+// a no-break space is one more blank), which would show as nobody in a member list or on a grid.
+bool NamesSomeone(const QString& name);
+
 // Free text put into a message: a line break would end the message early, so it becomes a blank.
 using platform::OneLine;
 // A text value inside a ","-joined list: besides line breaks, a "," would move every later value, so it
@@ -75,7 +79,7 @@ QString PeerCarPicture(const QString& picture, const QString& kept);
 
 // Parses the 22 values of a "[CRS]" record and, only when all of them are sound, stores them as car `car`.
 // A picture name that names no pictures in the cars folder leaves the car's own. False (nothing stored) for a
-// short, long or bad record, or one that names no driver.
+// short, long or bad record, or one whose driver's name names nobody.
 bool ReadCRSValues(int car, const QString& params);
 
 // Reads a speed block back from the lines of its speed file (parameter texts, tags removed) and applies it

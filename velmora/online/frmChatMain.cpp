@@ -327,6 +327,7 @@ void frmChatMain::cmdHost_Click()
     g_OnlineHost = true;
     m_AwaitedCar = 0;
     m_CarsBeforeJoin.clear();
+    m_NameRefused.clear();
     m_RaceStarted = false;
     ClearStuff();
     sckConnect->Close();
@@ -485,6 +486,7 @@ void frmChatMain::sckConnection_ConnectionRequest(int index, int requestID)
     TcpSocket* s = sckConnection[use];
     m_inbox[use].Clear();
     m_speedBlocks.erase(use);
+    m_NameRefused.erase(use);
     s->SetLocalPort(0);
     ForgetRelays(use);
     s->Accept(requestID);
@@ -779,21 +781,20 @@ void frmChatMain::ProcessLine(const QString& line, int index)
     const int relaying = std::exchange(m_relayingFor, fromClient && !raceData ? index : 0);
     const auto restore = qScopeGuard([this, relaying] { m_relayingFor = relaying; });
     if (tag == "[Joined]") {
-        if (fromClient && !params.isEmpty()) {
-            // A member is named by his driver's name, which is no longer than a name box takes, and not empty, as no
-            // car of a race takes an empty one from a peer; each entry of the list goes to every member, one entry a
-            // connection however often it says it joined.
-            const QString name = platform::LeftWhole(params, vdata::kMaxNameLength);
-            UpdateStatus(name + " joined.");
-            SendToAll("[Joined]" + name, false);
-            ChangeAddName(index, name);
+        if (!fromClient) {
+            if (fromHost)
+                UpdateStatus(params + " joined.");
+        } else if (const auto name = PeerName(params, index)) {
+            // Each entry of the list goes to every member, one entry a connection however often it says it joined.
+            UpdateStatus(*name + " joined.");
+            SendToAll("[Joined]" + *name, false);
+            ChangeAddName(index, *name);
             SendPeopleList();
-        } else if (fromHost) {
-            UpdateStatus(params + " joined.");
         }
     } else if (tag == "[Change Name]") {
-        if (fromClient && !params.isEmpty()) {
-            ChangeAddName(index, platform::LeftWhole(params, vdata::kMaxNameLength));
+        const std::optional<QString> name = fromClient ? PeerName(params, index) : std::nullopt;
+        if (name) {
+            ChangeAddName(index, *name);
             SendPeopleList();
         }
     } else if (tag == "[NEW NAME LIST]") {
@@ -808,8 +809,9 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             RemoveName(*who);
         }
     } else if (tag == "[CRS]") {
-        // A player who joins a race already under way takes no car of it: he may watch and chat.
-        if (fromClient && index + 1 <= vdata::kMaxCars && !RaceInProgress()) {
+        // A player who joins a race already under way takes no car of it: he may watch and chat. Nor does a
+        // connection whose name was refused.
+        if (fromClient && index + 1 <= vdata::kMaxCars && !RaceInProgress() && !m_NameRefused.count(index)) {
             // The slot's own car is kept: it is given back if this player leaves before racing it.
             const CarRecord before = CarRecord::FromCar(index + 1);
             if (ReadCRSValues(index + 1, params)) {
@@ -918,6 +920,25 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
 }
 
 // ---- member list ----
+
+std::optional<QString> frmChatMain::PeerName(const QString& params, int index)
+{
+    // A member is named by his driver's name, no longer than a name box takes and naming someone, as no car of a
+    // race takes a driver's name of nothing from a peer.
+    const QString name = platform::LeftWhole(params, vdata::kMaxNameLength);
+    if (NamesSomeone(name)) {
+        m_NameRefused.erase(index);
+        return name;
+    }
+    // A member keeps the name he has. A connection refused its first name is no member, and the car follows the
+    // name: a set-up it sent before is undone, and one it sends after takes no car.
+    if (sConnectionName(index).isEmpty()) {
+        m_NameRefused.insert(index);
+        if (m_CarsBeforeJoin.count(index))
+            PlayerLeft(index);
+    }
+    return std::nullopt;
+}
 
 void frmChatMain::AddName(int index, const QString& name)
 {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "velmora/online/ChatProtocol.h"
@@ -215,6 +217,8 @@ private:
     void Kick(int index);
     void CloseUnreadConnections();
     void RelayPrivateMessage(const QString& params, int index);
+    // The name a peer gives itself in "[Joined]" or "[Change Name]"; nullopt when it names nobody.
+    std::optional<QString> PeerName(const QString& params, int index);
     bool ApplyReadSnapshot(bool endOfCycle, const QString& file, int sender);
     void EndJoinedRace();
     void Walk();
@@ -267,6 +271,8 @@ private:
         bool raced = false;
     };
     std::map<int, JoinedCar> m_CarsBeforeJoin;
+    // Connections that gave a name naming nobody and have none: they take no car.
+    std::set<int> m_NameRefused;
     bool m_RaceStarted = false;
     // A joined player has taken the cars' set-ups as the host's race started (from its first turn).
     bool m_StartSetupTaken = false;

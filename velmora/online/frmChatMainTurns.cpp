@@ -484,6 +484,17 @@ void frmChatMain::RaceStarted()
     m_RaceStarted = true;
     for (auto& [index, joined] : m_CarsBeforeJoin)
         joined.raced = index + 1 <= g_CarCount;
+    // Nobody would send the speed of a human car that no player holds, and the race would wait for it at its start
+    // for ever: the computer drives it, as it drives a departed player's. The host's own person holds his car, and
+    // each member the car of his connection; a connection that has named nobody holds none.
+    for (int car = 1; car <= std::min<int>(g_CarCount, vdata::kMaxCars); ++car) {
+        const bool held = car == g_OnlineLocalCar || (car >= 2 && !sConnectionName(car - 1).isEmpty());
+        if (held || g_CarIsComputer[car])
+            continue;
+        g_CarIsComputer[car] = true;
+        g_CarIsComputerAtStart[car] = true;
+        UpdateStatus(QString("Car %1 (%2) is driven by the computer.").arg(car).arg(OneLine(g_DriverName[car])));
+    }
 }
 
 bool frmChatMain::ReleaseCar(int index)

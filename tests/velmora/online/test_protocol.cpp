@@ -156,13 +156,19 @@ TEST_F(OnlineCarLines, BadRecordsStoreNothing)
 {
     const QString good = CarSetupValues(1).join(',');
     g_DriverName[4] = "Kept";
-    const QString bad[] = {good + ",extra", good.section(',', 0, 20), QString(good).replace("False", "Maybe"),
-                           QString(good).replace(",1.5,", ",x,"), ""};
+    QStringList bad = {good + ",extra", good.section(',', 0, 20), QString(good).replace("False", "Maybe"),
+                       QString(good).replace(",1.5,", ",x,"), ""};
+    // A driver named by nothing but blanks, of the wire's Latin-1 (a no-break space among them), is no driver.
+    for (const QString& blank : {QString(), QString(" "), QString("\t"), QString(QChar(0xa0)), QString(" \t\u00a0 ")})
+        bad << QString(good).replace(",Ann,", "," + blank + ",");
     for (const QString& b : bad) {
         EXPECT_FALSE(ReadCRSValues(4, b)) << b.toStdString();
         EXPECT_EQ(g_DriverName[4], "Kept");
     }
     EXPECT_FALSE(ReadCRSValues(41, good));
+    // Blanks around a name are part of it.
+    ASSERT_TRUE(ReadCRSValues(4, QString(good).replace(",Ann,", ",\u00a0Ann ,")));
+    EXPECT_EQ(g_DriverName[4], QString(QChar(0xa0)) + "Ann ");
     // A picture name from a peer may not climb out of the cars folder.
     ASSERT_TRUE(ReadCRSValues(4, QString(good).replace("Red.gif", "../../etc/passwd")));
     EXPECT_EQ(g_CarGraphic[4], "");
