@@ -39,6 +39,7 @@
 #include "velmora/setup/frmRaceSetup.h"
 #include "velmora/tables/TableDialogs.h"
 #include "support/TourCamera.h"
+#include "support/velmora/ScriptedRaces.h"
 
 using testsupport::Script;
 
@@ -827,23 +828,9 @@ TEST_F(RaceWindow, ANewRaceShowsNoWeatherOfTheRaceBefore)
 // the Standings page.
 QStringList NewRaceBeforeItsStart(frmMain& main)
 {
-    Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
-        d.findChild<QPushButton*>("Command1")->click();
-    });
-    Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
-        auto& r = static_cast<frmRaceSetup&>(d);
-        Script().ScriptModal("frmTrackLoad", [](QDialog& c) {
-            auto& chooser = static_cast<frmTrackLoad&>(c);
-            const auto items = chooser.File1->findItems("Ashcombe Park.trk", Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1);
-            chooser.File1->setCurrentItem(items.first());
-            chooser.File1_Click();
-            chooser.cmdOK->click();
-        });
-        r.cmdRSLoadTrack->click();
+    testsupport::ScriptNewRace("Ashcombe Park.trk", [](frmRaceSetup& r) {
         r.cmbTotalLaps->setCurrentText("25");
         r.cmbCarsRacing->setCurrentText("6");
-        r.cmdOK->click();
     });
     // Exit Race, then Single Race on the start screen, as a player leaves a race for a new one.
     if (main.mnuExitMode->isEnabled())
