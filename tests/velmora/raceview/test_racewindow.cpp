@@ -523,6 +523,7 @@ TEST_F(RaceWindow, TheDashboardShowsTheSpeedOfTheCarWhoseTurnItIs)
     ASSERT_NO_FATAL_FAILURE(StartAfresh());
     ASSERT_NO_FATAL_FAILURE(Resume(rip));
     EXPECT_EQ(DashboardMismatch(*track, "in the resumed race").toStdString(), "");
+    testsupport::TourShot("dashboard of the car whose speed is awaited in a resumed race of two people's cars", track);
 }
 
 TEST_F(RaceWindow, ATenCarRaceRunsToTheFlagAndBackToTheMainWindow)

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "SetupTestSupport.h"
+#include "support/TourCamera.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "velmora/setup/frmCarSetup.h"
@@ -290,6 +291,7 @@ TEST_F(NameBounds, ASeasonAbbreviationIsWhatTheSeasonFileHolds)
             f.txtTrkAbbrev->clear();
             c.enter(f.txtTrkAbbrev, c.entered);
             EXPECT_EQ(f.txtTrkAbbrev->text().toStdString(), c.kept.toStdString());
+            testsupport::TourShot(QString("season setup abbreviation ") + c.what, &f);
             f.Command1->click();
         }
         Script().AnswerFileDialog(path);
