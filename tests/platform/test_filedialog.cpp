@@ -11,7 +11,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeDatabase>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QDeadlineTimer>
@@ -85,6 +84,25 @@ protected:
         }
     }
 
+    // Waits until the list holds the `rows` files of its folder. The model reads the folder on a thread of its
+    // own, which a busy machine can hold up for long: the wait gives up only when no file has come for a minute.
+    static void WaitForRows(const QFileSystemModel& model, const QTreeView& files, int rows)
+    {
+        int seen = -1;
+        QDeadlineTimer stalled;
+        for (;;) {
+            const int now = model.rowCount(files.rootIndex());
+            if (now == rows)
+                return;
+            if (now != seen) {
+                seen = now;
+                stalled.setRemainingTime(60000);
+            }
+            ASSERT_FALSE(stalled.hasExpired()) << "the list stopped at " << now << " of " << rows << " files";
+            QTest::qWait(10);
+        }
+    }
+
     // Sets the dialog up for the folder, fits it to the screen and shows it with the folder read.
     void Show(QFileDialog& dialog)
     {
@@ -92,11 +110,9 @@ protected:
         auto* files = dialog.findChild<QTreeView*>("treeView");
         auto* model = dialog.findChild<QFileSystemModel*>();
         ASSERT_TRUE(files && model);
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         FitFileDialog(dialog, kRoom);
         dialog.show();
-        ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
-        QTRY_COMPARE(model->rowCount(files->rootIndex()), 3);
+        ASSERT_NO_FATAL_FAILURE(WaitForRows(*model, *files, 3));
         QApplication::processEvents();
     }
 
@@ -105,12 +121,8 @@ protected:
     {
         auto* files = dialog.findChild<QTreeView*>("treeView");
         auto* model = dialog.findChild<QFileSystemModel*>();
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog.setDirectory(path);
-        ASSERT_TRUE(loaded.wait(5000) || !loaded.isEmpty());
-        for (QDeadlineTimer soon(5000); model->rowCount(files->rootIndex()) != rows && !soon.hasExpired();)
-            QTest::qWait(10);
-        ASSERT_EQ(model->rowCount(files->rootIndex()), rows);
+        ASSERT_NO_FATAL_FAILURE(WaitForRows(*model, *files, rows));
         QApplication::processEvents();
     }
 

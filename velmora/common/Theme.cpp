@@ -447,8 +447,9 @@ QColor ReachContrast(QColor ink, QColor background, double ratio)
 
 namespace {
 
-// The whole text of a label that shows it cut.
+// The whole text of a label that shows it cut, and the end of it that is shown whatever is cut before it.
 constexpr char kWhole[] = "vtWhole";
+constexpr char kKept[] = "vtKept";
 
 // Cuts the label's whole text to the room its words have now. A label not on screen has no room of its own yet
 // (its layout gives it one as it is shown): it holds its text whole until then.
@@ -459,7 +460,11 @@ void CutToRoom(QLabel* label)
     if (label->isVisible() && label->indent() > 0)
         room -= label->indent();
     const QString whole = label->property(kWhole).toString();
-    const QString shown = Cut(whole, label->fontMetrics(), room);
+    const QString kept = label->property(kKept).toString();
+    const QFontMetrics metrics = label->fontMetrics();
+    QString shown = Cut(whole, metrics, room);
+    if (shown != whole && !kept.isEmpty())
+        shown = Cut(whole.chopped(kept.size()), metrics, room - metrics.horizontalAdvance(kept)) + kept;
     if (label->text() != shown)
         label->setText(shown);
     const QString tip = shown == whole ? QString() : whole;
@@ -495,14 +500,15 @@ QString Cut(const QString& text, const QFontMetrics& metrics, int width)
     return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
 }
 
-void ShowCut(QLabel* label, const QString& text)
+void ShowCut(QLabel* label, const QString& text, const QString& kept)
 {
     if (!label->property(kWhole).isValid()) {
         // A name is shown as it is written, never read as markup.
         label->setTextFormat(Qt::PlainText);
         label->installEventFilter(new CutWatcher(label));
     }
-    label->setProperty(kWhole, text);
+    label->setProperty(kWhole, text + kept);
+    label->setProperty(kKept, kept);
     CutToRoom(label);
 }
 

@@ -46,8 +46,8 @@ QString Cut(const QString& text, const QFontMetrics& metrics, int width);
 
 // Shows `text` on one line in a label of a fixed width, as a name of any length is shown: whole where it fits,
 // else cut at its end with "…" and given whole as the label's tip. It is cut anew when the label's width or font
-// changes, and `WholeText` gives back what it holds.
-void ShowCut(QLabel* label, const QString& text);
+// changes, and `WholeText` gives back what it holds. `kept` follows `text` and is never cut: `text` gives way.
+void ShowCut(QLabel* label, const QString& text, const QString& kept = {});
 QString WholeText(const QLabel* label);
 
 }  // namespace theme

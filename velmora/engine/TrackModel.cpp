@@ -316,7 +316,10 @@ void CommitTrack(const TrackFileData& d, const QString& path)
 
 }  // namespace
 
-QString FitShortName(const QString& shortName) { return shortName.left(6).leftJustified(6, ' '); }
+QString FitShortName(const QString& shortName)
+{
+    return platform::LeftWhole(shortName, 6).leftJustified(6, ' ');
+}
 
 QString TrackPictureName(const QString& trackFile)
 {

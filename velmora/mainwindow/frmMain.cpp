@@ -800,6 +800,7 @@ void frmMain::mnuExitMode_Click()
     SetModeMenus("Disable");
     PicMainBackground->setVisible(true);
     Panel(1)->setText(" ");
+    Panel(2)->setText(" ");  // the race of the file it named is off the screen, as after End Race
     mnuGameSettings->setEnabled(true);
     mnuRaceLevel->setEnabled(false);
     mnuSeasonLevel->setEnabled(false);

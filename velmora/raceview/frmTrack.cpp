@@ -1331,6 +1331,8 @@ void frmTrack::LoadSpeedFrame()
         }
     }
     DashboardCar->setPixmap(Car[c]->pixmap());
+    // The box still holds the speed of the car that moved last, which may be another person's car.
+    txtSpeed->setText(QString::number(g_CarPrevSpeed[c]));
 
     // The speed window.
     const int P = g_CarPrevSpeed[c];

@@ -551,8 +551,10 @@ void frmSeasonDisplay::Command1_Click()
     chkLOSRnd->setChecked(g_RandomizeOptimumSetup);
     chkLOS->setChecked(g_LoadOptimumSetup);
     chkLOSRnd->setVisible(g_LoadOptimumSetup);
-    theme::ShowCut(lblSeasonName, "Season: " + g_SeasonName + " (" + QString::number(g_SeasonRaceNo - 1) + " of " +
-                                   QString::number(g_SeasonRaces) + " races complete)");
+    // A long name gives way to how far the season has gone.
+    theme::ShowCut(lblSeasonName, "Season: " + g_SeasonName,
+                   " (" + QString::number(g_SeasonRaceNo - 1) + " of " + QString::number(g_SeasonRaces) +
+                       " races complete)");
     ComputeStandingsTables(m_tables);
     FillDriverStandingsGrid(*fgDriverStandings, m_tables);
     Command3->setVisible(g_SeasonRaceNo <= g_SeasonRaces);

@@ -218,7 +218,7 @@ QWidget* frmSeasonSetup::BuildTrackTab()
     auto* abbreviation = Group(page, "frameAbbreviation", "Abbreviation");
     txtTrkAbbrev = new QLineEdit(abbreviation);
     txtTrkAbbrev->setObjectName("txtTrkAbbrev");
-    txtTrkAbbrev->setMaxLength(6);
+    platform::MakeNameBox(txtTrkAbbrev, kLongestSeasonAbbrev);  // whole letters, as the season file keeps them
     (new QVBoxLayout(abbreviation))->addWidget(txtTrkAbbrev);
 
     // The two pit panels share one place: the allotment panel lies beneath the pit-rule panel, out of sight.

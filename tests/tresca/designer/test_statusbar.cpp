@@ -28,8 +28,17 @@ TEST(TrescaStatusBar, ALongDesignFileNameNeverWidensTheWindow)
     w.show();
     QCoreApplication::processEvents();
     const QSize before = w.size();
+    const auto widths = [&w] {
+        QList<int> out;
+        for (int i = 1; i <= 4; ++i)
+            out << w.StatusPanel[static_cast<size_t>(i)]->width();
+        return out;
+    };
+    const QList<int> panelsBefore = widths();
 
-    const QString name = QString("Grand Prix of the Northern Hemisphere ").repeated(4).left(124);
+    // A name as long as a file's name can be: the whole path is wider than the screen, so a panel that asked for
+    // its whole text would have to widen the window.
+    const QString name = QString("Grand Prix of the Northern Hemisphere ").repeated(7).left(250);
     const QString path = g_AppFolder + "Tracks/" + name + ".tdf";
     testsupport::Script().AnswerFileDialog(path);
     w.mnuSaveTDF->trigger();
@@ -37,9 +46,12 @@ TEST(TrescaStatusBar, ALongDesignFileNameNeverWidensTheWindow)
     QLabel* panel = w.StatusPanel[1];
     const QString text = "  Last Design File Saved: " + path + "  ";
     EXPECT_EQ(panel->text(), text);
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(text), 1366);
     QCoreApplication::processEvents();
     testsupport::TourShot("designer status bar of a long design file name", &w);
     EXPECT_EQ(w.size(), before);
+    // The bar shares its width among its panels as before: the long name takes no room from the others.
+    EXPECT_EQ(widths(), panelsBefore);
     EXPECT_LE(w.minimumSizeHint().width(), 1366);
     w.grab();
     EXPECT_EQ(panel->toolTip(), text);

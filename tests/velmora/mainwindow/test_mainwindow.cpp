@@ -17,11 +17,13 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
+#include "support/velmora/ScriptedRaces.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmEULA.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/mainwindow/frmRaceOptions.h"
 #include "velmora/mainwindow/frmSingleRaceModeSelect.h"
+#include "velmora/raceview/frmTrack.h"
 #include "velmora/mainwindow/modPathRoutines.h"
 #include "velmora/mainwindow/modSettings.h"
 #include "velmora/setup/frmRaceSetup.h"
@@ -290,6 +292,45 @@ TEST_F(MainWindow, CancelledSetupGoesBackToTheStartScreen)
     w.cmdSingleRaceMode_Click();
     EXPECT_EQ(g_SelectedTrackFile, "CANCEL.LOAD");
     EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
+}
+
+// The main window over a program folder with the shipped tracks.
+struct MainWindowWithTracks : testing::Test {
+    testsupport::TempProgramFolder folder{true};
+    void SetUp() override
+    {
+        vdata::ResetGlobals();
+        folder.AcceptAgreement();
+    }
+    void TearDown() override
+    {
+        platform::Unload<frmMain>();
+        Flush();
+    }
+};
+
+// Leaving the mode empties the whole status bar of the race it named, as the end of a race does: the start screen
+// names no race file.
+TEST_F(MainWindowWithTracks, LeavingTheModeNamesNoRaceFile)
+{
+    frmMain* started = StartMainWindow();
+    ASSERT_NE(started, nullptr);
+    frmMain& w = *started;
+    // New Race on Ashcombe Park: the race window waits for the start.
+    testsupport::ScriptNewRace("Ashcombe Park.trk");
+    w.cmdSingleRaceMode_Click();
+    ASSERT_TRUE(IsTrackWindowLoaded());
+    const QString rip = folder.File("Races In Progress/Left.rip");
+    Script().AnswerFileDialog(rip);
+    w.mnuRaceSave_Click();
+    ASSERT_EQ(w.Panel(2)->text().toStdString(), rip.toStdString());
+    ASSERT_TRUE(w.mnuExitMode->isEnabled());
+    ASSERT_EQ(w.mnuExitMode->text(), "Exit Single Race Mode");
+    w.mnuExitMode->trigger();
+    EXPECT_TRUE(w.PicMainBackground->isVisibleTo(&w));
+    EXPECT_EQ(w.Panel(1)->text(), " ");
+    EXPECT_EQ(w.Panel(2)->text().toStdString(), " ");
+    testsupport::TourShot("start screen after leaving a saved race", &w);
 }
 
 // A saved race or configuration that cannot be loaded takes the player back to the start screen, as Cancel

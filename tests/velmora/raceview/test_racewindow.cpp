@@ -39,6 +39,8 @@
 #include "velmora/setup/frmRaceSetup.h"
 #include "velmora/tables/TableDialogs.h"
 #include "support/TourCamera.h"
+#include "velmora/common/Theme.h"
+#include "support/velmora/ScriptedRaces.h"
 
 using testsupport::Script;
 
@@ -153,9 +155,9 @@ protected:
         });
     }
 
-    // Plays the person's car as a careful driver would: the fastest green speed that the next corner allows,
-    // then straight on wherever it may, else any lane open.
-    void PlayOneAction()
+    // Plays the person's car as a careful driver would: the fastest green speed up to `fastest` that the next
+    // corner allows, then straight on wherever it may, else any lane open.
+    void PlayOneAction(int fastest = 120)
     {
         // With the person's car out, the race is the computer's: run it to the end.
         if (track->cmdFinishRace->isVisible()) {
@@ -176,7 +178,7 @@ protected:
             int choice = -1;
             for (int i = 12; i >= 0 && choice < 0; --i) {
                 const QColor c = TextOf(track->NewSpeed[i]);
-                if (track->NewSpeed[i]->isEnabled() && (c == kGreen || c == kWhite) && 20 * i <= std::min(cap, 120))
+                if (track->NewSpeed[i]->isEnabled() && (c == kGreen || c == kWhite) && 20 * i <= std::min(cap, fastest))
                     choice = i;
             }
             if (choice < 0)
@@ -204,6 +206,26 @@ protected:
             else
                 PlayOneAction();
         }
+    }
+
+    // The program closed and started again.
+    void StartAfresh()
+    {
+        platform::Unload<frmMain>();
+        Flush();
+        vdata::ResetGlobals();
+        main = StartMainWindow();
+        ASSERT_NE(main, nullptr);
+    }
+
+    // The race file `rip` resumed in single-race mode.
+    void Resume(const QString& rip)
+    {
+        main->mnuModeSingleRace_Click();
+        Script().AnswerFileDialog(rip);
+        main->mnuFileLoadSavedRace->trigger();
+        ASSERT_TRUE(IsTrackWindowLoaded());
+        track = &platform::Form<frmTrack>();
     }
 
     frmMain* main = nullptr;
@@ -437,6 +459,73 @@ TEST_F(RaceWindow, APersonDrivesAWholeLapByClicks)
     EXPECT_TRUE(lapTexts.contains("Lap 1 of 3"));
 }
 
+// What the dashboard shows of the car whose turn it is, against that car's own speed: the speed it carries into
+// the choice while a speed is chosen, the speed chosen while it moves. Empty when they agree.
+QString DashboardMismatch(const frmTrack& track, const char* when)
+{
+    const int car = g_CurrentCar;
+    if (car < 1 || car > vdata::kMaxCars || g_CarIsComputer[car])
+        return QString("%1: car %2 is no person's").arg(when).arg(car);
+    const int own = g_MovementPhase ? g_CarSpeed[car] : g_CarPrevSpeed[car];
+    const QString driver = theme::WholeText(track.lblDriver), speed = track.txtSpeed->text();
+    if (driver == g_DriverName[car] && speed == QString::number(own))
+        return {};
+    return QString("%1: car %2 %3 at %4 shows \"%5\" for \"%6\" (car 1 at %7, car 2 at %8)")
+        .arg(when)
+        .arg(car)
+        .arg(g_MovementPhase ? "moving" : "choosing its speed")
+        .arg(own)
+        .arg(speed, driver)
+        .arg(g_CarSpeed[1])
+        .arg(g_CarSpeed[2]);
+}
+
+// In a race of two people's cars at one screen, each car's dashboard shows its own speed, never the speed the
+// other person's car chose or moved at before it: through the turns, an undo, and the race saved and resumed.
+TEST_F(RaceWindow, TheDashboardShowsTheSpeedOfTheCarWhoseTurnItIs)
+{
+    SetUpRace("Single", 4, 5, [] {
+        for (int car = 1; car <= 4; ++car)
+            g_CarIsComputer[car] = car > 2;
+    });
+    Start();
+    QStringList mismatches;
+    bool differed = false, undone = false;
+    int guard = 0;
+    // Car 1 drives up to 120, car 2 up to 60, so that their speeds differ.
+    while (platform::IsLoaded<frmTrack>() && g_CarLap[1] < 2 && !g_CarOutOfRace[1] && !g_CarOutOfRace[2] &&
+           ++guard < 3000) {
+        const QString wrong = DashboardMismatch(*track, undone ? "after an undo" : "in the race");
+        if (!wrong.isEmpty())
+            mismatches << wrong;
+        differed = differed || (g_CarSpeed[1] > 0 && g_CarSpeed[2] > 0 && g_CarSpeed[1] != g_CarSpeed[2]);
+        // Once the two cars have moved at speeds of their own, the turn is taken back as the menu offers it.
+        if (!undone && differed && g_SpeedPhase && main->mnuRaceUndo->isEnabled()) {
+            main->mnuRaceUndo->trigger();
+            track = &platform::Form<frmTrack>();
+            undone = true;
+            continue;
+        }
+        PlayOneAction(g_CurrentCar == 1 ? 120 : 60);
+    }
+    EXPECT_EQ(mismatches.join("\n").toStdString(), "") << mismatches.size() << " of " << guard << " turns";
+    ASSERT_TRUE(differed) << "the two cars never moved at speeds of their own";
+    EXPECT_TRUE(undone);
+    ASSERT_TRUE(platform::IsLoaded<frmTrack>());
+    testsupport::TourShot("dashboard of a person's car in a race of two people's cars", track);
+
+    while (!g_SpeedPhase && ++guard < 3000)
+        PlayOneAction();
+    const QString rip = folder.File("Races In Progress/Two.rip");
+    Script().AnswerFileDialog(rip);
+    ASSERT_TRUE(main->mnuRaceSave->isEnabled());
+    main->mnuRaceSave->trigger();
+    ASSERT_NO_FATAL_FAILURE(StartAfresh());
+    ASSERT_NO_FATAL_FAILURE(Resume(rip));
+    EXPECT_EQ(DashboardMismatch(*track, "in the resumed race").toStdString(), "");
+    testsupport::TourShot("dashboard of the car whose speed is awaited in a resumed race of two people's cars", track);
+}
+
 TEST_F(RaceWindow, ATenCarRaceRunsToTheFlagAndBackToTheMainWindow)
 {
     SetUpRace("Single", 10, 10);
@@ -642,17 +731,9 @@ TEST_F(RaceWindow, AResumedRaceLooksAsItWasSavedAndItsUndoUndoes)
     const QString saved = Looks(*track), field = Field();
     testsupport::TourShot("resumed race: the race when it was saved");
 
-    platform::Unload<frmMain>();
-    Flush();
-    vdata::ResetGlobals();
-    main = StartMainWindow();
-    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartAfresh());
     ASSERT_FALSE(g_WeatherOn || g_PitLaneOpen);  // the new run's own settings
-    main->mnuModeSingleRace_Click();
-    Script().AnswerFileDialog(rip);
-    main->mnuFileLoadSavedRace->trigger();
-    ASSERT_TRUE(IsTrackWindowLoaded());
-    track = &platform::Form<frmTrack>();
+    ASSERT_NO_FATAL_FAILURE(Resume(rip));
     testsupport::TourShot("resumed race: the race resumed in a new run");
     EXPECT_EQ(Looks(*track), saved);
     EXPECT_EQ(Field(), field);
@@ -827,23 +908,9 @@ TEST_F(RaceWindow, ANewRaceShowsNoWeatherOfTheRaceBefore)
 // the Standings page.
 QStringList NewRaceBeforeItsStart(frmMain& main)
 {
-    Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
-        d.findChild<QPushButton*>("Command1")->click();
-    });
-    Script().ScriptModal("frmRaceSetup", [](QDialog& d) {
-        auto& r = static_cast<frmRaceSetup&>(d);
-        Script().ScriptModal("frmTrackLoad", [](QDialog& c) {
-            auto& chooser = static_cast<frmTrackLoad&>(c);
-            const auto items = chooser.File1->findItems("Ashcombe Park.trk", Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1);
-            chooser.File1->setCurrentItem(items.first());
-            chooser.File1_Click();
-            chooser.cmdOK->click();
-        });
-        r.cmdRSLoadTrack->click();
+    testsupport::ScriptNewRace("Ashcombe Park.trk", [](frmRaceSetup& r) {
         r.cmbTotalLaps->setCurrentText("25");
         r.cmbCarsRacing->setCurrentText("6");
-        r.cmdOK->click();
     });
     // Exit Race, then Single Race on the start screen, as a player leaves a race for a new one.
     if (main.mnuExitMode->isEnabled())

@@ -369,6 +369,10 @@ TEST_F(SeasonDisplay, TheLongestNamesKeepWithinTheWindowAndTheReport)
     const QLabel* title = window.lblSeasonName;
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
     EXPECT_TRUE(title->toolTip().contains(g_SeasonName));
+    // The name gives way; how far the season has gone is always read.
+    EXPECT_TRUE(title->text().startsWith("Season: " + g_SeasonName.left(4))) << title->text().toStdString();
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026) + QString(" (2 of 3 races complete)")))
+        << title->text().toStdString();
 
     Script().AnswerFileDialog(std::nullopt);
     window.mnuFileSaveBoxScore_Click();

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "SetupTestSupport.h"
+#include "support/TourCamera.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "velmora/setup/frmCarSetup.h"
@@ -238,4 +239,72 @@ TEST_F(NameBounds, ANamePastedWithALineEndIsSavedAndLoadedBack)
     ASSERT_TRUE(LoadCarFile(path));
     EXPECT_EQ(g_DriverName[1], "Ann Lee");
     EXPECT_EQ(g_CarTeam[1], "North Field");
+}
+
+// The abbreviation box of Season Setup keeps whole letters up to the six the season file keeps, on one line and
+// with no quote, whether typed, pasted or taken from a track file whose short name is longer.
+TEST_F(NameBounds, ASeasonAbbreviationIsWhatTheSeasonFileHolds)
+{
+    QDir().mkpath(File("Season"));
+    g_FilePath = File("Default.rst");
+    LoadResultTableFile();
+    // A track written by hand whose short name runs one unit past six with a letter outside the 16-bit range.
+    QFile shipped(File("Tracks/Ashcombe Park.trk"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray bytes = shipped.readAll();
+    ASSERT_TRUE(bytes.contains(",\"ASHCMB\"\r\n"));
+    bytes.replace(",\"ASHCMB\"\r\n", (",\"ASHCM" + kSmile + "\"\r\n").toUtf8());
+    const QString handMade = File("Tracks/Smile Park.trk");
+    QFile out(handMade);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    struct Case {
+        const char* what;
+        void (*enter)(QLineEdit*, const QString&);
+        QString entered;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"typed, a letter that does not fit whole", &Type, "ABCDE" + kSmile, "ABCDE"},
+        {"pasted, a letter that does not fit whole", &Paste, "ABCDE" + kSmile, "ABCDE"},
+        {"pasted, a letter that fits whole", &Paste, "ABCD" + kSmile + "X", "ABCD" + kSmile},
+        {"pasted with a line end", &Paste, "AB\r\nCD", "AB CD"},
+        {"typed with a quote", &Type, "A\"B", "A'B"},
+    };
+    const QString path = File("Season/Abbreviations.sea");
+    QString fromTheTrack;
+    SetupTest::Run<frmSeasonSetup>("frmSeasonSetup", &ShowSeasonSetup, [&](frmSeasonSetup& f) {
+        f.Dir1_Change();
+        const auto pick = [&](const QString& track) {
+            const auto items = f.File1->findItems(track, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            f.File1->setCurrentItem(items.first());
+            f.File1_Click();
+        };
+        pick("Smile Park.trk");
+        fromTheTrack = f.txtTrkAbbrev->text();
+        f.Command1->click();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            pick("Ashcombe Park.trk");
+            f.txtTrkAbbrev->clear();
+            c.enter(f.txtTrkAbbrev, c.entered);
+            EXPECT_EQ(f.txtTrkAbbrev->text().toStdString(), c.kept.toStdString());
+            testsupport::TourShot(QString("season setup abbreviation ") + c.what, &f);
+            f.Command1->click();
+        }
+        Script().AnswerFileDialog(path);
+        f.Command3->click();
+        f.Command4->click();
+    });
+    QFile::remove(handMade);
+    EXPECT_EQ(fromTheTrack.toStdString(), "ASHCM ") << "the half of a letter is no part of the name";
+    SeasonFileImage season;
+    ASSERT_TRUE(ReadSeasonImageFile(path, season));
+    ASSERT_EQ(season.schedule.size(), std::size(cases) + 1);
+    EXPECT_EQ(season.schedule[0].abbrev.toStdString(), "ASHCM ");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(season.schedule[i + 1].abbrev.toStdString(), cases[i].kept.leftJustified(6, ' ').toStdString())
+            << cases[i].what;
 }
