@@ -29,6 +29,7 @@
 #include "platform/FileError.h"
 #include "platform/Forms.h"
 #include "platform/Picture.h"
+#include "platform/SeqFile.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
 #include "tresca/designer/DesignSurface.h"
@@ -716,8 +717,9 @@ void frmMain::chkSpanSF_Click()
 
 void frmMain::txtTrackShortName_LostFocus()
 {
+    // Cut to whole letters: half of one outside the 16-bit range would be saved as a broken letter.
     if (txtTrackShortName->text().size() > 6)
-        txtTrackShortName->setText(txtTrackShortName->text().left(6));
+        txtTrackShortName->setText(platform::LeftWhole(txtTrackShortName->text(), 6));
 }
 
 // ---- files ----

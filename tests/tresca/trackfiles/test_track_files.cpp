@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -450,6 +451,24 @@ TEST(DescriptionBoxes, TakeNoMoreThanTheGameReads)
     frmMain& w = platform::Form<frmMain>();
     for (const QLineEdit* box : {w.txtTrackName, w.txtTrackCity, w.txtTrackCountry, w.txtTrackShortName})
         EXPECT_LE(box->maxLength(), platform::kMaxTypedTextLength) << box->objectName().toStdString();
+    platform::Unload<frmMain>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The short name is cut to the six units the game shows when the box is left, never through a letter outside the
+// 16-bit range, which would be saved as half a letter.
+TEST(DescriptionBoxes, TheShortNameIsCutToWholeLetters)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UseDesignerFolder(dir.path()));
+    frmMain& w = platform::Form<frmMain>();
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    for (const auto& [typed, kept] : {std::pair{"ASHCM" + face, QString("ASHCM")}, {"ASHC" + face, "ASHC" + face},
+                                      {QString("ASHCOMBE"), QString("ASHCOM")}}) {
+        w.txtTrackShortName->setText(typed);
+        w.txtTrackShortName_LostFocus();
+        EXPECT_EQ(w.txtTrackShortName->text(), kept) << typed.toStdString();
+    }
     platform::Unload<frmMain>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
