@@ -29,11 +29,13 @@ QByteArray DrawnLines(int count, int chars)
 }  // namespace
 
 // Carl goes, Bob sends Carl a private line, and Dave connects in Carl's place without joining: Dave is sent only
-// what is sent after he came, whether Carl left by himself or was kicked.
+// what is sent after he came, whether Carl left by himself or was kicked, and whether the line came after Carl had
+// gone or was still waiting for him when he went.
 TEST_F(OnlineTest, ALineForAMemberWhoHasGoneReachesNobodyElse)
 {
-    for (const bool kicked : {false, true}) {
-        SCOPED_TRACE(kicked ? "Carl is kicked" : "Carl leaves");
+    enum class Goes { Leaves, Kicked, LeavesWithTheLineWaiting };
+    for (const Goes goes : {Goes::Leaves, Goes::Kicked, Goes::LeavesWithTheLineWaiting}) {
+        SCOPED_TRACE(int(goes));
         g_ChatPort = FreeHostPort();
         g_DriverName[1] = "Ann";
         auto host = NewHost();
@@ -43,7 +45,18 @@ TEST_F(OnlineTest, ALineForAMemberWhoHasGoneReachesNobodyElse)
         auto carl = std::make_unique<RawPeer>(g_ChatPort);
         carl->Send("[Joined]Carl\r\n");
         ASSERT_TRUE(WaitFor([&] { return host->Members().contains("Carl|2"); }));
-        if (kicked) {
+        const QString privately = "[Private Message]" + online::sFormatSend(1) + online::sFormatSend(2) +
+                                  "*Bob*: for Carl only";
+        const auto bobSendsIt = [&] {
+            bob.Send((privately + "\r\n").toLatin1());
+            return WaitFor([&] { return ReceivedLines(*host).contains(privately); });
+        };
+        if (goes == Goes::LeavesWithTheLineWaiting) {
+            host->tmrSendData->stop();
+            ASSERT_TRUE(bobSendsIt());
+            ASSERT_TRUE(host->QueuedDestinations().contains("sckConnection(2)"));
+        }
+        if (goes == Goes::Kicked) {
             host->lstConnections->findItems("Carl", Qt::MatchExactly).first()->setSelected(true);
             host->cmdKick_Click();
         } else {
@@ -51,11 +64,11 @@ TEST_F(OnlineTest, ALineForAMemberWhoHasGoneReachesNobodyElse)
         }
         ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(2) == TcpSocket::sckClosed; }));
         ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
-        const QString privately = "[Private Message]" + online::sFormatSend(1) + online::sFormatSend(2) +
-                                  "*Bob*: for Carl only";
-        bob.Send((privately + "\r\n").toLatin1());
-        ASSERT_TRUE(WaitFor([&] { return ReceivedLines(*host).contains(privately); }));
+        if (goes != Goes::LeavesWithTheLineWaiting) {
+            ASSERT_TRUE(bobSendsIt());
+        }
         EXPECT_FALSE(host->QueuedDestinations().contains("sckConnection(2)"));
+        host->tmrSendData->start();
 
         RawPeer dave(g_ChatPort);
         ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(2) == TcpSocket::sckConnected; }));
@@ -95,6 +108,10 @@ TEST_F(OnlineTest, APeerThatReconnectsStillWaitsBehindItsShare)
     EXPECT_LE(host->QueueLength() - 1, most);
     ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return bob.got.contains("[Message]for Bob\r\n"); },
                                              [&] { return QString::number(bob.got.size()); }, nullptr, 60000));
+    // Once what it left has gone, whoever comes next in that place is read as anyone is.
+    RawPeer next(g_ChatPort);
+    next.Send("[Message]Cy: here\r\n");
+    ASSERT_TRUE(WaitFor([&] { return bob.got.contains("[Message]Cy: here\r\n"); }, 60000));
 }
 
 // The host reads a held connection again only once its lines waiting are down to half its share, in lines or in
