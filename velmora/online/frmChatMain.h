@@ -235,7 +235,8 @@ private:
     QList<int> m_sendIndex, m_sendFrom;
     // Bytes on the wire queued for each connection, by index + 1.
     std::array<qint64, online::kMaxConnectionIndex + 2> m_queuedFor{};
-    // The relays a connection has in the queue, by its index; a connection past its share is held.
+    // The relays a connection has in the queue, by its index; a connection past its share is held. They count there
+    // until they have gone, after the connection has closed too: whoever is given its index next waits for them.
     struct Relays {
         int lines = 0;
         qsizetype chars = 0;
