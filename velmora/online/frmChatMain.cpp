@@ -487,9 +487,13 @@ void frmChatMain::sckConnection_ConnectionRequest(int index, int requestID)
     m_inbox[use].Clear();
     m_speedBlocks.erase(use);
     m_NameRefused.erase(use);
+    UnqueueFor(use);
     s->SetLocalPort(0);
-    ForgetRelays(use);
-    s->Accept(requestID);
+    if (s->Accept(requestID)) {
+        // What the last connection in this place made the host send, and has not gone out, still counts here: were
+        // it forgiven, a peer could leave and come back to queue share after share ahead of everyone else.
+        s->HoldReading(ReadingHeld(use));
+    }
 }
 
 void frmChatMain::sckConnection_DataArrival(int index) { ProcessData(sckConnection[index]->GetData(), index); }
@@ -505,11 +509,9 @@ void frmChatMain::DropConnection(int index)
     m_speedBlocks.erase(index);
     if (index == 0)
         return;
-    // What was queued for this player must not reach whoever is given the same connection next.
-    for (int k = int(m_sendIndex.size()) - 1; k >= 0; --k)
-        if (m_sendIndex[k] == index)
-            Unqueue(k);
-    ForgetRelays(index);
+    // What was queued for this player must not reach whoever is given the same connection next. What his lines
+    // made the host send to the others goes on, and counts against this place in the list until it has gone.
+    UnqueueFor(index);
 }
 
 void frmChatMain::sckConnection_Close(int index)
@@ -574,6 +576,10 @@ void frmChatMain::WhenIdle(const std::function<void()>& action)
 
 void frmChatMain::Queue(const QString& text, int index)
 {
+    // A connection of the host's that is not open has nobody to read it, and the next connection in its place is
+    // somebody else. (A joining player's first lines wait for the connection he is opening.)
+    if (index >= 0 && ConnectionState(index) != TcpSocket::sckConnected)
+        return;
     colSendData << text;
     colSendTo << ConnectionName(index);
     m_sendIndex << index;
@@ -604,6 +610,13 @@ void frmChatMain::Unqueue(qsizetype k)
     }
 }
 
+void frmChatMain::UnqueueFor(int index)
+{
+    for (int k = int(m_sendIndex.size()) - 1; k >= 0; --k)
+        if (m_sendIndex[k] == index)
+            Unqueue(k);
+}
+
 qint64 frmChatMain::Unsent(int index) const
 {
     if (index < -1 || index > kMaxConnectionIndex)
@@ -615,6 +628,11 @@ qint64 frmChatMain::Unsent(int index) const
 bool frmChatMain::ReadingHeld(int index) const
 {
     return index >= 1 && index <= kMaxConnectionIndex && m_relays[index].held;
+}
+
+int frmChatMain::RelaysWaiting(int index) const
+{
+    return index >= 1 && index <= kMaxConnectionIndex ? m_relays[index].lines : 0;
 }
 
 void frmChatMain::PaceRelays(int from)
@@ -635,19 +653,6 @@ void frmChatMain::PaceRelays(int from)
             if (!ReadingHeld(from) && ConnectionOpen(from) && m_inbox[from].HasLine())
                 ProcessData(QString(), from);
         });
-}
-
-void frmChatMain::ForgetRelays(int from)
-{
-    if (from < 1 || from > kMaxConnectionIndex)
-        return;
-    // Its relays still queued go on as the host's own: they no longer count against whoever takes the connection.
-    for (int& f : m_sendFrom)
-        if (f == from)
-            f = 0;
-    m_relays[from] = Relays();
-    if (from <= m_MaxConnection)
-        sckConnection[from]->HoldReading(false);
 }
 
 void frmChatMain::CloseUnreadConnections()
@@ -713,8 +718,9 @@ void frmChatMain::ClearStuff()
     m_sendIndex.clear();
     m_sendFrom.clear();
     m_queuedFor.fill(0);
-    for (int i = 1; i <= kMaxConnectionIndex; ++i)
-        ForgetRelays(i);
+    m_relays.fill(Relays());
+    for (int i = 1; i <= m_MaxConnection; ++i)
+        sckConnection[i]->HoldReading(false);
     cmdKick->hide();
     lstConnections->clear();
     m_DialogLines->Clear();
@@ -835,7 +841,7 @@ void frmChatMain::ProcessLine(const QString& line, int index)
             SendToAllButOriginator("[Clear Draw]", index);
     } else if (tag == "[Kicked]") {
         if (const auto who = FieldNumber(sParam(params, 1)); fromHost && who) {
-            UpdateStatus("Kicked " + sConnectionName(*who) + ".");
+            UpdateStatus("Kicked " + StatusName(*who) + ".");
             RemoveName(*who);
         }
     } else if (tag == "[Line]") {
@@ -976,6 +982,12 @@ QString frmChatMain::sConnectionName(int index) const
     return QString();
 }
 
+QString frmChatMain::StatusName(int index) const
+{
+    const QString name = sConnectionName(index);
+    return name.isEmpty() ? QString("connection %1").arg(index) : name;
+}
+
 void frmChatMain::SendPeopleList()
 {
     for (int i = 0; i < lstConnections->count(); ++i) {
@@ -1044,14 +1056,14 @@ void frmChatMain::cmdKick_Click()
 // The others are told, save those kicked with him: what was queued for them goes as they go.
 void frmChatMain::Kick(int index)
 {
-    const QString name = sConnectionName(index);
+    const QString name = StatusName(index);
     for (int k = 0; k < lstConnections->count(); ++k) {
         const int other = lstConnections->item(k)->data(Qt::UserRole).toInt();
         if (other != -1 && other != index && ConnectionState(other) == TcpSocket::sckConnected)
             SendToPerson("[Kicked]" + sFormatSend(index), other);
     }
     DropConnection(index);
-    UpdateStatus("Kicked " + (name.isEmpty() ? QString("connection %1").arg(index) : name) + ".");
+    UpdateStatus("Kicked " + name + ".");
     RemoveName(index);
     PlayerLeft(index);
 }

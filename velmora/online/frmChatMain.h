@@ -100,6 +100,8 @@ public:
         3 * online::kMaxTurnBlockBytes + qint64(online::kMaxConnectionIndex) * kMostRelayedBytes;
     // Whether the host holds the reading of that connection for its relays; what waits to go to it.
     bool ReadingHeld(int index) const;
+    // The lines in the queue that count against that connection's share.
+    int RelaysWaiting(int index) const;
     qint64 Unsent(int index) const;
     const QStringList& QueuedTexts() const { return colSendData; }
     const QStringList& QueuedDestinations() const { return colSendTo; }
@@ -112,6 +114,8 @@ public:
     void ChangeAddName(int index, const QString& name);
     void RemoveName(int index);
     QString sConnectionName(int index) const;
+    // A connection as the status box names it: its member's name, or its number before it has one.
+    QString StatusName(int index) const;
     void SendPeopleList();
     // "name|index" per entry, in list order (tests and the player see the same list).
     QStringList Members() const;
@@ -210,9 +214,10 @@ private:
     bool RaceInProgress() const;
     void Queue(const QString& text, int index);
     void Unqueue(qsizetype k);
+    // Drops every line waiting for that connection.
+    void UnqueueFor(int index);
     // Holds or lets go the reading of a connection for its share of the queue.
     void PaceRelays(int from);
-    void ForgetRelays(int from);
     // Closes a connection as the Kick command does, and says so.
     void Kick(int index);
     void CloseUnreadConnections();
@@ -234,7 +239,8 @@ private:
     QList<int> m_sendIndex, m_sendFrom;
     // Bytes on the wire queued for each connection, by index + 1.
     std::array<qint64, online::kMaxConnectionIndex + 2> m_queuedFor{};
-    // The relays a connection has in the queue, by its index; a connection past its share is held.
+    // The relays a connection has in the queue, by its index; a connection past its share is held. They count there
+    // until they have gone, after the connection has closed too: whoever is given its index next waits for them.
     struct Relays {
         int lines = 0;
         qsizetype chars = 0;

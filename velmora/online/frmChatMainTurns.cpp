@@ -261,8 +261,8 @@ void frmChatMain::FinishTurnBlock(int index)
 
 void frmChatMain::ReportBadBlock(int index, const QString& why)
 {
-    const QString who = index < 0 ? QStringLiteral("the host") : sConnectionName(index);
-    UpdateStatus("Race data from " + (who.isEmpty() ? QString("connection %1").arg(index) : who) + " was not used: " + why + ".");
+    UpdateStatus("Race data from " + (index < 0 ? QStringLiteral("the host") : StatusName(index)) + " was not used: " +
+                 why + ".");
 }
 
 bool frmChatMain::ReadTIP(int car)

@@ -4,12 +4,14 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace onlinetest {
 
 // A peer that is no player: it joins under a name and then writes drawn lines (each sent back to every member,
 // itself too) of `lineChars` characters, sixteen to a write, as fast as the host takes them. It reads what it is
-// sent and throws it away, or reads nothing at all.
+// sent and throws it away, or reads nothing at all. A peer that could not connect fails the test at once, and its
+// callers stop at Connected(): a flood that never started would otherwise look like one the host holds back.
 class FloodPeer {
 public:
     FloodPeer(int port, const QByteArray& name, bool reads, int lineChars = 1000)
@@ -22,7 +24,12 @@ public:
         else
             m_socket.setReadBufferSize(64 * 1024);
         m_socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        m_socket.waitForConnected(10000);
+        // The host listens in this process or another; the system completes the connection without either.
+        if (!m_socket.waitForConnected(60000)) {
+            ADD_FAILURE() << "the peer " << name.toStdString() << " could not connect to 127.0.0.1:" << port << ": "
+                          << m_socket.errorString().toStdString();
+            return;
+        }
         m_socket.write("[Joined]" + name + "\r\n");
         QByteArray burst;
         for (int k = 0; k < 16; ++k)

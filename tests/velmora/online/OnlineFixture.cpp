@@ -1,6 +1,7 @@
 #include "OnlineFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "platform/TcpSocket.h"
 #include "support/SecondCopy.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/TrackModel.h"
 #include "velmora/online/OnlineGlobals.h"
 
 namespace onlinetest {
@@ -92,6 +94,25 @@ bool OnlineTest::WaitFor(const std::function<bool()>& condition, int ms)
 {
     // Not QTest::qWaitFor: it sleeps 10 ms between looks, which would hold the 1 ms send timers back.
     return testsupport::WaitWhileMoving(condition, nullptr, nullptr, ms);
+}
+
+void OnlineTest::PlaceThreeCars(const std::array<int, 4>& lane, const std::array<int, 4>& space)
+{
+    QFile shipped(VT_PROGRAM_DIR "/Tracks/Ashcombe Park.trk");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    g_TrackFileName = m_folder->Write("Tracks/Loop.trk", shipped.readAll());
+    ASSERT_TRUE(LoadTrackModel(g_TrackFileName));
+    g_CarCount = 3;
+    g_RaceLaps = 3;
+    for (int car = 1; car <= 3; ++car) {
+        g_DriverName[car] = QString("P%1").arg(car);
+        g_CarLane[car] = int16_t(lane[car]);
+        g_CarSpace[car] = int16_t(space[car]);
+        g_CarProgress[car] = space[car];
+        g_SpaceCar[lane[car]][space[car]] = int16_t(car);
+        g_RunningOrder[car] = int16_t(car);
+        g_CarSpeed[car] = 60;
+    }
 }
 
 static QStringList WithoutPrefix(const QStringList& log)

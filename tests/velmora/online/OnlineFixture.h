@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,9 @@ protected:
     std::unique_ptr<frmChatMain> NewClient(frmChatMain& host);
     // Runs the event loop until the condition holds; false after `ms`.
     static bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+    // A race of three cars and three laps on a shipped track copied into the program folder: car c, driven by "P<c>",
+    // in lane lane[c] at space space[c] at speed 60, and listed in the running order in place c.
+    void PlaceThreeCars(const std::array<int, 4>& lane, const std::array<int, 4>& space);
     // Sent lines of a window, its log prefixes removed.
     static QStringList SentLines(const frmChatMain& w);
     static QStringList ReceivedLines(const frmChatMain& w);

@@ -219,10 +219,13 @@ TEST_F(OnlineTest, QueueWaitsForItsSocketAndKeepsOrder)
 {
     auto w = NewWindow();
     w->tmrSendData->stop();
-    w->SendToPerson("[Message]to two", 2);
+    // A line to the host waits for the connection being opened to it; one to a connection of the host's that is not
+    // open has nobody to wait for.
     w->SendToServer("[Message]to host");
+    w->SendToPerson("[Message]to two", 2);
+    w->SendToServer("[Message]to host again");
     w->SendToAll("[Message]nobody", false);
-    EXPECT_EQ(w->QueuedTexts(), (QStringList{"[Message]to two", "[Message]to host"}));
+    EXPECT_EQ(w->QueuedTexts(), (QStringList{"[Message]to host", "[Message]to host again"}));
     w->tmrSendData_Timer();
     EXPECT_EQ(w->QueueLength(), 2);  // nothing connected: everything stays
     w->ClearStuff();
@@ -659,21 +662,25 @@ TEST_F(OnlineTest, APeerThatSendsFasterThanItReadsIsReadNoFasterThanItIsServed)
         a.socket.write(line(k));
     qsizetype most = 0;
     bool held = false;
-    ASSERT_TRUE(WaitFor([&] {
-        qsizetype queued = 0;
-        for (const QString& text : host->QueuedTexts())
-            queued += text.size();
-        most = std::max(most, queued);
-        held = held || host->ReadingHeld(1);
-        return a.socket.bytesToWrite() == 0;
-    }, 120000));
+    // The peer's writes move on as the host takes them in: the waits give up only once nothing moves for a minute.
+    ASSERT_TRUE(testsupport::WaitWhileMoving(
+        [&] {
+            qsizetype queued = 0;
+            for (const QString& text : host->QueuedTexts())
+                queued += text.size();
+            most = std::max(most, queued);
+            held = held || host->ReadingHeld(1);
+            return a.socket.bytesToWrite() == 0;
+        },
+        [&] { return QString::number(a.socket.bytesToWrite()); }, nullptr, 60000));
     EXPECT_TRUE(held);
     // One line of the connection, sent back, is all that can come on top of its share.
     EXPECT_LE(most, frmChatMain::kRelayShareChars + online::kMaxLineLength);
 
     QObject::connect(&a.socket, &QTcpSocket::readyRead, [&] { a.got += a.socket.readAll(); });
     a.got += a.socket.readAll();
-    ASSERT_TRUE(WaitFor([&] { return a.Count("[Line]") == kLines && a.got.endsWith("\r\n"); }, 120000));
+    ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return a.Count("[Line]") == kLines && a.got.endsWith("\r\n"); },
+                                             [&] { return QString::number(a.got.size()); }, nullptr, 60000));
     QList<QByteArray> echoed;
     for (const QByteArray& l : a.got.split('\n'))
         if (l.startsWith("[Line]"))
@@ -718,6 +725,7 @@ TEST_F(OnlineTest, AFloodingPeerWaitsForItsOwnLinesAndNobodyElse)
         // What an earlier peer had queued before it left is gone first: the queue holds this one's share alone.
         ASSERT_TRUE(WaitFor([&] { return host->QueueLength() == 0; }, 120000));
         FloodPeer flood(g_ChatPort, "Flood", reads);
+        ASSERT_TRUE(flood.Connected());
         ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 3 && bob->Members().size() == 3; }));
         flood.Flood(true);
         ASSERT_TRUE(WaitFor([&] { return flood.Written() > 4 * 1024 * 1024; }, 60000));
@@ -748,21 +756,42 @@ TEST_F(OnlineTest, AFloodingPeerWaitsForItsOwnLinesAndNobodyElse)
 }
 
 // A peer that reads nothing while the host sends it more and more (its own drawn lines of the longest, sent back)
-// is closed once more waits to go to it than a reading player ever has, as Kick closes a connection; until then it
-// holds up nobody.
+// is closed once more waits to go to it than a reading player ever has, as Kick closes a connection, and every copy
+// says so under the name its status box gives it: its driver's, or the connection's before it has joined. Until
+// then it holds up nobody.
 TEST_F(OnlineTest, AConnectionThatReadsNothingIsClosedPastWhatAReadingPlayerHasUnsent)
 {
-    g_DriverName[1] = "Ann";
-    auto host = NewHost();
-    FloodPeer sleeper(g_ChatPort, "Sleeper", false, 60000);
-    ASSERT_TRUE(WaitFor([&] { return host->Members().size() == 2; }));
-    sleeper.Flood(true);
-    ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return host->StatusText().endsWith("Kicked Sleeper."); },
-                                             [&] { return QString::number(sleeper.Written()); }, nullptr, 60000))
-        << host->StatusText().toStdString();
-    EXPECT_EQ(host->Members(), QStringList{"HOST: Ann|-1"});
-    EXPECT_EQ(host->ConnectionState(1), TcpSocket::sckClosed);
-    Shot(*host, "closed_for_reading_nothing");
+    struct Case {
+        QByteArray joinsAs;
+        QString kicked;
+    };
+    for (const Case& c : {Case{"Sleeper", "Kicked Sleeper."}, Case{"", "Kicked connection 2."}}) {
+        SCOPED_TRACE(c.kicked.toStdString());
+        g_ChatPort = FreeHostPort();
+        g_DriverName[1] = "Ann";
+        auto host = NewHost();
+        g_DriverName[1] = "Bob";
+        auto bob = NewClient(*host);
+        FloodPeer sleeper(g_ChatPort, c.joinsAs, false, 60000);
+        ASSERT_TRUE(sleeper.Connected());
+        ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(2) == TcpSocket::sckConnected; }));
+        sleeper.Flood(true);
+        // All it writes comes back to it: beyond the bound, and what the system's buffers hold on the way, it has
+        // been sent more than a reading player ever has unsent. A quarter of the bound is far more than those buffers.
+        const auto kicked = [&] { return host->StatusText().endsWith(c.kicked); };
+        const qint64 wellPast = frmChatMain::kMostUnsentBytes + frmChatMain::kMostUnsentBytes / 4;
+        ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return kicked() || sleeper.Written() > wellPast; },
+                                                 [&] { return QString::number(sleeper.Written()); }, nullptr, 60000))
+            << host->StatusText().toStdString();
+        ASSERT_TRUE(kicked()) << "still open after the peer wrote " << sleeper.Written() << " bytes, "
+                              << host->Unsent(2) << " unsent to it; status:\n" << host->StatusText().toStdString();
+        EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Bob|1"}));
+        EXPECT_EQ(host->ConnectionState(2), TcpSocket::sckClosed);
+        ASSERT_TRUE(WaitFor([&] { return bob->StatusText().endsWith(c.kicked); }, 60000))
+            << bob->StatusText().toStdString();
+        if (!c.joinsAs.isEmpty())
+            Shot(*host, "closed_for_reading_nothing");
+    }
 }
 
 // An empty driver's name is refused as one too long is: a set-up naming it takes no car, and a join or a change of

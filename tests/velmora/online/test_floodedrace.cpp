@@ -75,6 +75,7 @@ TEST_P(FloodedRaceWith, RunsToTheFlag)
     if (GetParam()) {
         flood.emplace(g_ChatPort, "Flood", true);
         sleeper.emplace(g_ChatPort, "Sleeper", false);
+        ASSERT_TRUE(flood->Connected() && sleeper->Connected());
         ASSERT_TRUE(driver.WaitFor([&] { return chat.Members().size() == 5; }));
         flood->Flood(true);
     }

@@ -36,21 +36,8 @@ protected:
     void SetUp() override
     {
         OnlineTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(RaceOnAShippedTrack(*m_folder));
-        ASSERT_TRUE(LoadTrackModel(g_TrackFileName));
-        g_CarCount = 3;
-        g_RaceLaps = 3;
         // Car 2 leads, then the host's car 1, then car 3.
-        const int lane[] = {0, 1, 2, 1}, space[] = {0, 50, 60, 40};
-        for (int car = 1; car <= 3; ++car) {
-            g_DriverName[car] = QString("P%1").arg(car);
-            g_CarLane[car] = int16_t(lane[car]);
-            g_CarSpace[car] = int16_t(space[car]);
-            g_CarProgress[car] = space[car];
-            g_SpaceCar[lane[car]][space[car]] = int16_t(car);
-            g_RunningOrder[car] = int16_t(car);
-            g_CarSpeed[car] = 60;
-        }
+        ASSERT_NO_FATAL_FAILURE(PlaceThreeCars({0, 1, 2, 1}, {0, 50, 60, 40}));
         host = NewHost();
         a = std::make_unique<RawPeer>(g_ChatPort);
         a->Send("[Joined]Ann\r\n");
