@@ -144,6 +144,11 @@ void AppendRest(QStringList& lines, const QString& tag, int first, int last, con
         lines << t('Q') + OneLine(h);
 }
 
+// The last lap that has a row of lap history. A car fills a lap's row as it completes that lap; past the flag it is
+// on the lap after the race's last, which it never completes, so no row stands for it (nor could one: the rows end
+// at the longest race's last lap, and so does what a receiver takes).
+int LastLapRow() { return std::clamp<int>(g_RaceLaps, 0, vdata::kMaxLaps); }
+
 }  // namespace
 
 void TurnLapRange(int& first, int& last)
@@ -152,7 +157,7 @@ void TurnLapRange(int& first, int& last)
     // the last snapshot that carried them: the race's last snapshot carries its whole lap history.
     if (g_RaceOver && g_FinishedCars > 0) {
         first = 0;
-        last = std::clamp<int>(g_RaceLaps, 0, vdata::kMaxLaps);
+        last = LastLapRow();
         return;
     }
     const int16_t leader = g_RunningOrder[1];
@@ -167,6 +172,9 @@ void TurnLapRange(int& first, int& last)
     }
     if (first == 0 && last == 0)
         last = 1;
+    // The leader, or every car still running, may have taken the flag this phase: the range ends at the last lap.
+    last = std::min(last, LastLapRow());
+    first = std::min(first, LastLapRow());
 }
 
 QStringList TurnSnapshotLines()
@@ -191,8 +199,10 @@ QStringList EndOfCycleLines(int16_t car)
     g_SpeedPhase = true;
     g_MovementPhase = false;
     const int n = std::clamp<int>(car, 1, kCars);
-    const int last = g_CarLap[n];
-    int first = last - 1;
+    // The lap his car is on and the one before, the rows his move can have changed; past the flag, the last lap's.
+    const int lap = g_CarLap[n];
+    const int last = std::min(lap, LastLapRow());
+    int first = std::min(lap - 1, LastLapRow());
     if (first < 0)
         first = 1;
     QStringList lines{"[STARTTEP]", "[TEPA]" + RaceLine(car), "[TEPB]" + SetupLine(n),
