@@ -106,6 +106,33 @@ int CountCarsOut()
     return out;
 }
 
+// A lap's row as it is sent. The cars that have taken the flag lead the last lap's row in the order the race has
+// them finish: a machine that follows the race counts its finishers from that row, and nothing else it is sent tells
+// how this one ordered cars level on race time and last speed (by where they left the track).
+vdata::PerCar<int16_t> LapOrderSent(int lap)
+{
+    const vdata::PerCar<int16_t>& row = g_LapOrder[lap];
+    if (lap != g_RaceLaps || g_FinishOrderCount <= 0)
+        return row;
+    vdata::PerCar<int16_t> sent{};
+    int next = 1;
+    const auto send = [&sent, &next](int16_t car) {
+        if (next <= kCars)
+            sent[next++] = car;
+    };
+    for (int place = 1; place <= std::min<int>(g_FinishOrderCount, kCars); ++place) {
+        const int16_t car = g_FinishOrder[place];
+        if (car >= 1 && car <= kCars && g_CarLap[car] > g_RaceLaps &&
+            std::find(row.begin() + 1, row.end(), car) != row.end())
+            send(car);
+    }
+    const auto leading = sent.begin() + next;
+    for (int place = 1; place <= kCars; ++place)
+        if (row[place] == 0 || std::find(sent.begin() + 1, leading, row[place]) == leading)
+            send(row[place]);
+    return sent;
+}
+
 // Lines shared by both snapshots from the lap range on; `cars` are the cars that get an occupancy line.
 void AppendRest(QStringList& lines, const QString& tag, int first, int last, const std::vector<int>& cars)
 {
@@ -113,7 +140,7 @@ void AppendRest(QStringList& lines, const QString& tag, int first, int last, con
     lines << "[TEPLaps]" + N(first) + "," + N(last);
     const int from = std::max(first, 0), to = std::min(last, vdata::kMaxLaps);
     for (int lap = from; lap <= to; ++lap)
-        lines << t('D') + PerCarLine(g_LapOrder[lap], IntText);
+        lines << t('D') + PerCarLine(LapOrderSent(lap), IntText);
     for (int lap = from; lap <= to; ++lap)
         lines << t('E') + PerCarLine(g_LapInterval[lap], RealText);
     for (int lap = from; lap <= to; ++lap)
