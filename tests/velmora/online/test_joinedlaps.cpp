@@ -15,8 +15,8 @@ using namespace onlinetest;
 
 namespace {
 
-// Four cars over three laps (or `raceLaps`): the host's person at car 1, the joined player whose move it is at car 2, the computer
-// at car 3 and a second joined player at car 4.
+// Four cars over three laps (or `raceLaps`): the host's person at car 1, the joined player whose move it is at
+// car 2, the computer at car 3 and a second joined player at car 4.
 class JoinedLaps : public OnlineTest {
 protected:
     void SetUp() override

@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
-#include <utility>
 
 #include "OnlineFixture.h"
 #include "platform/FlexGrid.h"
@@ -1295,8 +1294,8 @@ TEST_F(OnlineRace, AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner)
 
 // Two people in a race over the most laps the set-up offers, the host's person at car 1 and the joined one (a second
 // process) at car 2, the computer at car 3. Once every car is over the line the race is taken to its last two laps:
-// each car on the lap it was on and 98 more, the lap history of the laps passed over left empty. The cars take the flag, each machine's race ends, and both show the
-// same final standings.
+// each car on the lap it was on and 98 more, the lap history of the laps passed over left empty. The cars take the
+// flag, each machine's race ends, and both show the same final standings.
 TEST_F(OnlineRace, TheLongestRaceEndsAlikeOnBothMachines)
 {
     const unsigned seed = 5;
