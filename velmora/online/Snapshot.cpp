@@ -106,6 +106,33 @@ int CountCarsOut()
     return out;
 }
 
+// A lap's row as it is sent. The cars that have taken the flag lead the last lap's row in the order the race has
+// them finish: a machine that follows the race counts its finishers from that row, and nothing else it is sent tells
+// how this one ordered cars level on race time and last speed (by where they left the track).
+vdata::PerCar<int16_t> LapOrderSent(int lap)
+{
+    const vdata::PerCar<int16_t>& row = g_LapOrder[lap];
+    if (lap != g_RaceLaps || g_FinishOrderCount <= 0)
+        return row;
+    vdata::PerCar<int16_t> sent{};
+    int next = 1;
+    const auto send = [&sent, &next](int16_t car) {
+        if (next <= kCars)
+            sent[next++] = car;
+    };
+    for (int place = 1; place <= std::min<int>(g_FinishOrderCount, kCars); ++place) {
+        const int16_t car = g_FinishOrder[place];
+        if (car >= 1 && car <= kCars && g_CarLap[car] > g_RaceLaps &&
+            std::find(row.begin() + 1, row.end(), car) != row.end())
+            send(car);
+    }
+    const auto leading = sent.begin() + next;
+    for (int place = 1; place <= kCars; ++place)
+        if (row[place] == 0 || std::find(sent.begin() + 1, leading, row[place]) == leading)
+            send(row[place]);
+    return sent;
+}
+
 // Lines shared by both snapshots from the lap range on; `cars` are the cars that get an occupancy line.
 void AppendRest(QStringList& lines, const QString& tag, int first, int last, const std::vector<int>& cars)
 {
@@ -113,7 +140,7 @@ void AppendRest(QStringList& lines, const QString& tag, int first, int last, con
     lines << "[TEPLaps]" + N(first) + "," + N(last);
     const int from = std::max(first, 0), to = std::min(last, vdata::kMaxLaps);
     for (int lap = from; lap <= to; ++lap)
-        lines << t('D') + PerCarLine(g_LapOrder[lap], IntText);
+        lines << t('D') + PerCarLine(LapOrderSent(lap), IntText);
     for (int lap = from; lap <= to; ++lap)
         lines << t('E') + PerCarLine(g_LapInterval[lap], RealText);
     for (int lap = from; lap <= to; ++lap)
@@ -144,6 +171,11 @@ void AppendRest(QStringList& lines, const QString& tag, int first, int last, con
         lines << t('Q') + OneLine(h);
 }
 
+// The last lap that has a row of lap history. A car fills a lap's row as it completes that lap; past the flag it is
+// on the lap after the race's last, which it never completes, so no row stands for it (nor could one: the rows end
+// at the longest race's last lap, and so does what a receiver takes).
+int LastLapRow() { return std::clamp<int>(g_RaceLaps, 0, vdata::kMaxLaps); }
+
 }  // namespace
 
 void TurnLapRange(int& first, int& last)
@@ -152,7 +184,7 @@ void TurnLapRange(int& first, int& last)
     // the last snapshot that carried them: the race's last snapshot carries its whole lap history.
     if (g_RaceOver && g_FinishedCars > 0) {
         first = 0;
-        last = std::clamp<int>(g_RaceLaps, 0, vdata::kMaxLaps);
+        last = LastLapRow();
         return;
     }
     const int16_t leader = g_RunningOrder[1];
@@ -167,6 +199,9 @@ void TurnLapRange(int& first, int& last)
     }
     if (first == 0 && last == 0)
         last = 1;
+    // The leader, or every car still running, may have taken the flag this phase: the range ends at the last lap.
+    last = std::min(last, LastLapRow());
+    first = std::min(first, LastLapRow());
 }
 
 QStringList TurnSnapshotLines()
@@ -191,8 +226,10 @@ QStringList EndOfCycleLines(int16_t car)
     g_SpeedPhase = true;
     g_MovementPhase = false;
     const int n = std::clamp<int>(car, 1, kCars);
-    const int last = g_CarLap[n];
-    int first = last - 1;
+    // The lap his car is on and the one before, the rows his move can have changed; past the flag, the last lap's.
+    const int lap = g_CarLap[n];
+    const int last = std::min(lap, LastLapRow());
+    int first = std::min(lap - 1, LastLapRow());
     if (first < 0)
         first = 1;
     QStringList lines{"[STARTTEP]", "[TEPA]" + RaceLine(car), "[TEPB]" + SetupLine(n),

@@ -21,7 +21,8 @@ QStringList TurnSnapshotLines();
 QStringList EndOfCycleLines(int16_t car);
 
 // The lap range a turn snapshot carries: from the rearmost lap above 0 to the leader's lap (0 to 1 when all
-// cars are on lap 0); once the race is over, every lap from 0 to the last. `first` > `last` means no lap lines.
+// cars are on lap 0), neither past the race's last lap; once the race is over, every lap from 0 to the last.
+// `first` > `last` means no lap lines.
 void TurnLapRange(int& first, int& last);
 
 // A snapshot read back: its header, and what it does to the race state once applied.

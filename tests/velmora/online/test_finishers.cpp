@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "OnlineFixture.h"
@@ -180,9 +183,17 @@ TEST_F(JoinedCrossing, AJoinedPlayersGapIsTheOneTheHostWouldGiveHim)
 
 namespace {
 
-bool Await(const std::function<bool()>& done, int ms = 10000)
+// Runs the event loop until `done` holds, giving up once `moving` (when given; else the wait itself) has stood still
+// for as long as a copy gives the other side.
+bool Await(const std::function<bool()>& done, const std::function<QString()>& moving = nullptr)
 {
-    return testsupport::WaitWhileMoving(done, nullptr, nullptr, ms);
+    return testsupport::WaitWhileMoving(done, moving, nullptr, testsupport::kCopyPatienceMs);
+}
+
+// What has come to a peer: the wait for a host's snapshot goes on while its lines arrive.
+std::function<QString()> Arrived(const RawPeer& peer)
+{
+    return [&peer] { return QString::number(peer.got.size()); };
 }
 
 // A race's end as a joined copy takes it from its host's last snapshot, in a program started afresh as a second
@@ -222,28 +233,62 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The cars in the order of the joined copy's final standings, once it has joined a host that sends it
-    // `hostsLines`.
-    static std::vector<int> JoinedFinishOrder(const QByteArray& hostsLines)
+    // This program hosts a race on Ashcombe Park, with a peer connected that takes in what it sends; none if that
+    // could not be done.
+    static std::unique_ptr<RawPeer> HostWatched(frmChatMain& chat)
+    {
+        g_ChatPort = FreeHostPort();
+        chat.cmdHost_Click();
+        auto watcher = std::make_unique<RawPeer>(g_ChatPort);
+        g_TrackFileName = g_AppFolder + "Tracks/Ashcombe Park.trk";
+        if (!g_OnlineHost || !LoadTrackModel(g_TrackFileName) ||
+            !Await([&] { return chat.ConnectionState(1) == platform::TcpSocket::sckConnected; }))
+            return nullptr;
+        return watcher;
+    }
+
+    static std::vector<int> Finishers()
+    {
+        return {g_FinishOrder.begin() + 1, g_FinishOrder.begin() + 1 + std::clamp<int>(g_FinishOrderCount, 0, 40)};
+    }
+
+    // A program started afresh joins a host that sends it `hostsLines`, and takes them in until `done`.
+    static void JoinAHostSending(const QByteArray& hostsLines, const std::function<bool()>& done)
     {
         Close();
         Start();
         QTcpServer host;
         EXPECT_TRUE(host.listen(QHostAddress::LocalHost, quint16(FreeHostPort())));
         QObject::connect(&host, &QTcpServer::newConnection, [&] { host.nextPendingConnection()->write(hostsLines); });
-        std::vector<int> order;
-        testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
-            for (int place = 1; place <= g_FinishOrderCount; ++place)
-                order.push_back(g_FinishOrder[place]);
-            static_cast<frmBoxScore&>(d).cmdOK->click();
-        });
         frmChatMain& chat = platform::Form<frmChatMain>();
         g_ChatPort = host.serverPort();
         chat.txtIP->setText("127.0.0.1");
         chat.cmdConnect_Click();
-        EXPECT_TRUE(Await([&] { return !order.empty(); }, testsupport::kCopyPatienceMs))
-            << chat.StatusText().toStdString();
+        const auto taken = [&chat] {
+            const QStringList log = chat.ReceivedLog();
+            return QString::number(log.size()) + log.value(log.size() - 1);
+        };
+        EXPECT_TRUE(Await(done, taken)) << chat.StatusText().toStdString();
+    }
+
+    // The cars in the order of the joined copy's final standings, once it has joined a host that sends it
+    // `hostsLines`.
+    static std::vector<int> JoinedFinishOrder(const QByteArray& hostsLines)
+    {
+        std::vector<int> order;
+        testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
+            order = Finishers();
+            static_cast<frmBoxScore&>(d).cmdOK->click();
+        });
+        JoinAHostSending(hostsLines, [&] { return !order.empty(); });
         return order;
+    }
+
+    // The finishers a joined copy counts from a host's snapshot of a race still running.
+    static std::vector<int> JoinedFinishers(const QByteArray& snapshot)
+    {
+        JoinAHostSending(snapshot, [] { return g_FinishOrderCount > 0; });
+        return Finishers();
     }
 
     static QByteArray Wire(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toLatin1(); }
@@ -288,13 +333,9 @@ TEST_F(JoinedStandings, FinishersLevelOnRaceTimeGoByTheirLastSpeedThenAsTheHostL
 TEST_F(JoinedStandings, TheHostsLastSnapshotCarriesItsFinishingOrder)
 {
     frmChatMain& chat = platform::Form<frmChatMain>();
-    g_ChatPort = FreeHostPort();
-    chat.cmdHost_Click();
-    ASSERT_TRUE(g_OnlineHost);
-    RawPeer watcher(g_ChatPort);
-    ASSERT_TRUE(Await([&] { return chat.ConnectionState(1) == platform::TcpSocket::sckConnected; }));
-    g_TrackFileName = g_AppFolder + "Tracks/Ashcombe Park.trk";
-    ASSERT_TRUE(LoadTrackModel(g_TrackFileName));
+    const auto peer = HostWatched(chat);
+    ASSERT_TRUE(peer);
+    RawPeer& watcher = *peer;
     g_CarCount = 3;
     g_RaceLaps = 1;
     // The last phase: car 3 took the flag first, car 2 beside it at the same speed and on the same race time ended
@@ -321,6 +362,70 @@ TEST_F(JoinedStandings, TheHostsLastSnapshotCarriesItsFinishingOrder)
     ASSERT_TRUE(g_RaceOver);
     const std::vector<int> hosts(g_FinishOrder.begin() + 1, g_FinishOrder.begin() + 4);
     ASSERT_EQ(hosts, (std::vector<int>{2, 3, 1}));
-    ASSERT_TRUE(Await([&] { return watcher.got.endsWith("[ENDTIP]\r\n"); }));
+    ASSERT_TRUE(Await([&] { return watcher.got.endsWith("[ENDTIP]\r\n"); }, Arrived(watcher)));
     EXPECT_EQ(JoinedFinishOrder(watcher.got), hosts);
+}
+
+// Cars that take the flag while another still runs, as the host's phase end takes them off the track and orders them,
+// and as a joined copy counts them from the snapshot the host sends after it: the same order on both. Cars 2 to 4 are
+// the computer's and cross the line in the last phase of a race of one lap; the host's person at car 1 runs on.
+TEST_F(JoinedStandings, FinishersTakenOffBeforeTheEndStandAsTheHostOrdersThem)
+{
+    struct Finisher {
+        int16_t space;  // where it ended the phase, on its own lane
+        double raceTime;
+        int16_t lastSpeed;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int16_t> crossed;  // the last lap's row: the order the cars crossed the line in
+        std::array<Finisher, 3> cars;  // cars 2, 3 and 4
+        std::vector<int> order;        // the host's finishing order
+    };
+    const std::vector<Case> cases = {
+        {"level on race time, the slower in the last phase first", {2, 3, 4},
+         {{{30, 40.5, 120}, {25, 40.5, 100}, {20, 40.5, 80}}}, {4, 3, 2}},
+        {"less race time first, whatever the crossing", {2, 3, 4},
+         {{{30, 41.0, 100}, {25, 40.5, 100}, {20, 42.0, 100}}}, {3, 2, 4}},
+        {"level on race time and last speed: in the order they left the track", {4, 3, 2},
+         {{{30, 40.5, 100}, {25, 40.5, 100}, {20, 40.5, 100}}}, {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        frmChatMain& chat = platform::Form<frmChatMain>();
+        const auto peer = HostWatched(chat);
+        ASSERT_TRUE(peer);
+        RawPeer& watcher = *peer;
+        g_CarCount = 4;
+        g_RaceLaps = 1;
+        g_LapOrder[0] = {0, 1, 2, 3, 4};
+        g_LapOrder[1].fill(0);
+        std::copy(c.crossed.begin(), c.crossed.end(), g_LapOrder[1].begin() + 1);
+        for (int car = 1; car <= 4; ++car) {
+            const Finisher f = car == 1 ? Finisher{3, 40.0, 100} : c.cars[std::size_t(car - 2)];
+            g_CarLap[car] = int16_t(car == 1 ? 1 : 2);
+            g_CarLane[car] = int16_t(car);
+            g_CarSpace[car] = f.space;
+            g_SpaceCar[car][f.space] = int16_t(car);
+            g_CarSpeed[car] = g_CarPrevSpeed[car] = f.lastSpeed;
+            g_CarMoves[car] = f.raceTime;
+            g_LapSpeed[1][car] = car == 1 ? 0 : 100;
+            g_CarIsComputer[car] = g_CarIsComputerAtStart[car] = car != 1;
+            g_RunningOrder[car] = int16_t(car);
+        }
+        chat.RaceStarted();
+        g_MovementPhase = true;
+        g_SpeedPhase = false;
+        g_TurnIndex = 4;  // every car has moved
+        const qsizetype before = watcher.got.size();
+        chat.SteeringSequence();
+        ASSERT_FALSE(g_RaceOver);
+        const std::vector<int> hosts = Finishers();
+        EXPECT_EQ(hosts, c.order);
+        ASSERT_TRUE(Await([&] { return watcher.got.indexOf("[ENDTIP]", before) >= 0; }, Arrived(watcher)));
+        const QByteArray snapshot = watcher.got.mid(watcher.got.indexOf("[STARTTIP]", before));
+        EXPECT_EQ(JoinedFinishers(snapshot), hosts);
+    }
 }

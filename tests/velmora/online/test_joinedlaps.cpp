@@ -15,8 +15,8 @@ using namespace onlinetest;
 
 namespace {
 
-// Four cars over three laps: the host's person at car 1, the joined player whose move it is at car 2, the computer
-// at car 3 and a second joined player at car 4.
+// Four cars over three laps (or `raceLaps`): the host's person at car 1, the joined player whose move it is at
+// car 2, the computer at car 3 and a second joined player at car 4.
 class JoinedLaps : public OnlineTest {
 protected:
     void SetUp() override
@@ -33,10 +33,10 @@ protected:
         vdata::PerCar<int16_t> wear;
         bool operator==(const Lap&) const = default;
     };
-    static std::vector<Lap> Laps()
+    std::vector<Lap> Laps() const
     {
         std::vector<Lap> laps;
-        for (int lap = 0; lap <= 3; ++lap)
+        for (int lap = 0; lap <= raceLaps; ++lap)
             laps.push_back({g_LapOrder[lap], g_LapInterval[lap], g_LapSpeed[lap], g_LapWearUsed[lap]});
         return laps;
     }
@@ -52,7 +52,7 @@ protected:
         g_TrackFileName = track;
         g_OnlineLocalCar = 1;
         g_CarCount = 4;
-        g_RaceLaps = 3;
+        g_RaceLaps = int16_t(raceLaps);
         g_BonusSpaces = 0;
         for (int car = 1; car <= 4; ++car) {
             g_DriverName[car] = QString("Driver %1").arg(car);
@@ -62,7 +62,7 @@ protected:
         g_CarIsComputer[3] = true;
         g_CarLap = lap;
         g_RunningOrder = running;
-        for (int l = 1; l <= 3; ++l) {
+        for (int l = 1; l <= raceLaps; ++l) {
             g_LapOrder[l].fill(0);
             g_LapInterval[l].fill(99999);
         }
@@ -106,6 +106,7 @@ protected:
 
     QString track;
     std::unique_ptr<frmChatMain> host, copy;
+    int raceLaps = 3;
 };
 
 }  // namespace
@@ -163,12 +164,49 @@ TEST_F(JoinedLaps, AJoinedPlayersMoveKeepsTheOtherCarsCrossings)
         ASSERT_TRUE(online::WriteBlockFile(online::BlockFile::EndOfCycle, 1, end));
         ASSERT_TRUE(host->ReadTEP(1, 2)) << host->StatusText().toStdString();
         const std::vector<Lap> taken = Laps();
-        for (int l = 0; l <= 3; ++l) {
+        for (int l = 0; l <= raceLaps; ++l) {
             EXPECT_TRUE(taken[l].order == expected[l].order) << "lap " << l;
             EXPECT_TRUE(taken[l].interval == expected[l].interval) << "lap " << l;
             EXPECT_TRUE(taken[l].speed == expected[l].speed) << "lap " << l;
             EXPECT_TRUE(taken[l].wear == expected[l].wear) << "lap " << l;
         }
         EXPECT_EQ(g_CarSpace[2], 5);
+    }
+}
+
+// The leader has taken the flag and is still in the running order until the phase ends; the joined player takes it
+// in his move, and both sides' lap history of the last lap holds both crossings. Races of every length the set-up
+// takes: the longest too, whose cars past the flag are on a lap beyond any lap history.
+TEST_F(JoinedLaps, TheFlagIsTakenInARaceOfAnyLength)
+{
+    for (const int laps : {1, 3, 99, vdata::kMaxLaps}) {
+        SCOPED_TRACE(testing::Message() << laps << " laps");
+        raceLaps = laps;
+        std::vector<std::vector<int16_t>> completed(std::size_t(laps - 1), {1, 2, 3, 4});
+        completed.push_back({1});
+        const auto last = int16_t(laps), past = int16_t(laps + 1);
+        const vdata::PerCar<int16_t> lap{0, past, last, last, last}, running{0, 1, 2, 3, 4};
+        Host(lap, completed, running);
+        Move(true);
+        const std::vector<Lap> expected = Laps();
+        ASSERT_EQ(expected[laps].order[2], 2);
+
+        Host(lap, completed, running);
+        ASSERT_TRUE(online::WriteBlockFile(online::BlockFile::Turn, 2, Stored(online::TurnSnapshotLines())));
+        // His copy last heard of the race before the leader's crossing.
+        g_CarLap[1] = last;
+        g_LapOrder[laps].fill(0);
+        EXPECT_TRUE(copy->ReadTIP(2)) << copy->StatusText().toStdString();
+        EXPECT_EQ(g_CarLap[1], past);
+        EXPECT_EQ(g_LapOrder[laps][1], 1);
+        Move(true);
+        EXPECT_EQ(g_CarLap[2], laps + 1);
+        const QStringList end = Stored(online::EndOfCycleLines(2));
+
+        Host(lap, completed, running);
+        ASSERT_TRUE(online::WriteBlockFile(online::BlockFile::EndOfCycle, 1, end));
+        EXPECT_TRUE(host->ReadTEP(1, 2)) << host->StatusText().toStdString();
+        EXPECT_EQ(g_CarLap[2], laps + 1);
+        EXPECT_TRUE(Laps() == expected);
     }
 }

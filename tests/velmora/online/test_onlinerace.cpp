@@ -541,10 +541,12 @@ protected:
     }
 
     // The host's person runs the race from START to the flag, leaving every speed and move to Auto Pilot;
-    // `eachSpeed` runs at each of his speed choices. A failure if the race stands still, or if `copy`, a second copy
-    // that takes part, has gone first.
+    // `eachSpeed` runs at each of his speed choices, `eachLook` each time the race is looked at, and he acts only
+    // when it says so. A failure if the race stands still, or if `copy`, a second copy that takes part, has gone
+    // first.
     static testing::AssertionResult StartAndRunToTheFlag(const std::function<void()>& eachSpeed = [] {},
-                                                         SecondCopy* copy = nullptr)
+                                                         SecondCopy* copy = nullptr,
+                                                         const std::function<bool()>& eachLook = [] { return true; })
     {
         testsupport::Script().ScriptModal("frmQualifyingStartSpeed", [](QDialog& d) {
             d.findChild<QPushButton*>("Command1")->click();
@@ -558,7 +560,8 @@ protected:
         if (qualified() != before + 1)
             return testing::AssertionFailure() << "START opened no qualifying";
         const auto over = [&] {
-            PlayOnce(eachSpeed, [] { return true; });
+            if (eachLook())
+                PlayOnce(eachSpeed, [] { return true; });
             return g_RaceOver;
         };
         if (copy)
@@ -566,6 +569,26 @@ protected:
         if (testsupport::WaitWhileMoving(over, RaceMoves, nullptr, kCopyPatienceMs))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the race stood still at " << RaceMoves().toStdString();
+    }
+
+    // The person of JoinedPlayerBehindTheWinner, a second copy with his dice seeded as the host's are, has joined the
+    // host's race at car 2; the host's final standings, once shown, go to `hosts`.
+    static testing::AssertionResult JoinSeededPlayer(frmChatMain& chat, SecondCopy& child, unsigned seed,
+                                                     QStringList& hosts)
+    {
+        QProcessEnvironment env;
+        env.insert("VT_ONLINE_GAP_PORT", QString::number(g_ChatPort));
+        env.insert("VT_ONLINE_GAP_SEED", QString::number(seed));
+        if (const auto started = child.Start("OnlineRace.JoinedPlayerBehindTheWinner", env); !started)
+            return started;
+        if (const auto joined = Joined(chat, child); !joined)
+            return joined;
+        g_CarIsComputer[1] = g_CarIsComputer[2] = false;
+        testsupport::Script().ScriptModal("frmFinalStandings", [&hosts](QDialog& d) {
+            hosts = ShownStandings(d);
+            static_cast<frmBoxScore&>(d).cmdOK->click();
+        });
+        return testing::AssertionSuccess();
     }
 
     static void CloseStandingsWhenShown()
@@ -1187,13 +1210,14 @@ TEST_F(OnlineRace, OnlineMenusAndTestingWindows)
     }
 }
 
-// The joined person of AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner: his dice seeded as the host's are, he
-// leaves every speed and move of car 2 to the computer and prints what his final standings show.
+// The joined person of AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner and TheLongestRaceEndsAlikeOnBothMachines:
+// his dice seeded as the host's are, he leaves every speed and move of car 2 to the computer and prints what his
+// final standings show.
 TEST_F(OnlineRace, JoinedPlayerBehindTheWinner)
 {
     const int port = SecondCopyPort("VT_ONLINE_GAP_PORT");
     if (port == 0)
-        GTEST_SKIP() << "run by OnlineRace.AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner";
+        GTEST_SKIP() << "run by the two-copy races that start it";
     platform::Randomize(qEnvironmentVariableIntValue("VT_ONLINE_GAP_SEED"));
     QStringList shown;
     testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
@@ -1230,17 +1254,8 @@ TEST_F(OnlineRace, AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner)
     HostRace(chat, "12", "2");
     ASSERT_EQ(g_CarCount, 12);
     SecondCopy child;
-    QProcessEnvironment env;
-    env.insert("VT_ONLINE_GAP_PORT", QString::number(g_ChatPort));
-    env.insert("VT_ONLINE_GAP_SEED", QString::number(seed));
-    ASSERT_TRUE(child.Start("OnlineRace.JoinedPlayerBehindTheWinner", env));
-    ASSERT_TRUE(Joined(chat, child));
-    g_CarIsComputer[1] = g_CarIsComputer[2] = false;
     QStringList hosts;
-    testsupport::Script().ScriptModal("frmFinalStandings", [&](QDialog& d) {
-        hosts = ShownStandings(d);
-        static_cast<frmBoxScore&>(d).cmdOK->click();
-    });
+    ASSERT_TRUE(JoinSeededPlayer(chat, child, seed, hosts));
     // At each of the host's speeds, the cars still to take the flag, and whether a car has left the track as its
     // winner: a car that takes the flag in that cycle has the winner's race time to measure its gap from.
     vdata::PerCar<bool> afterTheWinner{};
@@ -1275,4 +1290,48 @@ TEST_F(OnlineRace, AJoinedPlayersGapAtTheFlagIsHisTimeBehindTheWinner)
         EXPECT_EQ(listed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "lap " << lap;
     }
     EXPECT_EQ(hosts.filter(QRegularExpression("/ +0\\.00 MPH")).size(), 0) << hosts.filter("0.00 MPH").join("\n").toStdString();
+}
+
+// Two people in a race over the most laps the set-up offers, the host's person at car 1 and the joined one (a second
+// process) at car 2, the computer at car 3. Once every car is over the line the race is taken to its last two laps:
+// each car on the lap it was on and 98 more, the lap history of the laps passed over left empty. The cars take the
+// flag, each machine's race ends, and both show the same final standings.
+TEST_F(OnlineRace, TheLongestRaceEndsAlikeOnBothMachines)
+{
+    const unsigned seed = 5;
+    frmChatMain& chat = OpenHostsChat(seed);
+    HostRace(chat, "3", QString::number(vdata::kMaxLaps));
+    ASSERT_EQ(g_RaceLaps, vdata::kMaxLaps);
+    SecondCopy child;
+    QStringList hosts;
+    ASSERT_TRUE(JoinSeededPlayer(chat, child, seed, hosts));
+    // Once every car is over the line the laps move on, in a speed phase in which the joined player's speed block,
+    // which brings his car's state, is in: the host's person waits for it before he chooses. The snapshots the joined
+    // player then moves from carry the new laps.
+    bool nearTheEnd = false;
+    const auto onToTheLastLaps = [&] {
+        if (nearTheEnd || !g_SpeedPhase || g_MovementPhase)
+            return true;
+        for (int car = 1; car <= g_CarCount; ++car)
+            if (g_CarLap[car] < 1)
+                return true;
+        if (!g_CarSpeedReceived[2])
+            return false;
+        for (int car = 1; car <= g_CarCount; ++car)
+            g_CarLap[car] = int16_t(g_CarLap[car] + vdata::kMaxLaps - 2);
+        nearTheEnd = true;
+        return true;
+    };
+    ASSERT_TRUE(StartAndRunToTheFlag([] {}, &child, onToTheLastLaps));
+    ASSERT_TRUE(nearTheEnd);
+    ExpectEveryCarDone();
+    EXPECT_EQ(g_FinishOrderCount, 3);
+    // Every car completed the last lap: its row lists all three.
+    const auto& last = g_LapOrder[vdata::kMaxLaps];
+    std::vector<int> listed(last.begin() + 1, last.begin() + 4);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<int>{1, 2, 3}));
+    const QStringList joined = Printed(LeaveAfterHisStandings(chat, child), "SHOWN ");
+    ASSERT_FALSE(hosts.isEmpty());
+    EXPECT_TRUE(joined == hosts) << FirstDifference(hosts, joined);
 }

@@ -161,12 +161,12 @@ TEST_F(Snapshots, AnEndOfCycleSnapshotDescribesOneCar)
 {
     g_MovementPhase = true;
     g_CurrentCar = 3;  // the turn has passed on
-    g_CarLap[2] = 7;
-    g_CarLap[1] = 9;
+    g_CarLap[2] = 4;
+    g_CarLap[1] = 6;
     QStringList lines = EndOfCycleLines(2);
     EXPECT_EQ(Count(lines, "[TEPB]"), 1);
     EXPECT_EQ(Count(lines, "[TEPH]"), 1);
-    EXPECT_TRUE(lines.contains("[TEPLaps]6,7"));
+    EXPECT_TRUE(lines.contains("[TEPLaps]3,4"));
     EXPECT_TRUE(lines.contains("[TEPH]2,20"));
     const QStringList a = Params(lines[1]).split(',');
     EXPECT_EQ(a[0], "2");
