@@ -6,22 +6,18 @@
 #include <QFile>
 
 #include "OnlineFixture.h"
+#include "support/LongItems.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SmallDisk.h"
 #include "velmora/data/Globals.h"
 #include "velmora/online/OnlineGlobals.h"
 
 using namespace onlinetest;
+using testsupport::FileBytes;
 using testsupport::Script;
 using testsupport::SmallDisk;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Opens and closes the window in the program folder `folder`, the tutorial switched off meanwhile.
 void OpenAndClose(const QString& folder)
@@ -49,7 +45,7 @@ TEST_F(OnlineTest, ChatSettingsThatCannotBeSavedAreTold)
         return Script().messages.size() - before;
     };
     const auto sameBytes = [](const QString& path, const QByteArray& before) {
-        const QByteArray now = Bytes(path);
+        const QByteArray now = FileBytes(path);
         EXPECT_TRUE(now == before) << before.size() << " bytes became " << now.size();
     };
 
@@ -73,13 +69,13 @@ TEST_F(OnlineTest, ChatSettingsThatCannotBeSavedAreTold)
     SmallDisk full;
     if (full.Mounted()) {
         EXPECT_EQ(shown(full.Path()), 0u);
-        ASSERT_EQ(Bytes(full.Path() + "parlox.ini"), "[Velmora 2007]\r\nPort=600\r\nTutorial=0\r\n");
+        ASSERT_EQ(FileBytes(full.Path() + "parlox.ini"), "[Velmora 2007]\r\nPort=600\r\nTutorial=0\r\n");
         // A comment the player added that no longer fits once the disk is full.
         QFile f(full.Path() + "parlox.ini");
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("; " + QByteArray(4000, 'c') + "\r\n");
         f.close();
-        const QByteArray before = Bytes(full.Path() + "parlox.ini");
+        const QByteArray before = FileBytes(full.Path() + "parlox.ini");
         full.Fill();
         Script().AnswerMsgBox(platform::vbOK);
         EXPECT_EQ(shown(full.Path()), 1u);
@@ -89,7 +85,7 @@ TEST_F(OnlineTest, ChatSettingsThatCannotBeSavedAreTold)
     SmallDisk readOnly;
     if (readOnly.Mounted()) {
         EXPECT_EQ(shown(readOnly.Path()), 0u);
-        const QByteArray before = Bytes(readOnly.Path() + "parlox.ini");
+        const QByteArray before = FileBytes(readOnly.Path() + "parlox.ini");
         ASSERT_TRUE(readOnly.MakeReadOnly());
         Script().AnswerMsgBox(platform::vbOK);
         EXPECT_EQ(shown(readOnly.Path()), 1u);
