@@ -10,6 +10,18 @@
 
 namespace testsupport {
 
+void ScriptTrackChoice(const QString& track)
+{
+    Script().ScriptModal("frmTrackLoad", [track](QDialog& d) {
+        auto& chooser = static_cast<frmTrackLoad&>(d);
+        const auto items = chooser.File1->findItems(track, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << track.toStdString();
+        chooser.File1->setCurrentItem(items.first());
+        chooser.File1_Click();
+        chooser.cmdOK->click();
+    });
+}
+
 void ScriptNewRace(const QString& track, const std::function<void(frmRaceSetup&)>& adjust)
 {
     Script().ScriptModal("frmSingleRaceModeSelect", [](QDialog& d) {
@@ -17,14 +29,7 @@ void ScriptNewRace(const QString& track, const std::function<void(frmRaceSetup&)
     });
     Script().ScriptModal("frmRaceSetup", [track, adjust](QDialog& d) {
         auto& r = static_cast<frmRaceSetup&>(d);
-        Script().ScriptModal("frmTrackLoad", [track](QDialog& c) {
-            auto& chooser = static_cast<frmTrackLoad&>(c);
-            const auto items = chooser.File1->findItems(track, Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1) << track.toStdString();
-            chooser.File1->setCurrentItem(items.first());
-            chooser.File1_Click();
-            chooser.cmdOK->click();
-        });
+        ScriptTrackChoice(track);
         r.cmdRSLoadTrack->click();
         if (adjust)
             adjust(r);

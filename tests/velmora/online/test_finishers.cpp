@@ -247,6 +247,17 @@ protected:
         return watcher;
     }
 
+    // The race of g_CarCount cars set out in the globals starts and the host ends its movement phase, every car
+    // having moved: the phase end that takes the finishers off the track and orders them.
+    static void EndTheMovementPhase(frmChatMain& chat)
+    {
+        chat.RaceStarted();
+        g_MovementPhase = true;
+        g_SpeedPhase = false;
+        g_TurnIndex = g_CarCount;
+        chat.SteeringSequence();
+    }
+
     static std::vector<int> Finishers()
     {
         return {g_FinishOrder.begin() + 1, g_FinishOrder.begin() + 1 + std::clamp<int>(g_FinishOrderCount, 0, 40)};
@@ -354,11 +365,7 @@ TEST_F(JoinedStandings, TheHostsLastSnapshotCarriesItsFinishingOrder)
         g_LapSpeed[1][car] = 100;
         g_CarIsComputer[car] = g_CarIsComputerAtStart[car] = car != 1;
     }
-    chat.RaceStarted();
-    g_MovementPhase = true;
-    g_SpeedPhase = false;
-    g_TurnIndex = 3;  // every car has moved
-    chat.SteeringSequence();
+    EndTheMovementPhase(chat);
     ASSERT_TRUE(g_RaceOver);
     const std::vector<int> hosts(g_FinishOrder.begin() + 1, g_FinishOrder.begin() + 4);
     ASSERT_EQ(hosts, (std::vector<int>{2, 3, 1}));
@@ -415,12 +422,8 @@ TEST_F(JoinedStandings, FinishersTakenOffBeforeTheEndStandAsTheHostOrdersThem)
             g_CarIsComputer[car] = g_CarIsComputerAtStart[car] = car != 1;
             g_RunningOrder[car] = int16_t(car);
         }
-        chat.RaceStarted();
-        g_MovementPhase = true;
-        g_SpeedPhase = false;
-        g_TurnIndex = 4;  // every car has moved
         const qsizetype before = watcher.got.size();
-        chat.SteeringSequence();
+        EndTheMovementPhase(chat);
         ASSERT_FALSE(g_RaceOver);
         const std::vector<int> hosts = Finishers();
         EXPECT_EQ(hosts, c.order);

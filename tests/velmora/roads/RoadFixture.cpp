@@ -4,17 +4,16 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/Forms.h"
 #include "platform/Random.h"
 #include "support/ScriptedDialogs.h"
+#include "support/velmora/ScriptedRaces.h"
 #include "velmora/data/Globals.h"
 #include "velmora/mainwindow/frmMain.h"
 #include "velmora/raceview/frmTrack.h"
-#include "velmora/raceview/frmTrackLoad.h"
 
 using testsupport::Script;
 
@@ -38,14 +37,7 @@ void RoadSteps::CloseProgram()
 
 void RoadSteps::ChooseTrackWhenAsked(const QString& trackFile)
 {
-    Script().ScriptModal("frmTrackLoad", [trackFile](QDialog& d) {
-        auto& chooser = static_cast<frmTrackLoad&>(d);
-        const auto items = chooser.File1->findItems(trackFile, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << trackFile.toStdString();
-        chooser.File1->setCurrentItem(items.first());
-        chooser.File1_Click();
-        chooser.cmdOK->click();
-    });
+    testsupport::ScriptTrackChoice(trackFile);
 }
 
 void RoadSteps::ClickButton(QDialog& dialog, const QString& caption)
