@@ -1,7 +1,10 @@
 #include "platform/Picture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <limits>
+#include <unistd.h>
 
 #include "platform/FileError.h"
 #include "platform/SafeSave.h"
@@ -9,19 +12,50 @@
 
 namespace platform {
 
-QImage ReadPicture(const QString& path, int* error)
+namespace {
+
+// Opens the file as every file is opened for reading and hands it to `use` as a device Qt's image reader reads
+// from: the reader takes what it needs of the file itself, so the picture costs what Qt's own loader costs, with no
+// copy of the file beside it. The reader finds the picture's kind from its first bytes, whatever the file's name says.
+// Returns the file error number, 0 when the file was opened.
+template <typename Use>
+int WithPictureFile(const QString& path, qsizetype largest, Use use)
+{
+    int fd = -1;
+    try {
+        fd = OpenRegularFile(path, largest);
+    } catch (const FileError& e) {
+        return e.Number();
+    }
+    QFile file(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return kErrPathFileAccess;
+    }
+    use(file);
+    return 0;
+}
+
+QImage DecodePicture(const QString& path, qsizetype largest, int* error)
 {
     QImage picture;
-    int number = 0;
-    try {
-        if (!picture.loadFromData(ReadWholeFile(path, kMaxPictureFileBytes)))
-            number = kErrPathFileAccess;
-    } catch (const FileError& e) {
-        number = e.Number();
-    }
+    int number = WithPictureFile(path, largest, [&](QFile& file) { picture = QImageReader(&file).read(); });
+    if (number == 0 && picture.isNull())
+        number = kErrPathFileAccess;
     if (error)
         *error = number;
     return picture;
+}
+
+}  // namespace
+
+QImage ReadPicture(const QString& path, int* error) { return DecodePicture(path, kMaxPictureFileBytes, error); }
+
+QImage ReadPlayersPicture(const QString& path, int* error)
+{
+    // However large the file, the reader decodes no picture past its allocation limit, and reads no more of the
+    // file than the picture it decodes.
+    return DecodePicture(path, std::numeric_limits<qsizetype>::max(), error);
 }
 
 QPixmap ReadPixmap(const QString& path, int* error) { return QPixmap::fromImage(ReadPicture(path, error)); }
@@ -40,13 +74,9 @@ bool SaveBitmap(const QImage& picture, const QString& path, QString* error)
 
 bool IsPicture(const QString& path)
 {
-    try {
-        QByteArray bytes = ReadWholeFile(path, kMaxPictureFileBytes);
-        QBuffer buffer(&bytes);
-        return buffer.open(QIODevice::ReadOnly) && QImageReader(&buffer).canRead();
-    } catch (const FileError&) {
-        return false;
-    }
+    bool picture = false;
+    WithPictureFile(path, kMaxPictureFileBytes, [&](QFile& file) { picture = QImageReader(&file).canRead(); });
+    return picture;
 }
 
 }  // namespace platform

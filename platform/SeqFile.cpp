@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/SafeSave.h"
 #include "platform/VbNum.h"
@@ -219,14 +220,14 @@ struct FileDescriptor {
 
 }  // namespace
 
-QByteArray ReadWholeFile(const QString& path, qsizetype largest)
+int OpenRegularFile(const QString& path, qsizetype largest, qint64* size)
 {
     if (path.isEmpty())
         throw FileError(kErrBadFileName, path);
     // Opened without waiting: a FIFO opened for reading would wait for a writer, and a terminal for a line. What is
     // not a regular file (a FIFO, a device such as /dev/zero, a folder), whatever link leads to it, is refused by
     // what was opened, before a byte of it is read.
-    const FileDescriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    FileDescriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0)
         throw FileError(OpenErrorNumber(path), path, QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info {};
@@ -236,13 +237,22 @@ QByteArray ReadWholeFile(const QString& path, qsizetype largest)
         throw FileError(kErrPathFileAccess, path, "is a folder");
     if (!S_ISREG(info.st_mode))
         throw FileError(kErrPathFileAccess, path, "not a file");
-    // A file larger than any of its kind is refused by its size, before its bytes cost memory. What the file holds
-    // is read, with room for one byte more to see its end; should it grow meanwhile, it is read on, held to the
-    // bound all the same.
-    const auto tooLarge = [&] { return FileError(kErrOverflow, path, "a file larger than any of its kind"); };
+    // A file larger than any of its kind is refused by its size, before its bytes cost memory.
     if (info.st_size > largest)
-        throw tooLarge();
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+        throw FileError(kErrOverflow, path, "a file larger than any of its kind");
+    if (size)
+        *size = info.st_size;
+    return std::exchange(file.fd, -1);
+}
+
+QByteArray ReadWholeFile(const QString& path, qsizetype largest)
+{
+    qint64 size = 0;
+    const FileDescriptor file{OpenRegularFile(path, largest, &size)};
+    // What the file holds is read, with room for one byte more to see its end; should it grow meanwhile, it is read
+    // on, held to the bound all the same.
+    const auto tooLarge = [&] { return FileError(kErrOverflow, path, "a file larger than any of its kind"); };
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
     qsizetype have = 0;
     for (;;) {
         if (have == bytes.size()) {

@@ -174,6 +174,10 @@ private:
 // while it is read is refused once it passes the bound.
 QByteArray ReadWholeFile(const QString& path, qsizetype largest);
 
+// The file opened for reading as ReadWholeFile opens it, with the same refusals, for a reader that reads it in its
+// own way: the open file descriptor, which the caller closes, and the file's size in `size`.
+int OpenRegularFile(const QString& path, qsizetype largest, qint64* size = nullptr);
+
 // Decodes file bytes: UTF-8 when valid, Windows-1252 otherwise (a file written on Windows).
 QString DecodeText(const QByteArray& bytes);
 QString DecodeWindows1252(QByteArrayView bytes);

@@ -63,3 +63,34 @@ TEST(Picture, OnlyARegularFileOfAPicturesSizeIsRead)
         EXPECT_FALSE(picture);
     }
 }
+
+// A picture of the player's own choice is held only to what Qt decodes: one whose header asks for more is refused,
+// as one of the programs' own is, without its pixels being made.
+TEST(Picture, APictureLargerThanQtDecodesIsRefused)
+{
+    QTemporaryDir dir;
+    // A bitmap header of 40000 by 40000 pixels (6.4 GB decoded) followed by a few rows' bytes.
+    QByteArray header(54, '\0');
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 40000);
+    put32(22, 40000);
+    header[26] = 1;
+    header[28] = 24;
+    QFile huge(dir.filePath("huge.bmp"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(header + QByteArray(3 * 40000 * 4, '\x40'));
+    huge.close();
+    for (const auto read : {ReadPicture, ReadPlayersPicture}) {
+        int error = 0;
+        EXPECT_TRUE(read(huge.fileName(), &error).isNull());
+        EXPECT_EQ(error, kErrPathFileAccess);
+    }
+    EXPECT_TRUE(IsPicture(huge.fileName())) << "its header is a picture's";
+}

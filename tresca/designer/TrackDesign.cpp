@@ -648,7 +648,7 @@ void TrackDesign::RemovePodium()
 
 bool TrackDesign::LoadBackground(const QString& path)
 {
-    const QImage picture = platform::ReadPicture(path);
+    const QImage picture = platform::ReadPlayersPicture(path);
     if (picture.isNull())
         return false;
     g_BackgroundImagePath = path;
@@ -752,7 +752,7 @@ void TrackDesign::SetTrackArea(int index)
     g_TrackArea = static_cast<int16_t>(index);
     if (m_Background.visible) {
         m_Background.rect = QRectF(0, 0, m_DrawingWidth, m_DrawingHeight);
-        const QImage picture = platform::ReadPicture(g_BackgroundImagePath);
+        const QImage picture = platform::ReadPlayersPicture(g_BackgroundImagePath);
         if (!picture.isNull())
             m_Background.picture = picture;
     }
