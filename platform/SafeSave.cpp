@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileError.h"
+#include "platform/SeqFile.h"
 
 namespace platform {
 
@@ -38,7 +43,11 @@ bool CommitSafely(QSaveFile& file, QString* error)
     return true;
 }
 
-bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+// Saves what `write` puts into the open temporary file; `write` returns false, with `why` set, when it failed.
+template <typename Write>
+bool SaveThrough(const QString& path, QString* error, Write write)
 {
     if (!SaveMayReplace(path, error))
         return false;
@@ -48,14 +57,54 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    QString why;
+    if (!write(file, why)) {
         if (error)
-            *error = file.errorString();
+            *error = why.isEmpty() ? file.errorString() : why;
         file.cancelWriting();
         file.commit();
         return false;
     }
     return CommitSafely(file, error);
+}
+
+}  // namespace
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return SaveThrough(path, error, [&](QSaveFile& file, QString&) { return file.write(bytes) == bytes.size(); });
+}
+
+bool CopyFileSafely(const QString& source, const QString& target, QString* error)
+{
+    QFile in(source);
+    try {
+        const int fd = OpenRegularFile(source, std::numeric_limits<qsizetype>::max());
+        if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            if (error)
+                *error = in.errorString();
+            return false;
+        }
+    } catch (const FileError& e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    return SaveThrough(target, error, [&](QSaveFile& file, QString& why) {
+        QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = in.read(piece.data(), piece.size());
+            if (got < 0) {
+                why = in.errorString();
+                return false;
+            }
+            if (got == 0)
+                return true;
+            if (file.write(piece.constData(), got) != got)
+                return false;
+        }
+    });
 }
 
 }  // namespace platform

@@ -23,4 +23,8 @@ bool SaveMayReplace(const QString& path, QString* error = nullptr);
 // Writes `bytes` as the whole new content of `path` that way.
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Copies the file at `source`, opened as every file is read (a regular file only, never waited on), to `target`
+// that way, a piece at a time, so that a copy of any size costs no more memory than a piece.
+bool CopyFileSafely(const QString& source, const QString& target, QString* error = nullptr);
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
+#include "platform/SafeSave.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
 #include "velmora/data/Globals.h"
@@ -37,16 +38,7 @@ void TellSaveFailed(const QString& path)
 
 }  // namespace
 
-bool WriteReportFile(const QString& target, const QByteArray& data)
-{
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // Not committed, the temporary file is dropped and the old target stays.
-    if (out.write(data) != data.size() || !out.flush())
-        return false;
-    return out.commit();
-}
+bool WriteReportFile(const QString& target, const QByteArray& data) { return platform::SaveWholeFile(target, data); }
 
 // A 24-bit Windows bitmap, rows bottom up, each padded to four bytes; written here in one piece because a
 // snapshot's track picture is large and Qt's writer feeds a device a row at a time.
@@ -98,20 +90,20 @@ void SetReportClock(ReportClock clock) { Clock() = std::move(clock); }
 
 QDateTime ReportNow() { return Now(); }
 
-ReportPage::~ReportPage()
-{
-    if (m_open)
-        m_file.close();
-}
+ReportPage::~ReportPage() = default;
 
 bool ReportPage::Open()
 {
     g_HtmlTempFile = g_AppFolder + "TempHTML.html";
     m_text.clear();
-    m_file.setFileName(g_HtmlTempFile);
-    m_open = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_open)
+    // The page is saved as every file is, to a temporary file made now, so that a folder that cannot be written is
+    // told before the report is built; what is not a regular file where the page goes is refused, not waited on.
+    m_file = std::make_unique<QSaveFile>(g_HtmlTempFile);
+    m_open = platform::SaveMayReplace(g_HtmlTempFile) && m_file->open(QIODevice::WriteOnly);
+    if (!m_open) {
+        m_file.reset();
         TellSaveFailed(g_HtmlTempFile);
+    }
     return m_open;
 }
 
@@ -169,10 +161,10 @@ bool ReportPage::Close()
     if (!m_open)
         return false;
     const QByteArray data = m_text.toUtf8();
-    const bool ok = m_file.write(data) == data.size() && m_file.flush();
-    m_file.close();
+    const bool ok = m_file->write(data) == data.size() && platform::CommitSafely(*m_file);
+    m_file.reset();
     m_open = false;
-    if (!ok || m_file.error() != QFileDevice::NoError) {
+    if (!ok) {
         TellSaveFailed(g_HtmlTempFile);
         return false;
     }
@@ -224,8 +216,7 @@ void ShowReportPage(platform::HtmlView& view) { view.Navigate(g_HtmlTempFile, pl
 
 bool SaveReportPageAs(const QString& target)
 {
-    QFile page(g_HtmlTempFile);
-    const bool ok = page.open(QIODevice::ReadOnly) && WriteReportFile(target, page.readAll());
+    const bool ok = platform::CopyFileSafely(g_HtmlTempFile, target);
     if (!ok)
         TellSaveFailed(target);
     return ok;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QDateTime>
-#include <QFile>
+#include <QSaveFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "velmora/data/GlobalsCore.h"
 
@@ -69,7 +70,7 @@ public:
     const QString& Text() const { return m_text; }
 
 private:
-    QFile m_file;
+    std::unique_ptr<QSaveFile> m_file;
     QString m_text;
     bool m_open = false;
 };

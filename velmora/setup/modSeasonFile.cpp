@@ -1,7 +1,6 @@
 #include "velmora/setup/modSeasonFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "platform/FileError.h"
 #include "platform/Paths.h"
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
@@ -182,11 +182,11 @@ QString TrackInProgramFolder(const QString& track)
                 return target;
             continue;
         }
-        if (!QFile::copy(track, target))
+        if (!platform::CopyFileSafely(track, target))
             return track;
         const QString picture = TrackPictureName(track);
         if (QFileInfo(picture).isFile())
-            QFile::copy(picture, platform::ChangeExtension(target, ".gif"));
+            platform::CopyFileSafely(picture, platform::ChangeExtension(target, ".gif"));
         return target;
     }
     return track;
