@@ -12,18 +12,14 @@ namespace platform {
 
 namespace {
 
-// A profile file as the programs keep it: a section of a few keys (the chat window's port and tutorial) and the
-// lines a person added by hand, kept as they stand. None comes near 64 KiB: a larger file is no profile file.
-constexpr qsizetype kMaxProfileFileBytes = qsizetype(64) << 10;
-
 // The file's lines, or nullopt when it exists but cannot be read. A missing file has no lines.
-std::optional<QStringList> ReadLines(const QString& path)
+std::optional<QStringList> ReadLines(const QString& path, qsizetype largest)
 {
     if (!QFile::exists(path))
         return QStringList();
     QByteArray bytes;
     try {
-        bytes = ReadWholeFile(path, kMaxProfileFileBytes);
+        bytes = ReadWholeFile(path, largest);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -88,12 +84,23 @@ bool HasLineBreak(const QString& s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
+// The file is written as UTF-8 with CR LF line ends, so a file read as Windows-1252 or with LF line ends grows in
+// the writing: one its reader would refuse is never put in place of one it reads.
+bool SaveLines(const QStringList& lines, const QString& path, qsizetype largest)
+{
+    const QByteArray bytes =
+        lines.isEmpty() ? QByteArray() : (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
+    if (bytes.size() > largest)
+        return false;
+    return SaveWholeFile(path, bytes);
+}
+
 }  // namespace
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                                const QString& path)
+                                const QString& path, qsizetype largest)
 {
-    const auto lines = ReadLines(path);
+    const auto lines = ReadLines(path, largest);
     if (!lines)
         return defaultValue;
     const qsizetype at = FindKey(*lines, section.trimmed(), key.trimmed());
@@ -101,7 +108,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& path)
+                               const QString& path, qsizetype largest)
 {
     const QString sec = section.trimmed();
     const QString k = key.trimmed();
@@ -109,7 +116,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')))
         return false;
 
-    auto read = ReadLines(path);
+    auto read = ReadLines(path, largest);
     if (!read)
         return false;
     QStringList& lines = *read;
@@ -140,12 +147,27 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         }
     }
 
-    // The file is written as UTF-8 with CR LF line ends, so a file read as Windows-1252 or with LF line ends grows
-    // in the writing: one its reader would refuse is never put in place of one it reads.
-    const QByteArray bytes = (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
-    if (bytes.size() > kMaxProfileFileBytes)
+    return SaveLines(lines, path, largest);
+}
+
+bool DeletePrivateProfileKeys(const QString& section, const std::function<bool(const QString&)>& removed,
+                              const QString& path, qsizetype largest)
+{
+    const auto read = ReadLines(path, largest);
+    if (!read)
         return false;
-    return SaveWholeFile(path, bytes);
+    const QString sec = section.trimmed();
+    QStringList kept;
+    bool inSection = false;
+    for (const QString& line : *read) {
+        const auto s = SectionOf(line);
+        if (s)
+            inSection = SameName(*s, sec);
+        const auto k = s ? std::nullopt : KeyOf(line);
+        if (!inSection || (removed && !(k && removed(*k))))
+            kept.append(line);
+    }
+    return kept.size() == read->size() || SaveLines(kept, path, largest);
 }
 
 }  // namespace platform
