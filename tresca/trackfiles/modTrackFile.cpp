@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/Dialogs.h"
@@ -89,6 +90,11 @@ QString CheckTrackTable(const TrackTable& t)
         return QString("The track has %1 lanes; the game reads at most %2.").arg(t.lanes).arg(kMaxTrackLanes);
     if (t.rows > kMaxTrackRows)
         return QString("The track has %1 spaces per lane; the game reads at most %2.").arg(t.rows).arg(kMaxTrackRows);
+    // Each piece's racing line is within the game's 16-bit count, but a track of many pieces adds them up past it.
+    if (t.speedRows > std::numeric_limits<int16_t>::max())
+        return QString("The track's racing line has %1 spaces; the game reads at most %2.")
+            .arg(t.speedRows)
+            .arg(std::numeric_limits<int16_t>::max());
     if (t.lanes * t.rows > kMaxSpaceEntries)
         return QString("The track has %1 spaces over all lanes; a track file holds at most %2.")
             .arg(t.lanes * t.rows)

@@ -240,6 +240,9 @@ TEST_F(TrackFileTest, RefusedSavesSayWhyAndWriteNothing)
     for (int i = 0; i < 16; ++i)
         sixteen.emplace_back(1 + i % 2, 1 + i % 20);
     Make("P16", 2, 20, 20, kTypeCurve90, {sixteen});
+    // The start piece's 4 and these make a racing line of 32767 spaces, the most the game's count holds, and 32768.
+    Make("Most", 2, 4, 32763);
+    Make("Over", 2, 4, 32764);
 
     struct Case {
         QStringList pieces;
@@ -254,6 +257,7 @@ TEST_F(TrackFileTest, RefusedSavesSayWhyAndWriteNothing)
         {{"SF", "P16"}, "GONE.tpi '  is missing or corrupt.",
          [](TrackDesign& d) { d.m_PieceFile[2] = g_AppFolder + "Track Pieces/GONE.tpi"; }},
         {{}, "no pieces", nullptr},
+        {{"SF", "Over"}, "racing line has 32768 spaces; the game reads at most 32767.", nullptr},
     };
     for (const Case& c : cases) {
         design = std::make_unique<TrackDesign>();
@@ -264,6 +268,9 @@ TEST_F(TrackFileTest, RefusedSavesSayWhyAndWriteNothing)
         EXPECT_FALSE(SaveTrack(*design, Tracks() + "No.trk")) << qPrintable(c.expect);
         EXPECT_TRUE(QDir(Tracks()).isEmpty()) << qPrintable(c.expect);
     }
+    design = std::make_unique<TrackDesign>();
+    Place({"SF", "Most"});
+    EXPECT_TRUE(SaveTrack(*design, Tracks() + "Most.trk"));
 }
 
 TEST_F(TrackFileTest, SpaceTableLimitRefusesAPieceUnchanged)
