@@ -293,9 +293,9 @@ bool LoadCarFile(const QString& path)
         return false;
     }
     g_LastCarFile = path;
-    if (listed > kMaxCarFileCars) {
-        // A file may list more cars than it holds: the message gives the count loaded, which is all it holds. The
-        // texts go in at once, so a name holding "%2" stays as it is.
+    if (listed > loaded) {
+        // A file may list more cars than it holds, at any count: the player is told, and the message gives the
+        // count loaded, which is all it holds. The texts go in at once, so a name holding "%2" stays as it is.
         const QString count = QString::number(listed);
         const QString text =
             loaded == kMaxCarFileCars

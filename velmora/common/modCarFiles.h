@@ -102,7 +102,7 @@ void StoreCarFile(const CarFile& file, bool withSpeedMovedAndStints);
 bool SaveCarFile(const QString& path);
 // Loads a car file chosen by the player: its points replace g_SetupPoints. False after reporting a failure
 // (g_LoadError set); a file that cannot be opened changes nothing. A file listing more than 40 cars loads the
-// first 40 and tells the player so.
+// first 40, and one listing more cars than it holds loads those it holds; either tells the player so.
 bool LoadCarFile(const QString& path);
 
 // More teams than a list made by hand for any number of races would hold (a race has at most 40 cars): a team

@@ -94,20 +94,16 @@ TEST_F(CarFiles, FortyCarsAndShortFiles)
     folder.Write("short.crs", shortFile);
     g_DriverName[4] = "Kept";
     g_CarApexCurve[5] = 3;
+    Script().AnswerMsgBox(platform::vbOK, "lists 5 cars but holds only 3.");
     ASSERT_TRUE(LoadCarFile(folder.File("short.crs")));
     EXPECT_EQ(g_CarFileCount, 3);
     EXPECT_EQ(g_DriverName[3], "Driver 3");
     EXPECT_EQ(g_DriverName[4], "Kept");
     EXPECT_EQ(g_CarApexCurve[5], 0);
 
-    // A count above 40 reads 40 cars, writes nothing past car 40 and says so.
-    folder.Write("many.crs", "6\r\n45\r\n" + bytes.mid(bytes.indexOf('\n', bytes.indexOf('\n') + 1) + 1));
-    Script().AnswerMsgBox(platform::vbOK, "lists 45 cars");
-    ASSERT_TRUE(LoadCarFile(folder.File("many.crs")));
-    EXPECT_EQ(Script().messages.back().title, "Driver Limit");
-    EXPECT_EQ(g_CarFileCount, 40);
-
-    // A count above 40 over fewer lines: the message gives the count loaded, not 40.
+    // A file that lists more cars than it holds loads the cars it holds and says so, whatever the count: the
+    // message gives the count loaded. A count above 40 over 40 lines loads them and says why no more. A file that
+    // lists what it holds loads without a word.
     const QByteArray cars = bytes.mid(bytes.indexOf('\n', bytes.indexOf('\n') + 1) + 1);
     const auto firstCars = [&cars](int n) {
         qsizetype end = 0;
@@ -116,19 +112,35 @@ TEST_F(CarFiles, FortyCarsAndShortFiles)
         return cars.left(end);
     };
     struct Case {
+        int listed;
         int held;
-        const char* said;
+        const char* said;  // nullptr: no message
     } cases[] = {
-        {20, "lists 32767 cars but holds only 20.  The 20 cars it holds were loaded."},
-        {1, "lists 32767 cars but holds only 1.  The 1 car it holds was loaded."},
+        {20, 20, nullptr},
+        {40, 40, nullptr},
+        {21, 20, "lists 21 cars but holds only 20.  The 20 cars it holds were loaded."},
+        {25, 20, "lists 25 cars but holds only 20.  The 20 cars it holds were loaded."},
+        {40, 20, "lists 40 cars but holds only 20.  The 20 cars it holds were loaded."},
+        {41, 20, "lists 41 cars but holds only 20.  The 20 cars it holds were loaded."},
+        {32767, 20, "lists 32767 cars but holds only 20.  The 20 cars it holds were loaded."},
+        {32767, 1, "lists 32767 cars but holds only 1.  The 1 car it holds was loaded."},
+        {45, 40, "lists 45 cars.  Races cannot have more then 40 drivers, so the first 40 were loaded."},
     };
     for (const Case& c : cases) {
-        folder.Write("%2 huge.crs", "6\r\n32767\r\n" + firstCars(c.held));
-        Script().AnswerMsgBox(platform::vbOK, c.said);
-        ASSERT_TRUE(LoadCarFile(folder.File("%2 huge.crs")));
-        EXPECT_EQ(Script().messages.back().prompt.toStdString(),
-                  ("The car file ' " + folder.File("%2 huge.crs") + " ' " + c.said).toStdString());
+        SCOPED_TRACE(testing::Message() << c.listed << " listed, " << c.held << " held");
+        // A name holding "%2" stays as it is.
+        folder.Write("%2 cars.crs", "6\r\n" + QByteArray::number(c.listed) + "\r\n" + firstCars(c.held));
+        const size_t shown = Script().messages.size();
+        if (c.said)
+            Script().AnswerMsgBox(platform::vbOK, c.said);
+        ASSERT_TRUE(LoadCarFile(folder.File("%2 cars.crs")));
         EXPECT_EQ(g_CarFileCount, c.held);
+        EXPECT_EQ(Script().messages.size(), shown + (c.said ? 1 : 0));
+        if (c.said && Script().messages.size() > shown) {
+            EXPECT_EQ(Script().messages.back().title, "Driver Limit");
+            EXPECT_EQ(Script().messages.back().prompt.toStdString(),
+                      ("The car file ' " + folder.File("%2 cars.crs") + " ' " + c.said).toStdString());
+        }
     }
 }
 
