@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Random.h"
 #include "velmora/data/Globals.h"
+#include "velmora/data/RaceBounds.h"
 #include "velmora/engine/HeadlessRace.h"
 #include "velmora/engine/ComputerRace.h"
 #include "velmora/engine/RaceView.h"
@@ -34,14 +35,18 @@ const char* const kUsage =
     "track of the program folder's Tracks, seeds 1-5, 10, 20 and 40 cars, 10, 25 and 50 laps) and prints what\n"
     "became of the cars. A track named without a folder is read from the program folder's Tracks.\n"
     "  --seeds      whole numbers, at most 10000 of them\n"
+    "  --allotment, --replenishment, --min-pit\n"
+    "               laps of wear at the start and at a pit stop, and the least turns a stop takes, in the race\n"
+    "               set-up's ranges: 1..100, 0..100 and 1..10\n"
     "  --per-race   a line a race, with a fingerprint of everything that happened in it, to show that two\n"
     "               builds run the very same races\n"
     "  --risk       every car the same six risks (start speed, cornering, deceleration, collision avoidance,\n"
     "               acceleration, top speed), in the car set-up's ranges: 0..100 for start speed, 0..25 for\n"
     "               the others\n"
     "  --weather on the weather rolls\n"
-    "  --names N    every driver named with N letters of its own, so that the words of a highlight line (the\n"
-    "               line without the names it holds) can be counted\n"
+    "  --names N    every driver named with N letters of its own (at most 64, the longest name the game\n"
+    "               takes), so that the words of a highlight line (the line without the names it holds) can be\n"
+    "               counted\n"
     "Each race also gives the highlight lines it posted and the longest of their words.\n"
     "Exit status: 0 when every race ended, 3 when one did not, 1 when a file was refused, 2 on a bad option.\n";
 
@@ -460,6 +465,40 @@ bool ParseCounts(const QString& option, const QString& text, int lowest, int hig
     return true;
 }
 
+// The least turns a pit stop takes: the race set-up's Minimum Pit Duration box (frmRaceSetup's cmbTurnsInPit)
+// offers 1..10.
+constexpr int kMaxPitTurns = 10;
+
+// The options of one whole number each, held to what the race set-up allows: the race keeps them in 16 bits, and
+// a race of drivers with names of millions of letters would fill the memory.
+struct CountOption {
+    const char* option;
+    int lowest, highest;
+    const char* what;
+    int Options::*value;
+};
+constexpr CountOption kCountOptions[] = {
+    // The race set-up shares the race's laps out between the start and the stops: each is at most the longest
+    // race, the start always has a lap or more of wear, and a stop none with the lane closed or open for repairs
+    // only.
+    {"--allotment", 1, vdata::kMaxLaps, "start allotment", &Options::allotment},
+    {"--replenishment", 0, vdata::kMaxLaps, "pit replenishment", &Options::replenishment},
+    {"--min-pit", 1, kMaxPitTurns, "minimum pit duration", &Options::minPit},
+    // 0: the car file's own names.
+    {"--names", 0, vdata::kMaxNameLength, "name length", &Options::nameLength},
+};
+
+bool ParseCount(const CountOption& c, const QString& text, Options& o)
+{
+    std::vector<int> values;
+    if (!ParseCounts(c.option, text, c.lowest, c.highest, c.what, values))
+        return false;
+    if (values.size() != 1)
+        return Fail(QString(c.option) + " takes one whole number, not", text);
+    o.*c.value = values.front();
+    return true;
+}
+
 // The six risks, each in the range the car set-up window offers for it.
 bool ParseRisks(const QString& text, std::vector<int>& risks)
 {
@@ -497,7 +536,12 @@ bool ParseOptions(int argc, char** argv, Options& o)
         if (i + 1 >= argc)
             return Fail("missing value after", arg);
         const QString value = QString::fromLocal8Bit(argv[++i]);
-        if (arg == "--program")
+        const auto count = std::find_if(std::begin(kCountOptions), std::end(kCountOptions),
+                                        [&arg](const CountOption& c) { return arg == c.option; });
+        if (count != std::end(kCountOptions)) {
+            if (!ParseCount(*count, value, o))
+                return false;
+        } else if (arg == "--program")
             o.program = QDir(value).absolutePath() + "/";
         else if (arg == "--tracks")
             o.tracks = value.split(',', Qt::SkipEmptyParts);
@@ -519,14 +563,6 @@ bool ParseOptions(int argc, char** argv, Options& o)
             if (value != "on" && value != "off")
                 return Fail(arg + " takes on or off, not", value);
             (arg == "--blue-flag" ? o.blueFlag : arg == "--pit-lane" ? o.pitLane : o.weather) = value == "on";
-        } else if (arg == "--allotment" || arg == "--replenishment" || arg == "--min-pit" || arg == "--names") {
-            bool number = false;
-            const int n = value.toInt(&number);
-            if (!number || n < 0)
-                return Fail(arg + " takes a count, not", value);
-            (arg == "--allotment" ? o.allotment : arg == "--replenishment" ? o.replenishment
-                                                : arg == "--min-pit"       ? o.minPit
-                                                                           : o.nameLength) = n;
         } else if (arg == "--risk") {
             if (!ParseRisks(value, o.risk))
                 return false;

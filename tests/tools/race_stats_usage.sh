@@ -20,13 +20,15 @@ grep -q "^usage: race_stats" "$work/err" || fail "--bogus prints no usage"
 
 # A value that is no number, or one out of its range, is refused with its reason and the usage before any race
 # runs: exit 2. A range too long to run is refused before a seed of it is listed. Each case: the reason expected
-# on the error output, then the options.
+# on the error output, then the options. A value taken wrongly meets a track that is no track and stops there
+# (exit 1) instead of running races.
 # Every case is tried, each wrong one named.
 failures=0
 miss() { echo "FAIL: $*"; failures=$((failures + 1)); }
+printf 'not a track\n' > "No Ring.trk"
 bad() {
   reason=$1; shift
-  timeout 60 "$stats" "$@" >"$work/out" 2>"$work/err"
+  timeout 60 "$stats" "$@" --tracks "$work/No Ring.trk" >"$work/out" 2>"$work/err"
   code=$?
   if [ $code -ne 2 ]; then miss "$* exits with $code: $(head -c 300 "$work/err")"; return; fi
   grep -qF -- "$reason" "$work/err" || miss "$* does not say '$reason': $(head -c 300 "$work/err")"
@@ -55,11 +57,25 @@ bad "--risk takes six values" --risk 1,2,3,4,5,6,7
 bad "top speed risk outside 0..25: 99" --risk 0,0,0,0,0,99
 bad "cornering risk outside 0..25: 26" --risk 100,26,0,0,0,0
 bad "risk outside 0..100: 101" --risk 101,0,0,0,0,0
+bad "start allotment outside 1..100: 65556" --allotment 65556
+bad "start allotment outside 1..100: 101" --allotment 101
+bad "start allotment outside 1..100: 0" --allotment 0
+bad "--allotment takes whole numbers, not -5" --allotment -5
+bad "pit replenishment outside 0..100: 65536" --replenishment 65536
+bad "pit replenishment outside 0..100: 101" --replenishment 101
+bad "minimum pit duration outside 1..10: 40000" --min-pit 40000
+bad "minimum pit duration outside 1..10: 11" --min-pit 11
+bad "minimum pit duration outside 1..10: 0" --min-pit 0
+bad "--min-pit takes one whole number, not 2,3" --min-pit 2,3
+bad "name length outside 0..64: 2147483647" --names 2147483647
+bad "name length outside 0..64: 65" --names 65
+bad "--names takes whole numbers, not 99999999999999999999" --names 99999999999999999999
 
-# The largest values each option takes run: both ends of a range of 10000 seeds, and the highest risks. A track
-# that is no track stops the run after the options were taken (exit 1).
-printf 'not a track\n' > "No Ring.trk"
-for opts in "--seeds 18446744073709541616-18446744073709551615" "--seeds 0-9999" "--risk 100,25,25,25,25,25"; do
+# The largest values each option takes run: both ends of a range of 10000 seeds, the highest risks, the longest
+# allotment and replenishment, pit stops and names. A track that is no track stops the run after the options were
+# taken (exit 1).
+for opts in "--seeds 18446744073709541616-18446744073709551615" "--seeds 0-9999" "--risk 100,25,25,25,25,25" \
+            "--allotment 100 --replenishment 100 --min-pit 10 --names 64" "--allotment 1 --replenishment 0"; do
   # shellcheck disable=SC2086
   timeout 60 "$stats" $opts --tracks "$work/No Ring.trk" --cars 40 --laps 100 >/dev/null 2>"$work/err"
   code=$?
