@@ -59,7 +59,21 @@ void SplitTag(const QString& line, QString& tag, QString& params)
     params = line.mid(close + 1);
 }
 
-bool NamesSomeone(const QString& name) { return !name.trimmed().isEmpty(); }
+bool NamesSomeone(const QString& name)
+{
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        char32_t c = name[k].unicode();
+        if (QChar::isHighSurrogate(c) && k + 1 < name.size() && name[k + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[k], name[k + 1]);
+            ++k;
+        }
+        // Qt's printable takes in blanks, and leaves out controls, format characters, code points for private use
+        // or for nothing yet, and a half of a pair alone.
+        if (QChar::isPrint(c) && !QChar::isSpace(c))
+            return true;
+    }
+    return false;
+}
 
 QString ListText(const QString& text) { return OneLine(text).replace(',', ';'); }
 
@@ -321,7 +335,7 @@ bool ReadCRSValues(int car, const QString& params)
     if (car < 1 || car > kCars)
         return false;
     const QStringList values = params.split(',');
-    // A driver is named: a name of nothing, or of blanks alone, is refused as one too long is.
+    // A driver is named: a name that shows nothing, blanks or controls alone, is refused as one too long is.
     if (values.size() != 22 || !NamesSomeone(values[10]))
         return false;
     ValueReader r(values);

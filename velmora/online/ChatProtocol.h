@@ -29,8 +29,10 @@ std::optional<int> FieldNumber(const QString& field);
 // Splits a line into its tag (up to and including the first "]") and its parameters; no "]": empty tag.
 void SplitTag(const QString& line, QString& tag, QString& params);
 
-// A name a peer gives itself or its driver names someone: it is neither empty nor blanks alone (on the Latin-1 wire
-// a no-break space is one more blank), which would show as nobody in a member list or on a grid.
+// A name a peer gives itself or its driver names someone: it holds a character that shows. Nothing, blanks (on the
+// Latin-1 wire a no-break space is one more), controls (C0, DEL and C1, which arrive as U+0080..U+009F) and format
+// characters (a soft hyphen, a zero-width space, a direction mark) alone would show as nobody, or as boxes, in a
+// member list or on a grid; a name with letters among them names someone.
 bool NamesSomeone(const QString& name);
 
 // Free text put into a message: a line break would end the message early, so it becomes a blank.

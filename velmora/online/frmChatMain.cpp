@@ -930,7 +930,7 @@ void frmChatMain::ReceiveSpeedBlockLine(const QString& tag, const QString& param
 std::optional<QString> frmChatMain::PeerName(const QString& params, int index)
 {
     // A member is named by his driver's name, no longer than a name box takes and naming someone, as no car of a
-    // race takes a driver's name of nothing from a peer.
+    // race takes a driver's name that shows nothing from a peer.
     const QString name = platform::LeftWhole(params, vdata::kMaxNameLength);
     if (NamesSomeone(name)) {
         m_NameRefused.erase(index);

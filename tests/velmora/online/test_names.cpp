@@ -1,5 +1,6 @@
 // The names peers give themselves on the host, over real TCP on 127.0.0.1: a name that shows nothing lists nobody,
 // renames nobody and holds no car, whichever comes first of a peer's set-up and its join.
+#include <iterator>
 #include <memory>
 
 #include "OnlineFixture.h"
@@ -12,8 +13,22 @@ using namespace onlinetest;
 
 namespace {
 
-// Names of blanks as they come over the wire, Latin-1: a no-break space is byte 0xA0.
-const QByteArray kBlankNames[] = {"", " ", "\t", "\xa0", " \t\xa0 "};
+// Every byte from `first` to `last`.
+QByteArray Bytes(int first, int last)
+{
+    QByteArray bytes;
+    for (int c = first; c <= last; ++c)
+        bytes += char(c);
+    return bytes;
+}
+
+// Names that show nothing, as they come over the wire, Latin-1: blanks (a no-break space is byte 0xA0), controls
+// (C0 and DEL, and C1 as bytes 0x80 to 0x9F) and a soft hyphen (0xAD), which shows only where a word is broken,
+// alone or mixed.
+const QByteArray kBlankNames[] = {
+    "", " ", "\t", "\xa0", " \t\xa0 ", "\x01", Bytes(0x00, 0x1f) + "\x7f", Bytes(0x80, 0x9f), "\xad",
+    " \x1b\xa0\x85\xad\t\x7f\xad ",
+};
 
 QByteArray CarSetupLine(const QString& driver)
 {
@@ -85,6 +100,7 @@ TEST_F(OnlineTest, ANameOfBlanksListsNobodyRenamesNobodyAndHoldsNoCar)
     EXPECT_EQ(g_DriverName[3].toStdString(), "Dot");
     // Nobody was ever said to have joined but the named.
     const QStringList joins = host->StatusText().split('\n').filter(" joined.");
-    EXPECT_EQ(joins.size(), 7) << host->StatusText().toStdString();
-    EXPECT_EQ(joins.count("Ray joined."), 5);
+    const int rounds = int(std::size(kBlankNames));
+    EXPECT_EQ(joins.size(), rounds + 2) << host->StatusText().toStdString();
+    EXPECT_EQ(joins.count("Ray joined."), rounds);
 }

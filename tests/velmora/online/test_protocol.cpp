@@ -62,6 +62,39 @@ TEST(OnlineProtocol, AnEndlessLineIsRefused)
     EXPECT_TRUE(b.Append(QString("[Message]x\r\n").repeated(10000)));
 }
 
+// A name names someone by a character that shows. Blanks, controls, format characters (a soft hyphen, zero-width
+// and direction marks), a half of a pair and a code point for private use show nothing alone; among letters they
+// are harmless.
+TEST(OnlineProtocol, ANameNamesSomeoneByACharacterThatShows)
+{
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"Ann", true},
+        {u" \t Ann\u00a0", true},
+        {u"Jo\u00adAnn", true},
+        {u"\u200bX\u200b", true},
+        {u"\u00e9", true},
+        {u".", true},
+        {u"\U0001F3CE", true},
+        {u"", false},
+        {u"\u00a0\u3000\u2028", false},
+        {u"\x01\x1b\x7f\x80\x85\x9f", false},
+        {u"\u00ad", false},
+        {u" \u00ad\u00a0\u00ad ", false},
+        {u"\u200b\u200c\u200d\u2060\ufeff", false},
+        {u"\u200e\u202e", false},
+        {u"\xd83c", false},
+        {u"\xdfce\xd83c", false},
+        {u"\ue000", false},
+    };
+    for (const auto& [text, someone] : cases) {
+        const QString name = QString::fromUtf16(text);
+        QStringList units;
+        for (const QChar c : name)
+            units << QString::number(c.unicode(), 16);
+        EXPECT_EQ(NamesSomeone(name), someone) << "UTF-16 " << units.join(' ').toStdString();
+    }
+}
+
 // A line over the limit is refused whether or not its CR LF has come, and whichever arrival brings it.
 TEST(OnlineProtocol, EveryOverLongLineIsRefusedFinishedOrNot)
 {
