@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "FloodPeer.h"
 #include "OnlineFixture.h"
 #include "platform/TcpSocket.h"
 #include "support/SecondCopy.h"
@@ -112,6 +113,53 @@ TEST_F(OnlineTest, APeerThatReconnectsStillWaitsBehindItsShare)
     RawPeer next(g_ChatPort);
     next.Send("[Message]Cy: here\r\n");
     ASSERT_TRUE(WaitFor([&] { return bob.got.contains("[Message]Cy: here\r\n"); }, 60000));
+}
+
+// A peer leaves while what it made the host send still counts past half its share, and another connects in its place
+// and writes at once. The host reads nothing of the newcomer, and acts on nothing of it, until those lines are down
+// to half: its writes wait in the system's buffers, and TCP holds it back as it held back the one before. The queue
+// stands still meanwhile, so the old lines stay as they are for as long as the newcomer writes.
+TEST_F(OnlineTest, APeerInAPlaceStillPastHalfItsShareIsHeldFromItsFirstLine)
+{
+    g_DriverName[1] = "Ann";
+    auto host = NewHost();
+    RawPeer bob(g_ChatPort);
+    bob.Send("[Joined]Bob\r\n");
+    ASSERT_TRUE(WaitFor([&] { return bob.got.contains("[People]0000000001Bob\r\n"); }));
+    host->tmrSendData->stop();
+    {
+        // Its chat goes to Bob alone: all of it is still queued once it has gone.
+        RawPeer before(g_ChatPort);
+        QByteArray chat;
+        for (int k = 0; k < 2 * frmChatMain::kRelayShareLines; ++k)
+            chat += "[Message]before " + QByteArray::number(k) + "\r\n";
+        before.Send(chat);
+        ASSERT_TRUE(WaitFor([&] { return host->ReadingHeld(2); }, 60000));
+        before.socket.disconnectFromHost();
+        ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(2) == TcpSocket::sckClosed; }, 60000));
+    }
+    ASSERT_GT(2 * host->RelaysWaiting(2), frmChatMain::kRelayShareLines);
+
+    FloodPeer next(g_ChatPort, "Cy", true);
+    ASSERT_TRUE(next.Connected());
+    ASSERT_TRUE(WaitFor([&] { return host->ConnectionState(2) == TcpSocket::sckConnected; }));
+    next.Flood(true);
+    // Its writes stop once the buffers on the way are full, a few MiB for a socket nobody reads: far short of this,
+    // which is past what the system lets a connection's buffers grow to at the most (32 MiB received and 4 MiB sent
+    // where this was written; 6 MiB received is the usual).
+    const qint64 wellPast = qint64(64) << 20;
+    const auto written = [&] { return QString::number(next.Written()); };
+    testsupport::WaitWhileMoving([&] { return next.Written() > wellPast; }, written, nullptr, 3000);
+    EXPECT_LE(next.Written(), wellPast) << "the host read on from a connection it holds";
+    EXPECT_FALSE(ReceivedLines(*host).contains("[Joined]Cy"));
+    EXPECT_EQ(host->Members(), (QStringList{"HOST: Ann|-1", "Bob|1"}));
+
+    // Once the old lines are down to half, it is read as anyone is, behind them.
+    host->tmrSendData->start();
+    ASSERT_TRUE(testsupport::WaitWhileMoving([&] { return bob.got.contains("[Joined]Cy\r\n"); },
+                                             [&] { return QString::number(bob.got.size()); }, nullptr, 60000));
+    next.Flood(false);
+    EXPECT_LT(bob.got.lastIndexOf("[Message]before "), bob.got.indexOf("[Joined]Cy\r\n"));
 }
 
 // The host reads a held connection again only once its lines waiting are down to half its share, in lines or in
