@@ -28,9 +28,11 @@
 #include "platform/ElidedLabel.h"
 #include "platform/FileError.h"
 #include "platform/Forms.h"
+#include "platform/NameBox.h"
 #include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "platform/Twips.h"
+#include "platform/TypedText.h"
 #include "platform/VbNum.h"
 #include "tresca/designer/DesignSurface.h"
 #include "tresca/designer/TrescaGlobals.h"
@@ -51,6 +53,8 @@ constexpr int kViewportWidth = 10575;
 constexpr int kViewportHeight = 8775;
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kMaxListedSkips = 12;
+// The units of a track's short name the game shows.
+constexpr int kShortNameLength = 6;
 
 enum Tab { kTabZoomOut = 0, kTabDetail = 1, kTabInformation = 2 };
 
@@ -214,6 +218,11 @@ QWidget* frmMain::BuildInformationPage()
     txtTrackCountry->setObjectName("txtTrackCountry");
     txtTrackShortName = new QLineEdit(details);
     txtTrackShortName->setObjectName("txtTrackShortName");
+    // The boxes hold what the track file keeps of them, so the designer sees what the game will show: a line end
+    // pasted in is a blank, a '"' an "'", and the short name no more than the game shows, in whole letters.
+    for (QLineEdit* box : {txtTrackName, txtTrackCity, txtTrackCountry})
+        platform::MakeNameBox(box, platform::kMaxTypedTextLength);
+    platform::MakeNameBox(txtTrackShortName, kShortNameLength);
     txtTrackDistance = ReadOut(details, "txtTrackDistance");
     form->addRow("Track Name:", txtTrackName);
     form->addRow("Track City:", txtTrackCity);
@@ -718,8 +727,8 @@ void frmMain::chkSpanSF_Click()
 void frmMain::txtTrackShortName_LostFocus()
 {
     // Cut to whole letters: half of one outside the 16-bit range would be saved as a broken letter.
-    if (txtTrackShortName->text().size() > 6)
-        txtTrackShortName->setText(platform::LeftWhole(txtTrackShortName->text(), 6));
+    if (txtTrackShortName->text().size() > kShortNameLength)
+        txtTrackShortName->setText(platform::LeftWhole(txtTrackShortName->text(), kShortNameLength));
 }
 
 // ---- files ----
