@@ -541,6 +541,13 @@ TEST_F(TrackFileTest, ASaveWithASpaceOrThePodiumOffThePictureWritesNothing)
     testsupport::Script().AnswerMsgBox(platform::vbOK, "off the track picture");
     EXPECT_FALSE(SaveTrack(*design, Tracks() + "Off.trk"));
     EXPECT_TRUE(QDir(Tracks()).isEmpty());
+    // Nor past the largest area's 5000 pixels, whose picture is the largest the game reads.
+    design = std::make_unique<TrackDesign>();
+    design->SetTrackArea(static_cast<int>(kTrackAreas.size()) - 1);
+    Place({"SF", "L20", "L20", "L20", "L20", "L20", "L20", "L20", "L20", "L20"});
+    testsupport::Script().AnswerMsgBox(platform::vbOK, "off the track picture");
+    EXPECT_FALSE(SaveTrack(*design, Tracks() + "Off.trk"));
+    EXPECT_TRUE(QDir(Tracks()).isEmpty());
 }
 
 TEST_F(TrackFileTest, CommandsUseTheirDialogsAndEndQuietlyWhenCancelled)
