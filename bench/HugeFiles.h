@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessMemory.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 
@@ -125,11 +126,7 @@ inline int RefuseOnce(const std::vector<Case>& cases, const char* name, const ch
     for (const Case& c : cases)
         if (std::strcmp(c.name, name) == 0 && *file)
             c.refuses(QString::fromLocal8Bit(file));
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());
+    std::printf("%.0f\n", StatusMB("VmHWM:") * 1024.0);
     return 0;
 }
 

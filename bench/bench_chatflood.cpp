@@ -24,6 +24,7 @@
 #include "velmora/online/frmChatMain.h"
 
 #include "BenchRace.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -70,16 +71,6 @@ private:
     int m_depth = 0;
 };
 
-double MemoryMB(const char* key)
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 void RunEvents(int ms)
 {
     QElapsedTimer clock;
@@ -116,7 +107,7 @@ int HostOnce(int argc, char** argv)
     if (!RunEventsUntil([&] { return host.Members().size() == 2; }, 600000))
         return 1;
     RunEvents(300);
-    const double base = MemoryMB("VmRSS:");
+    const double base = StatusMB("VmRSS:");
     std::printf("ready\n");
     std::fflush(stdout);
     QElapsedTimer clock;
@@ -127,8 +118,8 @@ int HostOnce(int argc, char** argv)
     const qint64 floodMs = clock.elapsed();
     RunEvents(500);  // painted, and whatever was left to do done
     app.m_timing = false;
-    std::printf("%.1f %.1f %.1f %.1f %lld\n", double(app.m_longest) / 1e6, MemoryMB("VmHWM:"), base,
-                MemoryMB("VmRSS:"), floodMs);
+    std::printf("%.1f %.1f %.1f %.1f %lld\n", double(app.m_longest) / 1e6, StatusMB("VmHWM:"), base,
+                StatusMB("VmRSS:"), floodMs);
     return 0;
 }
 

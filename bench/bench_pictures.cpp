@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <malloc.h>
 
+#include "ProcessMemory.h"
 #include "platform/Picture.h"
 #include "platform/SeqFile.h"
 #include "tresca/designer/TrackDesign.h"
@@ -22,18 +22,6 @@
 namespace {
 
 const QString kTracks = QString(VT_PROGRAM_DIR) + "/Tracks/";
-
-// A field of the process's status in KiB: its resident memory now ("VmRSS:") or at its peak ("VmHWM:").
-long StatusKiB(const char* field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 void ResetPeak()
 {
@@ -51,16 +39,16 @@ struct Measured {
 Measured Measure(const std::function<QImage()>& read)
 {
     ResetPeak();
-    const long before = StatusKiB("VmRSS:");
+    const double before = StatusMB("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
     QImage picture = read();
     const auto end = std::chrono::steady_clock::now();
-    const long peak = StatusKiB("VmHWM:");
+    const double peak = StatusMB("VmHWM:");
     if (picture.isNull()) {
         std::fprintf(stderr, "a picture was not read\n");
         std::exit(1);
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), double(peak - before) / 1024.0};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), peak - before};
 }
 
 const QString& LargestTrackPicture()

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "ProcessMemory.h"
+
 namespace {
 
 struct Started {
@@ -53,17 +55,6 @@ QString PreparedProgramFolder()
             break;
         }
     return ready ? folder.path() : QString();
-}
-
-double StatusMB(qint64 pid, const char* key)
-{
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 int WebEngineLibraries(qint64 pid)
@@ -112,7 +103,7 @@ std::optional<Started> StartOnce(const QString& program, QString& log, const QSt
     started.seconds = timer.nsecsElapsed() / 1e9;
     if (painted) {
         QThread::msleep(300);
-        started.rssMB = StatusMB(process.processId(), "VmRSS:");
+        started.rssMB = StatusMB("VmRSS:", process.processId());
         started.webEngineLibs = WebEngineLibraries(process.processId());
     }
     process.kill();
