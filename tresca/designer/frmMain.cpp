@@ -822,6 +822,8 @@ void frmMain::cmdPreviewFullTrack_Click()
         return;
     }
     view.ShowTrackInfo(m_Design);
+    // Opened over the designer, as the plotters and the dialogs are, not wherever the screen's middle is.
+    view.setParent(this, view.windowFlags() | Qt::Dialog);
     g_FullTrackViewOpen = true;
     platform::Dialogs().RunModal(view);
     platform::Unload<frmFullTrackView>();

@@ -30,6 +30,7 @@
 #include "velmora/tables/ResultTableFile.h"
 #include "velmora/tables/modResultTables.h"
 #include "platform/Forms.h"
+#include "platform/FramePlacement.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Twips.h"
@@ -525,9 +526,8 @@ void frmMain::SysInfo1_DisplayChanged()
     // A maximised or minimised window follows the desktop by itself.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    const int left = Px(SysInfo1.WorkAreaLeft());
-    const int top = Px(SysInfo1.WorkAreaTop());
-    setGeometry(left, top, Px(SysInfo1.WorkAreaWidth()), Px(SysInfo1.WorkAreaHeight()));
+    platform::PlaceFrameIn(*this, QRect(Px(SysInfo1.WorkAreaLeft()), Px(SysInfo1.WorkAreaTop()),
+                                        Px(SysInfo1.WorkAreaWidth()), Px(SysInfo1.WorkAreaHeight())));
 }
 
 void frmMain::ApplyStartScreenLayout()
@@ -535,8 +535,9 @@ void frmMain::ApplyStartScreenLayout()
     const float h = static_cast<float>(Twips(height()) - Twips(sbStatusBar->height()) - kWindowChromeTwips);
     PicMainBackground->setFixedHeight(Px(std::max(h, static_cast<float>(kMinPictureTwips))));
     const float picH = static_cast<float>(Twips(PicMainBackground->height()));
-    const float picW = static_cast<float>(Twips(PicMainBackground->width() > 0 ? PicMainBackground->width()
-                                                                                : width()));
+    // The start screen spans the window's inside whenever it shows; while it is hidden the layout leaves it at
+    // the width it had, so a resize meanwhile would centre the buttons for a width it no longer has.
+    const float picW = static_cast<float>(Twips(centralWidget()->contentsRect().width()));
     const float top = (picH - kFrameHeightTwips) / 4;
     const float left = (picW - kFrameWidthTwips) / 2;
     frameModeControl->move(Px(left), Px(top));
@@ -685,6 +686,8 @@ void frmMain::mnuModePractice_Click()
     if (g_RaceMode == "Season" && mnuSeasonLevel->isEnabled() &&
         !ConfirmLeaveSeason("Do you want to exit Season Mode ?"))
         return;
+    // The season's options end with the season, as leaving for a single race ends them.
+    g_LockCars = false;
     g_AccumulateDamage = false;
     g_RaceLaps = 50;
     g_RaceLapsSetting = 50;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
 #include "tresca/designer/DesignSurface.h"
+#include "tresca/designer/TrescaApp.h"
 #include "tresca/designer/TrescaGlobals.h"
 #include "tresca/designer/frmFullTrackView.h"
 #include "tresca/designer/frmMain.h"
@@ -258,6 +260,25 @@ TEST_F(DesignerWindowTest, DeleteLastAfterARebuildLeavesTheWindowOfDeleteLastAft
     Insert("S_2_1_R");
     EXPECT_EQ(d.m_PieceCount, 15);
     EXPECT_TRUE(w->cmdAlignEnds->isVisible());
+}
+
+// Restore Down brings the designer back to the work area with its frame inside it, title bar and all.
+TEST_F(DesignerWindowTest, RestoredItLiesWhollyInTheWorkArea)
+{
+    w = &platform::Form<frmMain>();
+    ShowDesigner(*w);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMaximized());
+    w->showNormal();
+    for (int i = 0; i < 8; ++i)  // the restore's events, each answered after the one before
+        QCoreApplication::processEvents();
+    ASSERT_NE(w->frameGeometry(), w->geometry()) << "the platform draws no frame";
+    // The test screen is narrower than the designer's least width: the frame starts at the area's left.
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_EQ(w->frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(w->frameGeometry().height(), area.height());
+    if (w->minimumWidth() + w->frameGeometry().width() - w->width() <= area.width())
+        EXPECT_EQ(w->frameGeometry(), area);
 }
 
 // The three buttons keep their places whichever of them show: the second click of a double-click on
@@ -693,6 +714,7 @@ TEST_F(DesignerWindowTest, PreviewTrackShowsTheWholeDrawingWithItsBackground)
         shown = g_FullTrackViewOpen;
         auto& view = static_cast<frmFullTrackView&>(dialog);
         EXPECT_EQ(view.windowTitle(), "Full Track View");
+        EXPECT_EQ(view.parentWidget(), w) << "opens over the designer";
         QTest::mouseClick(view.Command1, Qt::LeftButton);
     });
     w->mnuDesignPreviewTrack->trigger();

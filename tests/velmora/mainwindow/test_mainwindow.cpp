@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTextEdit>
 
 #include "platform/Forms.h"
@@ -33,6 +34,13 @@ using testsupport::Script;
 namespace {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A window's change of state or place arrives as a few events, each answered after the one before.
+void Settle()
+{
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::processEvents();
+}
 
 void AnswerEula(bool accept)
 {
@@ -184,12 +192,28 @@ TEST_F(MainWindow, ModesSetTheirMenus)
     EXPECT_FALSE(w.mnuRaceLevel->isEnabled());
 }
 
+// A season's options end with the season: leaving it for practice or a single race clears both, so the Car menu is
+// not left greyed by a lock the season set.
+TEST_F(MainWindow, LeavingASeasonClearsItsOptions)
+{
+    frmMain& w = Started();
+    for (auto mode : {&frmMain::mnuModePractice_Click, &frmMain::mnuModeSingleRace_Click}) {
+        g_RaceMode = "Season";
+        g_LockCars = g_AccumulateDamage = true;
+        (w.*mode)();
+        EXPECT_NE(g_RaceMode, "Season");
+        EXPECT_FALSE(g_LockCars) << g_RaceMode.toStdString();
+        EXPECT_FALSE(g_AccumulateDamage) << g_RaceMode.toStdString();
+    }
+}
+
 // The start screen's picture is drawn straight into the window when shown whole and copied from a kept picture
 // for a part; both give the same pixels.
 TEST_F(MainWindow, TheStartPictureIsTheSameDrawnWholeOrInPart)
 {
     frmMain& w = Started();
     w.setWindowState(Qt::WindowNoState);
+    Settle();  // back in the work area, then sized by the player
     w.resize(1366, 768);
     QWidget* picture = w.PicMainBackground;
     const QImage whole = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -207,6 +231,7 @@ TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
 {
     frmMain& w = Started();
     w.setWindowState(Qt::WindowNoState);
+    Settle();  // back in the work area, then sized by the player
     w.resize(1366, 768);
     struct Case {
         QString name;
@@ -234,6 +259,7 @@ TEST_F(MainWindow, ALongRaceFileNameNeverWidensTheWindow)
 {
     frmMain& w = Started();
     w.setWindowState(Qt::WindowNoState);
+    Settle();  // back in the work area, then sized by the player
     w.resize(1366, 768);
     QCoreApplication::processEvents();
     const QString name = QString("Grand Prix of the Northern Hemisphere ").repeated(4).left(124);
@@ -371,6 +397,58 @@ TEST_F(MainWindow, StartScreenKeepsItsPlaceWhenTheWindowShrinks)
     QCoreApplication::processEvents();
     EXPECT_GE(frmMain::Twips(w.width()), 5000);
     EXPECT_GE(frmMain::Twips(w.PicMainBackground->height()), 495);
+}
+
+// Restore Down brings the window back to the work area with its frame inside it, title bar and all: the window is
+// placed there before it is first shown, when the frame's size is not yet known.
+TEST_F(MainWindow, RestoredItLiesWhollyInTheWorkArea)
+{
+    frmMain& w = Started();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.isMaximized());
+    w.showNormal();
+    Settle();
+    const QRect area = w.screen()->availableGeometry();
+    ASSERT_NE(w.frameGeometry(), w.geometry()) << "the platform draws no frame";
+    EXPECT_EQ(w.frameGeometry(), area);
+    // A display change while the window is in the normal state does the same.
+    w.resize(600, 500);
+    w.SysInfo1_DisplayChanged();
+    Settle();
+    EXPECT_EQ(w.frameGeometry(), area);
+}
+
+// The start screen's buttons stay centred across it when the window changes size while a mode hides it.
+TEST_F(MainWindow, TheStartScreenIsCentredForTheWidthItHasWhenItShows)
+{
+    frmMain& w = Started();
+    w.showNormal();
+    w.resize(1300, 700);
+    QCoreApplication::processEvents();
+    auto centred = [&w](const char* when) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.PicMainBackground->isVisible()) << when;
+        const QRect frame = w.frameModeControl->geometry();
+        EXPECT_LE(std::abs(frame.left() * 2 + frame.width() - w.PicMainBackground->width()), 2) << when;
+    };
+    // Hidden by the practice set-up and shown again by its Cancel.
+    Script().ScriptModal("frmRaceSetup", [&w](QDialog& d) {
+        EXPECT_FALSE(w.PicMainBackground->isVisible());
+        w.resize(900, 700);
+        QCoreApplication::processEvents();
+        static_cast<frmRaceSetup&>(d).cmdCancel->click();
+    });
+    w.cmdPracticeMode_Click();
+    centred("after the set-up's Cancel");
+
+    // Hidden by a season's next race on offer, shown again by leaving the mode.
+    w.mnuSeasonNextRace->setEnabled(true);
+    w.MDIForm_Activate();
+    ASSERT_FALSE(w.PicMainBackground->isVisible());
+    w.resize(1300, 700);
+    QCoreApplication::processEvents();
+    w.mnuExitMode_Click();
+    centred("after leaving the mode");
 }
 
 TEST_F(MainWindow, AFileWithABadItemIsLeftAsItIsAtStartUp)
