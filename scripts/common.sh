@@ -1,6 +1,7 @@
 # Shared by test.sh and run.sh: installs what the build needs and configures the build folder.
 VT_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6network6 libgtest-dev libgmock-dev \
-libgif-dev libbenchmark-dev ccache fonts-dejavu-core chromium qt6-webengine-dev fonts-liberation"
+libgif-dev libbenchmark-dev ccache fonts-dejavu-core chromium qt6-webengine-dev fonts-liberation \
+xvfb openbox xdotool x11-utils"
 
 vt_install_packages() {
   local missing=()
