@@ -109,12 +109,22 @@ void BM_AshcombeParkGif(benchmark::State& state) { ReadAgainstQt(state, kTracks 
 void BM_AshcombeParkBmp(benchmark::State& state) { ReadAgainstQt(state, kTracks + "Ashcombe Park.bmp"); }
 void BM_VennstadtRingGif(benchmark::State& state) { ReadAgainstQt(state, kTracks + "Vennstadt Ring.gif"); }
 void BM_VennstadtRingBmp(benchmark::State& state) { ReadAgainstQt(state, kTracks + "Vennstadt Ring.bmp"); }
+void BM_CorranHillGif(benchmark::State& state) { ReadAgainstQt(state, kTracks + "Corran Hill.gif"); }
+void BM_CorranHillBmp(benchmark::State& state) { ReadAgainstQt(state, kTracks + "Corran Hill.bmp"); }
 void BM_LargestTrackPicture(benchmark::State& state) { ReadAgainstQt(state, LargestTrackPicture()); }
 
-BENCHMARK(BM_AshcombeParkGif)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AshcombeParkBmp)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VennstadtRingGif)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VennstadtRingBmp)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(15)->ReportAggregatesOnly(true);
+// Every shipped track's pictures are read alike, so that their rows compare.
+void TrackPictureRuns(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(15)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_AshcombeParkGif)->Apply(TrackPictureRuns);
+BENCHMARK(BM_AshcombeParkBmp)->Apply(TrackPictureRuns);
+BENCHMARK(BM_VennstadtRingGif)->Apply(TrackPictureRuns);
+BENCHMARK(BM_VennstadtRingBmp)->Apply(TrackPictureRuns);
+BENCHMARK(BM_CorranHillGif)->Apply(TrackPictureRuns);
+BENCHMARK(BM_CorranHillBmp)->Apply(TrackPictureRuns);
 BENCHMARK(BM_LargestTrackPicture)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)

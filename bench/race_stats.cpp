@@ -437,7 +437,8 @@ bool ParseSeeds(const QString& text, std::vector<uint64_t>& seeds)
             seeds.push_back(*from + k);
         return true;
     }
-    const QStringList items = text.split(',', Qt::SkipEmptyParts);
+    // An empty item is a stray comma, refused as any other stray character.
+    const QStringList items = text.split(',');
     if (uint64_t(items.size()) > kMaxSeeds)
         return refuse(QString("takes at most %1 seeds").arg(kMaxSeeds));
     for (const QString& item : items) {
@@ -449,12 +450,13 @@ bool ParseSeeds(const QString& text, std::vector<uint64_t>& seeds)
     return true;
 }
 
-// A list of whole numbers, each from `lowest` to `highest`; `what` names a value outside them.
+// A list of whole numbers, each from `lowest` to `highest`; `what` names a value outside them. A comma with no
+// number on one side of it is refused like any other stray character ("5," is no more 5 than "5x").
 bool ParseCounts(const QString& option, const QString& text, int lowest, int highest, const QString& what,
                  std::vector<int>& values)
 {
     values.clear();
-    for (const QString& item : text.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& item : text.split(',')) {
         const auto n = WholeNumber(item);
         if (!n)
             return Fail(option + " takes whole numbers, not", text);

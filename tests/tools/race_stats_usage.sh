@@ -70,12 +70,22 @@ bad "--min-pit takes one whole number, not 2,3" --min-pit 2,3
 bad "name length outside 0..64: 2147483647" --names 2147483647
 bad "name length outside 0..64: 65" --names 65
 bad "--names takes whole numbers, not 99999999999999999999" --names 99999999999999999999
+# A number is digits alone: anything before or after it is refused alike, a comma included.
+bad "--allotment takes whole numbers, not 5," --allotment 5,
+bad "--allotment takes whole numbers, not ,5" --allotment ,5
+bad "--allotment takes whole numbers, not  5" --allotment " 5"
+bad "--allotment takes whole numbers, not 5 " --allotment "5 "
+bad "--allotment takes whole numbers, not +5" --allotment +5
+bad "--min-pit takes whole numbers, not 2,,3" --min-pit 2,,3
+bad "--cars takes whole numbers, not 10,20," --cars 10,20,
+bad "--seeds takes whole numbers, or a range of two, not ,1,2" --seeds ,1,2
 
-# The largest values each option takes run: both ends of a range of 10000 seeds, the highest risks, the longest
-# allotment and replenishment, pit stops and names. A track that is no track stops the run after the options were
-# taken (exit 1).
+# The largest and the smallest values each option takes run: both ends of a range of 10000 seeds, the highest
+# risks, the longest allotment and replenishment, pit stops and names, the shortest of each. A track that is no
+# track stops the run after the options were taken (exit 1).
 for opts in "--seeds 18446744073709541616-18446744073709551615" "--seeds 0-9999" "--risk 100,25,25,25,25,25" \
-            "--allotment 100 --replenishment 100 --min-pit 10 --names 64" "--allotment 1 --replenishment 0"; do
+            "--allotment 100 --replenishment 100 --min-pit 10 --names 64" \
+            "--allotment 1 --replenishment 0 --min-pit 1 --names 0"; do
   # shellcheck disable=SC2086
   timeout 60 "$stats" $opts --tracks "$work/No Ring.trk" --cars 40 --laps 100 >/dev/null 2>"$work/err"
   code=$?

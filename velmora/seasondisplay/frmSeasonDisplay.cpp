@@ -556,7 +556,7 @@ void frmSeasonDisplay::Command1_Click()
                    " (" + QString::number(g_SeasonRaceNo - 1) + " of " + QString::number(g_SeasonRaces) +
                        " races complete)");
     ComputeStandingsTables(m_tables);
-    FillDriverStandingsGrid(*fgDriverStandings, m_tables);
+    FillStandingsGrid();
     Command3->setVisible(g_SeasonRaceNo <= g_SeasonRaces);
 }
 
@@ -593,12 +593,18 @@ void frmSeasonDisplay::mnuFileExit_Click() { reject(); }
 
 void frmSeasonDisplay::cmbType_Click()
 {
+    FillStandingsGrid();
+    Command2->hide();
+}
+
+void frmSeasonDisplay::FillStandingsGrid()
+{
     if (cmbType->currentText() == "Team")
         FillTeamStandingsGrid(*fgDriverStandings, m_tables);
     else
         FillDriverStandingsGrid(*fgDriverStandings, m_tables);
-    Command2->hide();
-    WidenGrids(*this);
+    // The fill sets its columns narrower than most names: every fill widens them again.
+    fgDriverStandings->WidenColumnsToText();
 }
 
 void frmSeasonDisplay::fgDriverStandings_Click()
@@ -647,10 +653,7 @@ void frmSeasonDisplay::mnuFileSaveBoxScore_Click()
             MoveReportPageTo(g_FilePath);
         }
     }
-    if (cmbType->currentText() == "Driver")
-        FillDriverStandingsGrid(*fgDriverStandings, m_tables);
-    else
-        FillTeamStandingsGrid(*fgDriverStandings, m_tables);
+    FillStandingsGrid();
     fgDriverStandings->SetVisible(true);
 }
 

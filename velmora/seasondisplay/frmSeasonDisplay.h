@@ -62,6 +62,8 @@ public:
     const SeasonHubTables& Tables() const { return m_tables; }
 
 private:
+    // Fills the standings grid with the drivers or the teams, as cmbType chooses, names and headings shown whole.
+    void FillStandingsGrid();
     void SyncPointStructureOption();
     QWidget* BuildStandingsTab();
     QWidget* BuildSettingsTab();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -338,6 +339,68 @@ TEST_F(SeasonDisplay, TheLegendWordsKeepClearOfTheirBoxes)
         bold.setBold(true);
         EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->title()) + 20) << box->title().toStdString();
     }
+}
+
+// The cells of a grid whose text is wider than the column shows it ("row,col: text"), measured with the grid's own
+// font as its columns are widened with, less the room the style keeps either side of a cell's text.
+std::string CutCells(const platform::FlexGrid& g)
+{
+    const QFontMetrics metrics(g.font());
+    const int margin = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    QStringList cut;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            if (metrics.horizontalAdvance(g.TextMatrix(r, c)) + margin > g.columnWidth(c))
+                cut << QString("%1,%2: %3").arg(r).arg(c).arg(g.TextMatrix(r, c));
+    return cut.join("; ").toStdString();
+}
+
+// Drivers' and teams' names longer than the width the standings are filled at show whole after every fill of the
+// grid: on opening, after the season report is saved, cancelled or refused, after each switch between drivers
+// and teams, and after the season is read again.
+TEST_F(SeasonDisplay, TheStandingsShowLongNamesWholeAfterEveryFill)
+{
+    WriteSeason([](SeasonFileImage& s) {
+        for (int car = 1; car <= 40; ++car) {
+            s.cars[car].driver = QString("Maximilian Ashworth %1").arg(car);
+            s.cars[car].team = car % 2 ? "Blackwater Motorsport" : "Drakefield Engineering";
+        }
+    });
+    frmSeasonDisplay w;
+    w.Form_Load();
+    ASSERT_FALSE(g_LoadError);
+    w.show();
+    const QString page = folder.File("TempHTML.html");
+    const QString target = folder.Write("Reports/Standings.html", "old");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const auto save = [&w] { w.mnuFileSaveBoxScore_Click(); };
+    const Step steps[] = {
+        {"opened", [] {}},
+        {"switched to teams", [&w] { QTest::keyClick(w.cmbType, Qt::Key_Down); }},
+        {"report cancelled", [&] { Script().AnswerFileDialog(std::nullopt); save(); }},
+        {"report refused",
+         [&] {
+             Script().AnswerFileDialog(page);
+             Script().AnswerMsgBox(platform::vbOK, "working page");
+             save();
+         }},
+        {"report saved", [&] { Script().AnswerFileDialog(target); save(); }},
+        {"switched to drivers", [&w] { QTest::keyClick(w.cmbType, Qt::Key_Up); }},
+        {"report saved again", [&] { Script().AnswerFileDialog(target); save(); }},
+        {"read again", [&w] { w.Command1->click(); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QCoreApplication::processEvents();
+        testsupport::TourShot(QString("season standings of long names, ") + step.what, &w);
+        EXPECT_EQ(CutCells(*w.fgDriverStandings), "")
+            << step.what << " (" << w.cmbType->currentText().toStdString() << ")";
+    }
+    EXPECT_EQ(w.cmbType->currentText(), "Driver");
+    EXPECT_TRUE(folder.Read("Reports/Standings.html").contains("Blackwater Motorsport"));
 }
 
 }  // namespace
