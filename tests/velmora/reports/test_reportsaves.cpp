@@ -141,3 +141,33 @@ TEST_F(ReportsTest, SeasonReportSaveWorksAcrossFileSystemsAndRefusesWhatIsNotAFi
         EXPECT_TRUE(Bytes(g_HtmlTempFile) == page) << "the page was not kept";
     }
 }
+
+// The page file is looked at when a report begins and again when the page is put in place. Made a FIFO, a device or a
+// link to either before the report begins, the report is refused at its start; made one while the page is written,
+// the page is not put in its place. Either way the player is told and the thing is left as it was.
+TEST_F(ReportsTest, APageFileThatIsNotAFileIsRefusedWhenThePageBeginsAndWhenItIsPutInPlace)
+{
+    const testsupport::NotFiles things("TempHTML.html");
+    const QString path = g_AppFolder + "TempHTML.html";
+    for (const bool whileWritten : {false, true})
+        for (const auto& made : things.All()) {
+            SCOPED_TRACE(std::string(made.what) + (whileWritten ? ", made while the page is written" : ", there before"));
+            QFile::remove(path);
+            testsupport::NotAFile thing = whileWritten ? made : things.Put(made, path);
+            bool opened = !whileWritten, closed = true;
+            testsupport::FinishesPromptly(
+                [&] {
+                    ReportPage page;
+                    testsupport::Script().AnswerMsgBox(platform::vbOK, ReportSaveFailedMessage(path));
+                    opened = page.Open();
+                    page.Head("Race Results");
+                    if (whileWritten)
+                        thing = things.Put(made, path);
+                    closed = page.Close();
+                },
+                {things.Fifo(), path});
+            EXPECT_EQ(opened, whileWritten);
+            EXPECT_FALSE(closed);
+            EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+        }
+}
