@@ -2,7 +2,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/FileError.h"
 #include "platform/GifWriter.h"
@@ -11,15 +15,26 @@
 
 using namespace platform;
 
+namespace {
+
+// The same small picture as "car.gif" and "car.bmp" in `dir`.
+QImage WriteCarPictures(const QTemporaryDir& dir)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_TRUE(WriteGif(image, dir.filePath("car.gif")));
+    EXPECT_TRUE(image.save(dir.filePath("car.bmp"), "BMP"));
+    return image;
+}
+
+}  // namespace
+
 // A picture is read only from a regular file of a picture's size: what is not one is refused at once with the
 // error a reader gives, and a picture behind a link to a regular file is read.
 TEST(Picture, OnlyARegularFileOfAPicturesSizeIsRead)
 {
     QTemporaryDir dir;
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(WriteGif(image, dir.filePath("car.gif")));
-    ASSERT_TRUE(image.save(dir.filePath("car.bmp"), "BMP"));
+    const QImage image = WriteCarPictures(dir);
     ASSERT_TRUE(QFile::link(dir.filePath("car.gif"), dir.filePath("linked.gif")));
     {
         QFile text(dir.filePath("text.gif"));
@@ -93,4 +108,62 @@ TEST(Picture, APictureLargerThanQtDecodesIsRefused)
         EXPECT_EQ(error, kErrPathFileAccess);
     }
     EXPECT_TRUE(IsPicture(huge.fileName())) << "its header is a picture's";
+}
+
+namespace {
+
+// How many times the file at `path` is opened while `work` runs, as the kernel's file watch counts them. The kernel
+// folds an event into the one queued just before it when the two are alike, so two opens in a row would read as one:
+// its folder is watched as well, whose event of each open stands between the file's own.
+int OpensDuring(const QString& path, const std::function<void()>& work)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const int file = watch < 0 ? -1 : ::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN);
+    const int folder = file < 0 ? -1
+                                : ::inotify_add_watch(
+                                      watch, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), IN_OPEN);
+    if (folder < 0) {
+        ADD_FAILURE() << "no file watch on " << path.toStdString();
+        if (watch >= 0)
+            ::close(watch);
+        return -1;
+    }
+    work();
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    ssize_t got = 0;
+    while ((got = ::read(watch, events, sizeof events)) > 0)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            opens += event->wd == file && (event->mask & IN_OPEN) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    return opens;
+}
+
+}  // namespace
+
+// A picture is decoded from the very file that was checked to be a regular file: it is opened once, never again by
+// its name, where something else may have been put meanwhile.
+TEST(Picture, APictureIsDecodedFromTheFileItsCheckOpened)
+{
+    QTemporaryDir dir;
+    WriteCarPictures(dir);
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> read;
+    } readers[] = {
+        {"ReadPicture", [](const QString& path) { return !ReadPicture(path).isNull(); }},
+        {"ReadPixmap", [](const QString& path) { return !ReadPixmap(path).isNull(); }},
+        {"ReadPlayersPicture", [](const QString& path) { return !ReadPlayersPicture(path).isNull(); }},
+        {"IsPicture", [](const QString& path) { return IsPicture(path); }},
+    };
+    for (const char* name : {"car.gif", "car.bmp"})
+        for (const auto& reader : readers) {
+            SCOPED_TRACE(std::string(reader.what) + " of " + name);
+            bool read = false;
+            EXPECT_EQ(OpensDuring(dir.filePath(name), [&] { read = reader.read(dir.filePath(name)); }), 1);
+            EXPECT_TRUE(read);
+        }
 }

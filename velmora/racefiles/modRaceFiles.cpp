@@ -382,6 +382,10 @@ bool RotateFiles(const QString& fileA, const QString& fileB, bool& rotated)
     // read, stays where it is, and nothing is written in its place.
     if (!platform::SaveMayReplace(fileA) || !a.isReadable())
         return false;
+    // The older name is held to the same check: what is not a regular file there is neither deleted nor replaced.
+    // The rotation then fails as a failed delete or rename does, and fileA is written again in its own place.
+    if (!platform::SaveMayReplace(fileB))
+        return true;
     QFile::remove(fileB);
     rotated = QFile::rename(fileA, fileB);
     return true;

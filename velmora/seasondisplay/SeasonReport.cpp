@@ -1,13 +1,14 @@
 #include "velmora/seasondisplay/SeasonReport.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"
+#include "platform/SafeSave.h"
 #include "platform/SeqFile.h"
 #include "platform/VbNum.h"
 #include "velmora/common/modFileError.h"
@@ -400,12 +401,12 @@ bool MoveReportPageTo(const QString& target)
                          platform::vbOKOnly + platform::vbExclamation, kVelmoraTitle);
         return false;
     }
-    // A rename replaces an existing file in one step, so a failure never leaves the old file deleted.
-    std::error_code ec;
-    std::filesystem::rename(page.toStdString(), target.toStdString(), ec);
-    if (ec) {
-        platform::MsgBox(ReportSaveFailedMessage(target), platform::vbOKOnly + platform::vbExclamation, kVelmoraTitle);
+    // Saved as every other report page is, not renamed: so the save works onto any file system, and replaces nothing
+    // but a regular file.
+    if (!SaveReportPageAs(target))
         return false;
-    }
+    // No window shows this page: once saved it leaves the program folder, as a move would have taken it.
+    if (platform::SaveMayReplace(page))
+        QFile::remove(page);
     return true;
 }

@@ -14,7 +14,8 @@ class RichTextBox;
 // for a track); the page file is closed in every case.
 bool BuildSeasonReport(const SeasonHubTables& t, platform::FlexGridModel& grid, platform::RichTextBox& box);
 
-// Moves the finished report page to `target`, replacing a file of that name. The page itself can never be
-// the target: choosing it would delete the page before it is moved. False, after telling the player, when the
-// page was not moved; the page then stays where it is.
+// Moves the finished report page to `target`: saved there as every report page is saved (a regular file replaced
+// only once the copy is whole, on any file system; a FIFO, a device or a link to one refused), then taken out of the
+// program folder. The page itself can never be the target: choosing it would delete the page once it is saved.
+// False, after telling the player, when the page was not saved; the page then stays where it is.
 bool MoveReportPageTo(const QString& target);

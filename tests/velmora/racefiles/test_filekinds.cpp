@@ -12,7 +12,10 @@
 #include "support/ScriptedDialogs.h"
 #include "velmora/common/modCarFiles.h"
 #include "velmora/data/Globals.h"
+#include "velmora/engine/HeadlessRace.h"
+#include "velmora/online/frmChatMain.h"
 #include "velmora/racefiles/modRaceFiles.h"
+#include "velmora/racefiles/modUndoFile.h"
 #include "velmora/tables/ResultTableFile.h"
 
 using racefilestest::RaceFilesTest;
@@ -69,4 +72,46 @@ TEST_F(RaceFilesTest, OnlyARegularFileIsRotated)
     EXPECT_TRUE(QFileInfo::exists(File("B.rip")));
     EXPECT_TRUE(RotateFiles(File("A.rip"), File("B.rip"), rotated));
     EXPECT_FALSE(rotated);
+}
+
+// What stands at the older file's name and is not a regular file is not replaced: the newer file stays under its own
+// name and is written again in place, undo is not offered from the older name, and the thing is left as it was.
+TEST_F(RaceFilesTest, WhatIsNotAFileAtTheOlderNameStaysAndTheNewerIsWrittenInPlace)
+{
+    StartRace(10, 5, 3);
+    SaveUndoFile();
+    ASSERT_EQ(RaceTurnLoop(1), TurnLoopResult::CycleLimit);
+    SaveUndoFile();
+    ASSERT_TRUE(UndoAvailable());
+    const QString blockA = File("Online Files/OnlineA3.tip"), blockB = File("Online Files/OnlineB3.tip");
+    const testsupport::NotFiles things("B.rip");
+    for (const auto& made : things.All()) {
+        SCOPED_TRACE(made.what);
+        const testsupport::NotAFile atUndoB = things.Put(made, File("UFB.rip"));
+        const testsupport::NotAFile atBlockB = things.Put(made, blockB);
+        const QByteArray before = Read(File("UFA.rip"));
+        ASSERT_EQ(RaceTurnLoop(1), TurnLoopResult::CycleLimit);
+        bool rotated = true, may = false, written = false, offered = true;
+        QByteArray after;
+        testsupport::FinishesPromptly(
+            [&] {
+                SaveUndoFile();
+                offered = UndoAvailable();
+                after = Read(File("UFA.rip"));
+                written = online::WriteBlockFile(online::BlockFile::Turn, 3, {"first"}) &&
+                          online::WriteBlockFile(online::BlockFile::Turn, 3, {"second"});
+                may = RotateFiles(File("UFA.rip"), File("UFB.rip"), rotated);
+            },
+            {things.Fifo()});
+        EXPECT_FALSE(offered);
+        EXPECT_FALSE(after.isEmpty());
+        EXPECT_TRUE(after != before) << "UFA.rip was not written again";
+        EXPECT_EQ(Lines(File("UFA.rip")).size(), 564 + static_cast<int>(g_Highlights.size()));
+        EXPECT_TRUE(may);
+        EXPECT_FALSE(rotated);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(atUndoB));
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(atBlockB));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(Lines(blockA), QStringList{"\"second\""});
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <iostream>
+#include <sys/stat.h>
 
 #include "ReportsFixture.h"
 #include "platform/Dialogs.h"
@@ -8,6 +11,33 @@
 #include "support/NotAFile.h"
 #include "support/ScriptedDialogs.h"
 #include "velmora/reports/RaceInfoPage.h"
+#include "velmora/seasondisplay/SeasonReport.h"
+
+namespace {
+
+// A writable folder on another file system than `beside`'s, where a file cannot be put by renaming it; empty when
+// this machine has none.
+QString FolderOnAnotherFileSystem(const QString& beside)
+{
+    struct stat here {};
+    if (::stat(QFile::encodeName(beside).constData(), &here) != 0)
+        return {};
+    for (const char* candidate : {"/dev/shm", "/run/shm", "/var/tmp", "/tmp", "/run"}) {
+        struct stat there {};
+        if (::stat(candidate, &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev != here.st_dev &&
+            QFileInfo(candidate).isWritable())
+            return candidate;
+    }
+    return {};
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
 
 // A report saved as a page, as rich text or as the logo onto a FIFO, a device or a link to either is refused at once,
 // told as any failed report save is, and leaves the thing as it was.
@@ -62,4 +92,82 @@ TEST_F(ReportsTest, APageFileThatIsNotAFileIsRefusedAtOnce)
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
     }
+}
+
+// The season report's Save puts the page where the player chose as every report save does: onto another file system
+// as well, and never onto a FIFO, a device or a link to either, which is refused at once, told, and left as it was.
+// A saved page no longer lies in the program folder; a refused one stays there.
+TEST_F(ReportsTest, SeasonReportSaveWorksAcrossFileSystemsAndRefusesWhatIsNotAFile)
+{
+    const auto build = [] {
+        ReportPage page;
+        EXPECT_TRUE(page.Open());
+        page.Head("Season Standings");
+        EXPECT_TRUE(page.Close());
+        return Bytes(g_HtmlTempFile);
+    };
+    const QString other = FolderOnAnotherFileSystem(m_folder.Path());
+    if (other.isEmpty()) {
+        std::cout << "[   NOTE   ] no writable folder on another file system than " << m_folder.Path().toStdString()
+                  << ": the save across file systems is not tried here\n";
+    } else {
+        QTemporaryDir elsewhere(other + "/velmora-XXXXXX");
+        ASSERT_TRUE(elsewhere.isValid()) << other.toStdString();
+        const QString target = elsewhere.filePath("Season.html");
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const QByteArray page = build();
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(MoveReportPageTo(target)) << target.toStdString();
+        EXPECT_TRUE(Bytes(target) == page) << "the saved file is not the page";
+        EXPECT_FALSE(QFileInfo::exists(g_HtmlTempFile));
+    }
+
+    const testsupport::NotFiles things("Season.html");
+    for (const auto& thing : things.All()) {
+        SCOPED_TRACE(thing.what);
+        const QByteArray page = build();
+        bool saved = true;
+        testsupport::FinishesPromptly(
+            [&] {
+                testsupport::Script().AnswerMsgBox(platform::vbOK, ReportSaveFailedMessage(thing.path));
+                saved = MoveReportPageTo(thing.path);
+            },
+            {things.Fifo()});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+        EXPECT_TRUE(Bytes(g_HtmlTempFile) == page) << "the page was not kept";
+    }
+}
+
+// The page file is looked at when a report begins and again when the page is put in place. Made a FIFO, a device or a
+// link to either before the report begins, the report is refused at its start; made one while the page is written,
+// the page is not put in its place. Either way the player is told and the thing is left as it was.
+TEST_F(ReportsTest, APageFileThatIsNotAFileIsRefusedWhenThePageBeginsAndWhenItIsPutInPlace)
+{
+    const testsupport::NotFiles things("TempHTML.html");
+    const QString path = g_AppFolder + "TempHTML.html";
+    for (const bool whileWritten : {false, true})
+        for (const auto& made : things.All()) {
+            SCOPED_TRACE(std::string(made.what) + (whileWritten ? ", made while the page is written" : ", there before"));
+            QFile::remove(path);
+            testsupport::NotAFile thing = whileWritten ? made : things.Put(made, path);
+            bool opened = !whileWritten, closed = true;
+            testsupport::FinishesPromptly(
+                [&] {
+                    ReportPage page;
+                    testsupport::Script().AnswerMsgBox(platform::vbOK, ReportSaveFailedMessage(path));
+                    opened = page.Open();
+                    page.Head("Race Results");
+                    if (whileWritten)
+                        thing = things.Put(made, path);
+                    closed = page.Close();
+                },
+                {things.Fifo(), path});
+            EXPECT_EQ(opened, whileWritten);
+            EXPECT_FALSE(closed);
+            EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+        }
 }
