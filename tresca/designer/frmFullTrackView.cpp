@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/EscapeKey.h"
 #include "platform/Picture.h"
 #include "platform/Twips.h"
 #include "tresca/designer/TrackDesign.h"
@@ -40,6 +41,7 @@ frmFullTrackView::frmFullTrackView()
     imgTrackInfo->hide();
     Command1 = new QPushButton("Close", this);
     Command1->setObjectName("Command1");
+    platform::SetCancelButton(*this, Command1);
     Command1->setGeometry(TwipsRect(3480, 6240, 1335, 495));
     Command1->hide();
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FileError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Picture.h"
@@ -319,6 +320,8 @@ PlotterWindow::PlotterWindow(Kind kind, PlotterMemory& memory, const QString& na
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // No button of the plotters cancels: Escape would only drop the rows not yet written.
+    platform::SetCancelButton(*this, nullptr);
     const auto px = [](int twips) { return TwipsToPixels(twips); };
 
     // The piece tree.

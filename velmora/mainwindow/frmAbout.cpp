@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/StartScreenArt.h"
 #include "velmora/common/Theme.h"
@@ -91,6 +92,8 @@ frmAbout::frmAbout()
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
+    // OK only closes the box.
+    platform::SetCancelButton(*this, cmdOK);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(20, 18, 20, 16);

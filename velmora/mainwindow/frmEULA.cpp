@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/PaintGradient.h"
 
@@ -20,6 +21,8 @@ frmEULA::frmEULA()
     cmdAccept = new QPushButton(this);
     cmdAccept->setObjectName("cmdAccept");
     cmdAccept->setMinimumWidth(110);
+    // The one button answers the agreement as the options stand: a stray Escape answers nothing.
+    platform::SetCancelButton(*this, nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rtbEULA, 1);
     auto* row = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/mainwindow/frmMain.h"
 
@@ -21,6 +22,7 @@ frmModeScreen::frmModeScreen()
     cmdSeasonMode = button("cmdSeasonMode", "Season");
     cmdSingleRaceMode = button("cmdSingleRaceMode", "Single Race");
     cmdExitMode = button("cmdExitMode", "Exit");
+    platform::SetCancelButton(*this, nullptr);
     connect(cmdPracticeMode, &QPushButton::clicked, this, [this] { cmdPracticeMode_Click(); });
     connect(cmdSeasonMode, &QPushButton::clicked, this, [this] { cmdSeasonMode_Click(); });
     connect(cmdSingleRaceMode, &QPushButton::clicked, this, [this] { cmdSingleRaceMode_Click(); });

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "platform/FileError.h"
 #include "platform/VbNum.h"
 #include "velmora/data/Globals.h"
@@ -223,6 +224,7 @@ frmRaceOptions::frmRaceOptions()
     cmdOK->setObjectName("cmdOK");
     Command1 = new QPushButton("Cancel", this);
     Command1->setObjectName("Command1");
+    platform::SetCancelButton(*this, Command1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

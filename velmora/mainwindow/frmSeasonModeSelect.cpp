@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/PaintGradient.h"
@@ -39,6 +40,7 @@ frmSeasonModeSelect::frmSeasonModeSelect()
     Command1 = AddChoiceButton(*this, "Command1", "Create New Season");
     Command2 = AddChoiceButton(*this, "Command2", "Load Existing Season");
     Command3 = AddChoiceButton(*this, "Command3", "Cancel");
+    platform::SetCancelButton(*this, Command3);
     setFixedSize(280, 190);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/mainwindow/frmSeasonModeSelect.h"
@@ -18,6 +19,7 @@ frmSingleRaceModeSelect::frmSingleRaceModeSelect()
     Command2 = AddChoiceButton(*this, "Command2", "Load Saved Race");
     Command4 = AddChoiceButton(*this, "Command4", "Load Race Config");
     Command3 = AddChoiceButton(*this, "Command3", "Cancel");
+    platform::SetCancelButton(*this, Command3);
     setFixedSize(280, 236);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

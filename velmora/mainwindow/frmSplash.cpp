@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/Theme.h"
 #include "velmora/mainwindow/frmAbout.h"
@@ -12,6 +13,7 @@ frmSplash::frmSplash()
     setObjectName("frmSplash");
     setWindowFlags(Qt::SplashScreen);
     setFixedSize(460, 260);
+    platform::SetCancelButton(*this, nullptr);
     auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "platform/IniFile.h"
 #include "platform/ShownLines.h"
@@ -1133,6 +1134,7 @@ frmChatPorts::frmChatPorts()
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
+    platform::SetCancelButton(*this, cmdCancel);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);

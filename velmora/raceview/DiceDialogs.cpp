@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
@@ -95,6 +96,8 @@ DiceTableDialog::DiceTableDialog(DiceTable table) : m_Table(table)
     RollButton->setObjectName("RollButton");
     RollButton->setDefault(true);
     RollButton->setMinimumWidth(110);
+    // Its one button rolls, then continues: no key skips the roll.
+    platform::SetCancelButton(*this, nullptr);
     modifierRow->addWidget(RollButton, 0, Qt::AlignVCenter);
     outer->addLayout(modifierRow);
 
@@ -239,6 +242,7 @@ frmCollision::frmCollision()
     RollButton = new QPushButton("Continue", this);
     RollButton->setObjectName("RollButton");
     RollButton->setDefault(true);
+    platform::SetCancelButton(*this, nullptr);
     buttons->addWidget(cmdEndRace);
     buttons->addWidget(RollButton);
     outer->addLayout(buttons);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
@@ -92,6 +93,7 @@ RuleTableDialog::RuleTableDialog(RuleTable table) : m_Table(table)
     RollButton = new QPushButton("Continue", this);
     RollButton->setObjectName("RollButton");
     RollButton->setDefault(true);
+    platform::SetCancelButton(*this, nullptr);
     outer->addWidget(RollButton);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     SpeedOverBy->setMinimumWidth(280);
@@ -202,6 +204,7 @@ frmPitEntry::frmPitEntry()
     RollButton = new QPushButton("Continue", this);
     RollButton->setObjectName("RollButton");
     RollButton->setDefault(true);
+    platform::SetCancelButton(*this, nullptr);
     outer->addWidget(RollButton);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
@@ -74,6 +75,7 @@ frmWeatherTableStart::frmWeatherTableStart()
     for (const char* line : {"2 - 4     Rain", "5 - 6     Cloudy", "7 - 12   Clear"})
         body->addWidget(new QLabel(line, this));
     ModifierRow(this, outer, LabelDRM, RollButton);
+    platform::SetCancelButton(*this, nullptr);
     WeatherResult = LabelPanel(this, outer, "Weather Conditions", "WeatherResult");
     lblTrackCondition = LabelPanel(this, outer, "Track Condition:", "lblTrackCondition");
     outer->setSizeConstraint(QLayout::SetFixedSize);
@@ -132,6 +134,7 @@ frmWeatherTable::frmWeatherTable()
     for (QLabel* l : {Label1, Label2, Label7})
         body->addWidget(l);
     ModifierRow(this, outer, LabelDRM, RollButton);
+    platform::SetCancelButton(*this, nullptr);
     lblPreviousWeatherResult = LabelPanel(this, outer, "Previous Weather", "lblPreviousWeatherResult");
     lblWeatherResult = LabelPanel(this, outer, "Current Weather", "lblWeatherResult");
     lblPreviousTrackCondition = LabelPanel(this, outer, "Previous Track Condition:", "lblPreviousTrackCondition");

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/data/Globals.h"
 #include "velmora/common/PaintGradient.h"
@@ -15,6 +16,7 @@ frmEnterDiceResult::frmEnterDiceResult()
     setObjectName("frmEnterDiceResult");
     setWindowTitle("Manual Dice Roll Entry");
     setModal(true);
+    platform::SetCancelButton(*this, nullptr);
 
     Label1 = new QLabel("Enter Manual Dice Roll (without Die Roll Modifier)", this);
     Label1->setObjectName("Label1");

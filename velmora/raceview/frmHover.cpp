@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "platform/VbNum.h"
@@ -108,6 +109,7 @@ frmHover::frmHover()
     setObjectName("frmHover");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
+    platform::SetCancelButton(*this, nullptr);
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
     Picture1->setPixmap(HoverBackground());

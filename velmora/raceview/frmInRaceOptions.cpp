@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
@@ -56,6 +57,7 @@ frmInRaceOptions::frmInRaceOptions()
     Command1 = new QPushButton("Cancel", this);
     Command1->setObjectName("Command1");
     Command1->setAutoDefault(false);
+    platform::SetCancelButton(*this, Command1);
     // Any change of the box counts, so opening the dialog with the option on places the circle again.
     connect(chkHighlightLeader, &QCheckBox::toggled, this, [this] { chkHighlightLeader_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
@@ -16,6 +17,7 @@ frmNextAICar::frmNextAICar()
     RollButton = new QPushButton("Continue", this);
     RollButton->setObjectName("RollButton");
     RollButton->setDefault(true);
+    platform::SetCancelButton(*this, nullptr);
     RollButton->setMinimumSize(140, 60);
     connect(RollButton, &QPushButton::clicked, this, [this] { RollButton_Click(); });
     auto* layout = new QVBoxLayout(this);

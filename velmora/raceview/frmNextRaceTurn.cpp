@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "velmora/common/PaintGradient.h"
@@ -42,6 +43,7 @@ frmNextRaceTurn::frmNextRaceTurn()
     Command1 = NamedButton(this, "Command1", "Save Race");
     Command2 = NamedButton(this, "Command2", "Save Snapshot");
     cmdEndRace = NamedButton(this, "cmdEndRace", "End Race");
+    platform::SetCancelButton(*this, nullptr);
     RollButton->installEventFilter(this);
     connect(RollButton, &QPushButton::clicked, this, [this] { RollButton_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
@@ -32,6 +33,7 @@ frmQualifyingManual::frmQualifyingManual()
     }
     cmdSSQual = QualifyingButton(this, "cmdSSQual", "Re-Qualify");
     Command1 = QualifyingButton(this, "Command1", "Start Race");
+    platform::SetCancelButton(*this, nullptr);
     connect(cmdMoveCarUp, &QPushButton::clicked, this, [this] { cmdMoveCarUp_Click(); });
     connect(cmdMoveCarDown, &QPushButton::clicked, this, [this] { cmdMoveCarDown_Click(); });
     connect(cmdSSQual, &QPushButton::clicked, this, [this] { cmdSSQual_Click(); });

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/VbNum.h"
@@ -36,6 +37,7 @@ frmQualifyingSingleLap::frmQualifyingSingleLap()
     cmdQualify = QualifyingButton(this, "cmdQualify", "Begin Qualifying Lap");
     Command1 = QualifyingButton(this, "Command1", "Start Race");
     cmdCancelRace = QualifyingButton(this, "cmdCancelRace", "Cancel Race");
+    platform::SetCancelButton(*this, cmdCancelRace);
     connect(cmdQualify, &QPushButton::clicked, this, [this] { cmdQualify_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdCancelRace, &QPushButton::clicked, this, [this] { cmdCancelRace_Click(); });

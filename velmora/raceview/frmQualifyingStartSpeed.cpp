@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Random.h"
@@ -25,6 +26,7 @@ frmQualifyingStartSpeed::frmQualifyingStartSpeed()
     cmdSSQual = QualifyingButton(this, "cmdSSQual", "Re-Qualify");
     Command1 = QualifyingButton(this, "Command1", "Start Race");
     Command1->setDefault(true);
+    platform::SetCancelButton(*this, nullptr);
     connect(cmdSSQual, &QPushButton::clicked, this, [this] { cmdSSQual_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "platform/VbNum.h"
 #include "velmora/common/PaintGradient.h"
@@ -30,6 +31,7 @@ frmRaceStart::frmRaceStart()
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setAutoDefault(false);
+    platform::SetCancelButton(*this, CancelButton);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
 

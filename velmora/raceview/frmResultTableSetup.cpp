@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/common/Theme.h"
@@ -203,6 +204,7 @@ frmResultTableSetup::frmResultTableSetup()
     cmdOK->setObjectName("cmdOK");
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
+    platform::SetCancelButton(*this, cmdCancel);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     outer->addLayout(buttons);

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
 #include "platform/SeqFile.h"
@@ -59,6 +60,7 @@ frmTrackLoad::frmTrackLoad()
     cmdOK->hide();
     Command4 = new QPushButton("Cancel", this);
     Command4->setObjectName("Command4");
+    platform::SetCancelButton(*this, Command4);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Track Location", this), 0, 0);

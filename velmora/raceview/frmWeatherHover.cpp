@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "platform/Timing.h"
 #include "velmora/common/Theme.h"
@@ -53,6 +54,7 @@ frmWeatherHover::frmWeatherHover() : QDialog(platform::IsLoaded<frmMain>() ? &pl
     setObjectName("frmWeatherHover");
     setWindowTitle("Weather Information");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::SetCancelButton(*this, nullptr);
     auto* outer = new QHBoxLayout(this);
 
     Frame1 = new QGroupBox("Weather Conditions", this);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FlexGrid.h"
 #include "platform/HtmlView.h"
 #include "platform/RichTextBox.h"
@@ -80,6 +81,9 @@ frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
     }
     fgLH->setVisible(!practice);
     cmdOK = new QPushButton("OK", this);
+    cmdOK->setObjectName("cmdOK");
+    // OK after a race restores the cars' base values; only the stored race's OK merely closes.
+    platform::SetCancelButton(*this, archive ? cmdOK : nullptr);
     if (practice)
         cmdOK->setGeometry(344, 464 + barHeight, 97, 33);
     else

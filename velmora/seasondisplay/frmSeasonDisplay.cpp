@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FileError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -197,6 +198,8 @@ frmSeasonDisplay::frmSeasonDisplay(QWidget* parent) : QDialog(parent)
     Command3->setObjectName("Command3");
     Command4 = new QPushButton("Close");
     Command4->setObjectName("Command4");
+    // Close gives the main window its Season menu back: more than a cancel.
+    platform::SetCancelButton(*this, nullptr);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command3);

@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "platform/NameBox.h"
 #include "platform/Paths.h"
@@ -192,6 +193,7 @@ frmCarSetup::frmCarSetup()
     buttons->addWidget(picOnline1);
     cmdOK = button("cmdOK", "OK", &frmCarSetup::cmdOK_Click);
     Command4 = button("Command4", "Cancel", &frmCarSetup::Command4_Click);
+    platform::SetCancelButton(*this, Command4);
     outer->addLayout(buttons);
 
     StatusBar1 = new QStatusBar(this);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/EscapeKey.h"
 #include "platform/FileError.h"
 #include "platform/RichTextBox.h"
 #include "platform/VbNum.h"
@@ -193,6 +194,7 @@ frmRaceSetup::frmRaceSetup()
     buttons->addStretch(1);
     cmdOK = button("cmdOK", "OK");
     cmdCancel = button("cmdCancel", "Cancel");
+    platform::SetCancelButton(*this, cmdCancel);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/Dialogs.h"
+#include "platform/EscapeKey.h"
 #include "platform/FileError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -170,6 +171,8 @@ frmSeasonSetup::frmSeasonSetup()
     cmdOK = Button(this, "cmdOK", "Start Season");
     Command3 = Button(this, "Command3", "Save Season");
     Command4 = Button(this, "Command4", "Close");
+    // Close leaves the season as it stands and answers "Cancel".
+    platform::SetCancelButton(*this, Command4);
     strip->addWidget(cmdOK);
     strip->addWidget(Command3);
     strip->addWidget(Command4);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/EscapeKey.h"
 #include "platform/VbNum.h"
 #include "velmora/common/PaintGradient.h"
 #include "velmora/data/Globals.h"
@@ -29,6 +30,8 @@ frmWeatherSetup::frmWeatherSetup()
     cmbWeatherCycle->setObjectName("cmbWeatherCycle");
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
+    // Its one button sets the cycles; no button only closes it.
+    platform::SetCancelButton(*this, nullptr);
     l->addWidget(Label1);
     l->addWidget(cmbWeatherCycle);
     l->addWidget(Command1, 0, Qt::AlignRight);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "tresca/designer/TrescaGlobals.h"
+#include "tresca/designer/frmFullTrackView.h"
 #include "tresca/plotter/OpenPlotters.h"
 #include "tresca/plotter/frmPlot.h"
 #include "tresca/plotter/frmPlotTrack.h"
@@ -507,4 +509,47 @@ TEST_F(PlotterTest, OpeningAgainKeepsTheMarkerAndThePieceButNotTheControls)
     Script().ScriptModal("frmPlotTrack", [](QDialog& d) { d.accept(); });
     OpenTrackPlotter(nullptr);
     EXPECT_EQ(Script().modalsShown.last(), "frmPlotTrack");
+}
+
+// Escape where the player may have the focus: the picture the marker is placed on, a text box of the details, the
+// grid of the rows, and the window itself. No button of a plotter cancels: a row set but not yet written stays in
+// the grid and the window stays open, with nothing written to the plotting file.
+TEST_F(PlotterTest, EscapeLeavesThePlotterOpenWithItsRowsUnwritten)
+{
+    CopyPiece("C90_2_1_R");
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int which = 0; which < 4; ++which) {
+            PlotterWindow& w = kind == 0 ? static_cast<PlotterWindow&>(platform::Form<frmPlot>())
+                                         : platform::Form<frmPlotTrack>();
+            Choose(w, "C90_2_1_R");
+            const QByteArray before = ReadAll(PieceFile("C90_2_1_R"));
+            w.cmdStep->click();
+            w.picPlot_MouseDown(1, 0, 15 * 33, 15 * 44);
+            w.cmdSetPlotInfo->click();
+            const QStringList set = Row(w, 2);
+            ASSERT_EQ(set[2], "33");
+            w.show();
+            QWidget* targets[] = {w.picPlot, w.txtDetailX, w.fgPlotInfo, &w};
+            QWidget* target = targets[which];
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            const std::string where = w.objectName().toStdString() + " " + target->objectName().toStdString();
+            EXPECT_TRUE(w.isVisible()) << where;
+            EXPECT_EQ(Row(w, 2), set) << where;
+            EXPECT_EQ(ReadAll(PieceFile("C90_2_1_R")), before) << where;
+            TearDown();
+        }
+    }
+}
+
+// The full track view's only button closes it having changed nothing: Escape presses it.
+TEST_F(PlotterTest, EscapeClosesTheFullTrackViewAsItsCloseButtonDoes)
+{
+    frmFullTrackView& view = platform::Form<frmFullTrackView>();
+    view.show();
+    view.Command1->setFocus();
+    QTest::keyClick(view.Command1, Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    platform::Unload<frmFullTrackView>();
 }
