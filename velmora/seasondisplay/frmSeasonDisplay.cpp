@@ -198,8 +198,8 @@ frmSeasonDisplay::frmSeasonDisplay(QWidget* parent) : QDialog(parent)
     Command3->setObjectName("Command3");
     Command4 = new QPushButton("Close");
     Command4->setObjectName("Command4");
-    // Close gives the main window its Season menu back: more than a cancel.
-    platform::SetCancelButton(*this, nullptr);
+    // Close applies nothing: it only hands the main window its Season menu back as the window goes.
+    platform::SetCancelButton(*this, Command4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command3);

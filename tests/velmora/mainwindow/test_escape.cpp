@@ -88,8 +88,7 @@ std::vector<EscapeCase> Windows()
         Form<frmNextRaceTurn>(), Form<frmQualifyingManual>(), Form<frmQualifyingStartSpeed>(),
         // Pop-ups a click closes, and windows whose only button applies what they show.
         Form<frmHover>(), Form<frmWeatherHover>(), Form<frmEULA>(), Form<frmSplash>(), Form<frmModeScreen>(),
-        Form<frmWeatherSetup>(), Owned([] { return new frmSeasonDisplay; }),
-        Owned([] { return BoxScore(frmBoxScore::Kind::FinalStandings); }),
+        Form<frmWeatherSetup>(), Owned([] { return BoxScore(frmBoxScore::Kind::FinalStandings); }),
         Owned([] { return BoxScore(frmBoxScore::Kind::Practice); }),
         // A cancel button, or a button that closes having applied nothing.
         Form<frmAbout>("cmdOK"), Form<frmSeasonModeSelect>("Command3"), Form<frmSingleRaceModeSelect>("Command3"),
@@ -97,6 +96,7 @@ std::vector<EscapeCase> Windows()
         Form<frmQualifyingSingleLap>("cmdCancelRace"), Form<frmRaceStart>("CancelButton"),
         Form<frmResultTableSetup>("cmdCancel"), Form<frmTrackLoad>("Command4"), Form<frmCarSetup>("Command4"),
         Form<frmRaceSetup>("cmdCancel"), Form<frmSeasonSetup>("Command4"),
+        Owned([] { return new frmSeasonDisplay; }, "Command4"),
         Owned([] { return BoxScore(frmBoxScore::Kind::Archive); }, "cmdOK"),
         Owned([] { auto* d = new frmChatPorts; d->Form_Load(); return d; }, "cmdCancel"),
     };
