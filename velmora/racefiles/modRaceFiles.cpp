@@ -382,9 +382,11 @@ bool RotateFiles(const QString& fileA, const QString& fileB, bool& rotated)
     // read, stays where it is, and nothing is written in its place.
     if (!platform::SaveMayReplace(fileA) || !a.isReadable())
         return false;
-    // The older name is held to the same check: what is not a regular file there is neither deleted nor replaced.
-    // The rotation then fails as a failed delete or rename does, and fileA is written again in its own place.
-    if (!platform::SaveMayReplace(fileB))
+    // The older name is held to the same check: what is not a regular file there is neither deleted nor replaced,
+    // nor a file the player may not write, which no save replaces either. The rotation then fails as a failed delete
+    // or rename does, and fileA is written again in its own place.
+    const QFileInfo b(fileB);
+    if (!platform::SaveMayReplace(fileB) || (b.exists() && !b.isWritable()))
         return true;
     QFile::remove(fileB);
     rotated = QFile::rename(fileA, fileB);

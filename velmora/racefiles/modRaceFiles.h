@@ -76,7 +76,7 @@ RaceImage ReadRaceStateFile(platform::SeqReader& in, RaceStateFile kind);
 // ---- shared by the readers ----
 // Moves `fileA` to `fileB` when fileA exists: false when fileA exists but cannot be opened (nothing may be
 // written then); `rotated` tells whether fileA now lies under fileB's name. What stands at fileB and is not a regular
-// file (a FIFO, a device, a folder, a link to one) is left as it is and fileA is not moved: true with `rotated` false,
+// file (a FIFO, a device, a folder, a link to one), or a file that may not be written, is left as it is and fileA is not moved: true with `rotated` false,
 // as when the delete or the rename fails, so fileA is written again in place.
 bool RotateFiles(const QString& fileA, const QString& fileB, bool& rotated);
 // A track path read from a file, kept inside the program folder: a path inside it stays, another one is found by
