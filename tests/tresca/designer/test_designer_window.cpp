@@ -18,6 +18,7 @@
 #include <array>
 #include <map>
 
+#include "platform/FramePlacement.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/GifWriter.h"
@@ -270,8 +271,7 @@ TEST_F(DesignerWindowTest, RestoredItLiesWhollyInTheWorkArea)
     QCoreApplication::processEvents();
     ASSERT_TRUE(w->isMaximized());
     w->showNormal();
-    for (int i = 0; i < 8; ++i)  // the restore's events, each answered after the one before
-        QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::FramePlacementOwed(*w), 20000);
     ASSERT_NE(w->frameGeometry(), w->geometry()) << "the platform draws no frame";
     // The test screen is narrower than the designer's least width: the frame starts at the area's left.
     const QRect area = w->screen()->availableGeometry();

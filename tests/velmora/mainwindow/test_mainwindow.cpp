@@ -12,8 +12,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTest>
 #include <QTextEdit>
 
+#include "platform/FramePlacement.h"
 #include "platform/Forms.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -35,11 +37,11 @@ namespace {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// A window's change of state or place arrives as a few events, each answered after the one before.
-void Settle()
+// Restore Down, and its placement in the work area done: a size the test gives the window after it is kept.
+void RestoreDown(QWidget& w)
 {
-    for (int i = 0; i < 8; ++i)
-        QCoreApplication::processEvents();
+    w.showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::FramePlacementOwed(w), 20000);
 }
 
 void AnswerEula(bool accept)
@@ -212,8 +214,7 @@ TEST_F(MainWindow, LeavingASeasonClearsItsOptions)
 TEST_F(MainWindow, TheStartPictureIsTheSameDrawnWholeOrInPart)
 {
     frmMain& w = Started();
-    w.setWindowState(Qt::WindowNoState);
-    Settle();  // back in the work area, then sized by the player
+    RestoreDown(w);  // back in the work area, then sized by the player
     w.resize(1366, 768);
     QWidget* picture = w.PicMainBackground;
     const QImage whole = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -230,8 +231,7 @@ TEST_F(MainWindow, TheStartPictureIsTheSameDrawnWholeOrInPart)
 TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
 {
     frmMain& w = Started();
-    w.setWindowState(Qt::WindowNoState);
-    Settle();  // back in the work area, then sized by the player
+    RestoreDown(w);  // back in the work area, then sized by the player
     w.resize(1366, 768);
     struct Case {
         QString name;
@@ -258,8 +258,7 @@ TEST_F(MainWindow, TheModePanelShowsALongSeasonNameWholeOrCutWithATip)
 TEST_F(MainWindow, ALongRaceFileNameNeverWidensTheWindow)
 {
     frmMain& w = Started();
-    w.setWindowState(Qt::WindowNoState);
-    Settle();  // back in the work area, then sized by the player
+    RestoreDown(w);  // back in the work area, then sized by the player
     w.resize(1366, 768);
     QCoreApplication::processEvents();
     const QString name = QString("Grand Prix of the Northern Hemisphere ").repeated(4).left(124);
@@ -386,7 +385,7 @@ TEST_F(MainWindow, ARefusedLoadGoesBackToTheStartScreen)
 TEST_F(MainWindow, StartScreenKeepsItsPlaceWhenTheWindowShrinks)
 {
     frmMain& w = Started();
-    w.showNormal();
+    RestoreDown(w);
     w.resize(900, 700);
     QCoreApplication::processEvents();
     const QRect frame = w.frameModeControl->geometry();
@@ -406,15 +405,14 @@ TEST_F(MainWindow, RestoredItLiesWhollyInTheWorkArea)
     frmMain& w = Started();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.isMaximized());
-    w.showNormal();
-    Settle();
+    RestoreDown(w);
     const QRect area = w.screen()->availableGeometry();
     ASSERT_NE(w.frameGeometry(), w.geometry()) << "the platform draws no frame";
     EXPECT_EQ(w.frameGeometry(), area);
     // A display change while the window is in the normal state does the same.
     w.resize(600, 500);
     w.SysInfo1_DisplayChanged();
-    Settle();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::FramePlacementOwed(w), 20000);
     EXPECT_EQ(w.frameGeometry(), area);
 }
 
@@ -422,7 +420,7 @@ TEST_F(MainWindow, RestoredItLiesWhollyInTheWorkArea)
 TEST_F(MainWindow, TheStartScreenIsCentredForTheWidthItHasWhenItShows)
 {
     frmMain& w = Started();
-    w.showNormal();
+    RestoreDown(w);
     w.resize(1300, 700);
     QCoreApplication::processEvents();
     auto centred = [&w](const char* when) {
