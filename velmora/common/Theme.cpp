@@ -155,12 +155,11 @@ std::optional<Behind> GradientBehind(const QWidget* w, const QWidget* owner)
     return behind;
 }
 
-// Words straight on a gradient: light where the picture under them is dark, dark where it is light (a
-// gradient from navy to sky blue carries both). Until the window wears its picture, light, and decided again
+// Words on a gradient with this behind them: light where the picture under them is dark, dark where it is light
+// (a gradient from navy to sky blue carries both). Until the window wears its picture, light, and decided again
 // once the picture is laid and the widget placed.
-Sight ToneOnGradient(const QWidget* w, const QWidget* owner)
+Sight ToneOver(const std::optional<Behind>& behind)
 {
-    const std::optional<Behind> behind = GradientBehind(w, owner);
     if (!behind)
         return {Tone::Light, behind};
     // Words that run from the navy end into the light one take the colour that reads best where it reads
@@ -170,6 +169,9 @@ Sight ToneOnGradient(const QWidget* w, const QWidget* owner)
         return {Tone::Plate, behind};
     return {whiteAtWorst >= blackAtWorst ? Tone::Light : Tone::Dark, behind};
 }
+
+// Words straight on a gradient.
+Sight ToneOnGradient(const QWidget* w, const QWidget* owner) { return ToneOver(GradientBehind(w, owner)); }
 
 // A surface of one plain colour behind the words.
 Sight OnSurface(QColor surface)
@@ -183,16 +185,47 @@ bool IsOptionButton(const QObject* o)
     return qobject_cast<const QCheckBox*>(o) || qobject_cast<const QRadioButton*>(o);
 }
 
-// A row of check boxes or option buttons wears plates all alike: when one of them needs a plate, all of the
-// row do, so a column of options does not alternate between plated and plain.
-Sight ToneOfOptionRow(const QWidget* w, const QWidget* owner)
+bool IsListRow(const QObject* o) { return o->property("vtRole").toString() == QLatin1String("row"); }
+
+// Whether two widgets of one panel are drawn alike: the check boxes and option buttons of a column, the rows of
+// a list.
+bool DrawnAlike(const QObject* a, const QObject* b)
+{
+    return (IsOptionButton(a) && IsOptionButton(b)) || (IsListRow(a) && IsListRow(b));
+}
+
+// The shown widgets of the panel drawn alike with `w`, not `w` itself.
+QList<const QWidget*> AlikeBeside(const QWidget* w)
+{
+    QList<const QWidget*> alike;
+    if (w->parentWidget())
+        for (const QObject* o : w->parentWidget()->children())
+            if (o != w && o->isWidgetType() && DrawnAlike(w, o) && !static_cast<const QWidget*>(o)->isHidden())
+                alike << static_cast<const QWidget*>(o);
+    return alike;
+}
+
+// A column of check boxes or option buttons wears plates all alike: when one of them needs a plate, all of the
+// column do, so a column of options does not alternate between plated and plain. The rows of a list go further:
+// they take one tone, the one their words read in along all of them, as if they were one block of words.
+Sight ToneOfRow(const QWidget* w, const QWidget* owner)
 {
     Sight own = ToneOnGradient(w, owner);
-    if (own.tone == Tone::Plate || !IsOptionButton(w) || !w->parentWidget())
+    const QList<const QWidget*> alike = AlikeBeside(w);
+    if (IsListRow(w)) {
+        for (const QWidget* row : alike) {
+            const std::optional<Behind> behind = GradientBehind(row, owner);
+            if (!behind || !own.behind)
+                return own;
+            own.behind->darkest = std::min(own.behind->darkest, behind->darkest);
+            own.behind->lightest = std::max(own.behind->lightest, behind->lightest);
+        }
+        return ToneOver(own.behind);
+    }
+    if (own.tone == Tone::Plate)
         return own;
-    for (const QObject* o : w->parentWidget()->children())
-        if (o != w && IsOptionButton(o) && !static_cast<const QWidget*>(o)->isHidden() &&
-            ToneOnGradient(static_cast<const QWidget*>(o), owner).tone == Tone::Plate) {
+    for (const QWidget* option : alike)
+        if (ToneOnGradient(option, owner).tone == Tone::Plate) {
             own.tone = Tone::Plate;
             return own;
         }
@@ -215,7 +248,7 @@ Sight ToneOf(const QWidget* w)
                 return mark.toBool() ? *surface : Sight{};
             if (!mark.toBool())
                 return {Tone::None, GradientBehind(w, p)};
-            return ToneOfOptionRow(w, p);
+            return ToneOfRow(w, p);
         }
         if (p->isWindow())
             return {};
@@ -327,9 +360,9 @@ public:
             auto* w = static_cast<QWidget*>(o);
             Retone(w);
             RefreshTones(w);
-            if (IsOptionButton(w) && w->parentWidget())
+            if (w->parentWidget())
                 for (QObject* sibling : w->parentWidget()->children())
-                    if (sibling != w && IsOptionButton(sibling))
+                    if (sibling != w && sibling->isWidgetType() && DrawnAlike(w, sibling))
                         Retone(static_cast<QWidget*>(sibling));
         } else if (e->type() == QEvent::ParentChange && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
@@ -412,7 +445,7 @@ void RefreshTones(QWidget* window)
 
 void SetRole(QWidget* w, TextRole role)
 {
-    static const char* const names[] = {"title", "link", "fine", "mode"};
+    static const char* const names[] = {"title", "link", "fine", "mode", "row"};
     w->setProperty("vtRole", QString::fromLatin1(names[static_cast<int>(role)]));
     Repolish(w);
 }

@@ -27,8 +27,10 @@ void MarkGradientWindow(QWidget* window, bool dark = true);
 // Decides the colour of the words in the window again, once its gradient picture is laid.
 void RefreshTones(QWidget* window);
 
-// The few text kinds that differ from an ordinary caption.
-enum class TextRole { Title, Link, Fine, ModeButton };
+// The few text kinds that differ from an ordinary caption. A Row is one line of a list a panel shows one under
+// another (the possible results of a dice table): the rows of one panel are drawn alike, on one backing and in
+// one ink, so that none of them reads as picked out from the others.
+enum class TextRole { Title, Link, Fine, ModeButton, Row };
 void SetRole(QWidget* w, TextRole role);
 
 // A widget whose words its window colours itself (an outcome colour on a patch of its own): the theme leaves

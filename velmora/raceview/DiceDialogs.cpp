@@ -72,16 +72,21 @@ DiceTableDialog::DiceTableDialog(DiceTable table) : m_Table(table)
     auto* outer = new QVBoxLayout(this);
     QVBoxLayout* body = nullptr;
     outer->addWidget(CaptionPanel(this, "Possible Results", body));
+    // No row reads as the outcome: the roll shows in the panel below and in the window's colour.
     for (const RowText& r : layout.rows) {
         Label[r.label] = NamedLabel(this, QString("Label%1").arg(r.label));
+        theme::SetRole(Label[r.label], theme::TextRole::Row);
         body->addWidget(Label[r.label]);
     }
 
     if (table == DiceTable::SpinDamage) {
         QVBoxLayout* speed = nullptr;
         outer->addWidget(CaptionPanel(this, "Speed Die Roll Modifier", speed));
-        for (const char* line : {"+2    180 or higher", "+1    140 - 160", " 0     100 - 120", " -1    80 or less"})
-            speed->addWidget(new QLabel(line, this));
+        for (const char* line : {"+2    180 or higher", "+1    140 - 160", " 0     100 - 120", " -1    80 or less"}) {
+            auto* row = new QLabel(line, this);
+            theme::SetRole(row, theme::TextRole::Row);
+            speed->addWidget(row);
+        }
     }
 
     auto* modifierRow = new QHBoxLayout;

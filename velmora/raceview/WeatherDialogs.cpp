@@ -9,6 +9,7 @@
 #include "platform/EscapeKey.h"
 #include "platform/Forms.h"
 #include "velmora/common/PaintGradient.h"
+#include "velmora/common/Theme.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/RaceView.h"
 #include "velmora/raceview/RulePanels.h"
@@ -72,8 +73,11 @@ frmWeatherTableStart::frmWeatherTableStart()
     auto* outer = new QVBoxLayout(this);
     QVBoxLayout* body = nullptr;
     outer->addWidget(CaptionPanel(this, "Possible Results", body));
-    for (const char* line : {"2 - 4     Rain", "5 - 6     Cloudy", "7 - 12   Clear"})
-        body->addWidget(new QLabel(line, this));
+    for (const char* line : {"2 - 4     Rain", "5 - 6     Cloudy", "7 - 12   Clear"}) {
+        auto* row = new QLabel(line, this);
+        theme::SetRole(row, theme::TextRole::Row);
+        body->addWidget(row);
+    }
     ModifierRow(this, outer, LabelDRM, RollButton);
     platform::SetCancelButton(*this, nullptr);
     WeatherResult = LabelPanel(this, outer, "Weather Conditions", "WeatherResult");
@@ -131,8 +135,10 @@ frmWeatherTable::frmWeatherTable()
     Label1 = NamedLabel(this, "Label1");
     Label2 = NamedLabel(this, "Label2");
     Label7 = NamedLabel(this, "Label7");
-    for (QLabel* l : {Label1, Label2, Label7})
+    for (QLabel* l : {Label1, Label2, Label7}) {
+        theme::SetRole(l, theme::TextRole::Row);
         body->addWidget(l);
+    }
     ModifierRow(this, outer, LabelDRM, RollButton);
     platform::SetCancelButton(*this, nullptr);
     lblPreviousWeatherResult = LabelPanel(this, outer, "Previous Weather", "lblPreviousWeatherResult");

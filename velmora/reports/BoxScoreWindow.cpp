@@ -82,8 +82,9 @@ frmBoxScore::frmBoxScore(Kind kind, Builder builder, QWidget* parent)
     fgLH->setVisible(!practice);
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
-    // OK after a race restores the cars' base values; only the stored race's OK merely closes.
-    platform::SetCancelButton(*this, archive ? cmdOK : nullptr);
+    // OK is the window's only button, so Escape presses it, as in a message box: after a race it restores the
+    // cars' base values as a click does.
+    platform::SetCancelButton(*this, cmdOK);
     if (practice)
         cmdOK->setGeometry(344, 464 + barHeight, 97, 33);
     else

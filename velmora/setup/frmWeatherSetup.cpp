@@ -30,8 +30,8 @@ frmWeatherSetup::frmWeatherSetup()
     cmbWeatherCycle->setObjectName("cmbWeatherCycle");
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
-    // Its one button sets the cycles; no button only closes it.
-    platform::SetCancelButton(*this, nullptr);
+    // OK is its only button, so Escape presses it, as in a message box: the cycles shown are set.
+    platform::SetCancelButton(*this, Command1);
     l->addWidget(Label1);
     l->addWidget(cmbWeatherCycle);
     l->addWidget(Command1, 0, Qt::AlignRight);

@@ -1,5 +1,5 @@
-// Escape in every dialog of the game: a dialog with a cancel button (or a Close or OK that only closes) has it
-// pressed; a dialog without one stays open with nothing done.
+// Escape in every dialog of the game: a dialog with a cancel button (or a Close or OK that only closes, or an OK
+// that is its only button) has it pressed; a dialog without one stays open with nothing done.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -86,12 +86,12 @@ std::vector<EscapeCase> Windows()
         Form<frmDecelerationTable>(), Form<frmCollisionAvoidanceTable>(), Form<frmPitEntry>(),
         Form<frmWeatherTableStart>(), Form<frmWeatherTable>(), Form<frmEnterDiceResult>(), Form<frmNextAICar>(),
         Form<frmNextRaceTurn>(), Form<frmQualifyingManual>(), Form<frmQualifyingStartSpeed>(),
-        // Pop-ups a click closes, and windows whose only button applies what they show.
+        // Pop-ups a click closes; the agreement and the start screens wait for a choice.
         Form<frmHover>(), Form<frmWeatherHover>(), Form<frmEULA>(), Form<frmSplash>(), Form<frmModeScreen>(),
-        Form<frmWeatherSetup>(), Owned([] { return BoxScore(frmBoxScore::Kind::FinalStandings); }),
-        Owned([] { return BoxScore(frmBoxScore::Kind::Practice); }),
-        // A cancel button, or a button that closes having applied nothing.
-        Form<frmAbout>("cmdOK"), Form<frmSeasonModeSelect>("Command3"), Form<frmSingleRaceModeSelect>("Command3"),
+        // A cancel button, a button that closes having applied nothing, or a lone OK.
+        Form<frmAbout>("cmdOK"), Form<frmWeatherSetup>("Command1"),
+        Owned([] { return BoxScore(frmBoxScore::Kind::FinalStandings); }, "cmdOK"),
+        Owned([] { return BoxScore(frmBoxScore::Kind::Practice); }, "cmdOK"), Form<frmSeasonModeSelect>("Command3"), Form<frmSingleRaceModeSelect>("Command3"),
         Form<frmRaceOptions>("Command1"), Form<frmInRaceOptions>("Command1"),
         Form<frmQualifyingSingleLap>("cmdCancelRace"), Form<frmRaceStart>("CancelButton"),
         Form<frmResultTableSetup>("cmdCancel"), Form<frmTrackLoad>("Command4"), Form<frmCarSetup>("Command4"),
@@ -221,4 +221,62 @@ TEST_F(EscapeTest, UndoesWhatTheCancelButtonUndoes)
     EXPECT_TRUE(qualifying.isVisible());
     EXPECT_FALSE(g_StartCancelled);
     platform::Unload<frmQualifyingSingleLap>();
+}
+
+// In a window whose only button is OK, Escape is that OK, as in a message box: after a race the cars' own values
+// come back, the weather cycles are set, and the window closes accepted, as a click leaves it.
+TEST_F(EscapeTest, ALoneOKIsPressedWithAllItDoes)
+{
+    const std::vector<EscapeCase> windows = {
+        Owned([] { return BoxScore(frmBoxScore::Kind::FinalStandings); }, "cmdOK"),
+        Owned([] { return BoxScore(frmBoxScore::Kind::Practice); }, "cmdOK"),
+        Owned([] { return BoxScore(frmBoxScore::Kind::Archive); }, "cmdOK"),
+        Form<frmAbout>("cmdOK"),
+        Form<frmWeatherSetup>("Command1"),
+    };
+    // The state OK may change, and how the window was left.
+    const auto outcome = [](QDialog& d) {
+        QStringList state;
+        for (int car = 1; car <= 3; ++car)
+            state << QString("car %1: %2 %3 %4 %5 %6 %7")
+                         .arg(car)
+                         .arg(g_CarDRM[car])
+                         .arg(g_CarStartSpeed[car])
+                         .arg(g_CarAccel[car])
+                         .arg(g_CarDecel[car])
+                         .arg(g_CarWearPerLap[car])
+                         .arg(g_CarTopSpeed[car]);
+        state << QString("weather cycles %1").arg(g_WeatherCycles)
+              << QString("shown %1, result %2").arg(d.isVisible()).arg(d.result());
+        return state.join("; ").toStdString();
+    };
+    for (const EscapeCase& c : windows) {
+        std::string ends[2];
+        std::string name;
+        for (const bool byEscape : {false, true}) {
+            SetUp();
+            // A race has worn the cars down from the values they started with.
+            for (int car = 1; car <= 3; ++car) {
+                g_CarBaseDRM[car] = 2, g_CarDRM[car] = -1;
+                g_CarBaseStart[car] = 140, g_CarStartSpeed[car] = 120;
+                g_CarBaseAccel[car] = 60, g_CarAccel[car] = 40;
+                g_CarBaseDecel[car] = 80, g_CarDecel[car] = 60;
+                g_CarBaseWearPerLap[car] = 4, g_CarWearPerLap[car] = 3;
+                g_CarBaseTopSpeed[car] = 200, g_CarTopSpeed[car] = 180;
+            }
+            g_WeatherCycles = 0;
+            QDialog* d = c.open();
+            name = d->objectName().toStdString();
+            d->show();
+            if (byEscape)
+                Escape(FirstControl(*d));
+            else
+                d->findChild<QAbstractButton*>(c.cancel)->click();
+            ends[byEscape] = outcome(*d);
+            c.close(d);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(ends[true], ends[false]) << name;
+        EXPECT_NE(ends[true].find("shown 0, result 1"), std::string::npos) << name;
+    }
 }

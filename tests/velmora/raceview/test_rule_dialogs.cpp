@@ -1,14 +1,20 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "support/Contrast.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TourCamera.h"
+#include "velmora/common/PaintGradient.h"
+#include "velmora/common/Theme.h"
 #include "velmora/raceview/DiceDialogs.h"
 #include "velmora/raceview/RaceTableDialogs.h"
 #include "velmora/raceview/RuleDialogs.h"
@@ -36,6 +42,36 @@ QColor Background(QWidget& w)
 {
     const QImage image = w.palette().brush(QPalette::Window).textureImage();
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// The rows a panel lists under its caption, those shown.
+QList<QLabel*> PanelRows(QWidget& d, const QString& caption)
+{
+    QList<QLabel*> rows;
+    for (QLabel* title : d.findChildren<QLabel*>())
+        if (title->text() == caption)
+            for (QLabel* row : title->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (row != title && !row->isHidden())
+                    rows << row;
+    EXPECT_GE(rows.size(), 2) << caption.toStdString();
+    return rows;
+}
+
+// How the look draws a widget's words: "light", "dark", "plate" (light words on a dark backing of their own), or
+// none.
+std::string Tone(const QWidget& w) { return w.property("vtTone").toString().toStdString(); }
+
+// A table dialog as the program opens it, and the captions of its panels that list rows.
+struct TablePanels {
+    std::function<QDialog*()> open;
+    std::function<void()> close;
+    QStringList panels;
+};
+
+template <class T>
+TablePanels Panels(QStringList panels = {"Possible Results"})
+{
+    return {[] { return static_cast<QDialog*>(&platform::Form<T>()); }, [] { platform::Unload<T>(); }, panels};
 }
 
 bool Reddish(const QColor& c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; }
@@ -153,6 +189,47 @@ TEST_F(RuleDialogTest, DiceDialogRowsFollowTheTablesAndHideASwitchedOffFirstRow)
     g_TopSpeedExcess = 20;
     EXPECT_EQ(platform::Form<frmAccelerationTable>().windowTitle(), "Acceleration Exceeded Table");
     platform::Unload<frmAccelerationTable>();
+}
+
+// No row of a dialog's table reads as the one rolled: on the table's own colours and on the outcome's, every row
+// a panel lists has the same backing and the same ink as the others, and each of them reads.
+TEST_F(RuleDialogTest, EveryRowOfATablePanelIsDrawnAlike)
+{
+    theme::Apply();
+    // The start table as it ships: its first row runs into the light end of the red.
+    g_ResultRowStartSafe = {2, 2, 10};
+    g_ResultRowStartStall = {0, 11, 12};
+    const TablePanels cases[] = {
+        Panels<frmStartTable>(),        Panels<frmAccelerationTable>(),
+        Panels<frmTestBrakes>(),        Panels<frmChanceTable>(),
+        Panels<frmCollisionTable>(),    Panels<frmSpinDamageTable>({"Possible Results", "Speed Die Roll Modifier"}),
+        Panels<frmWeatherTableStart>(), Panels<frmWeatherTable>(),
+    };
+    const std::pair<const char*, void (*)(QWidget*)> grounds[] = {
+        {"table", PaintTableGradient}, {"green", PaintGreenGradient}, {"red", PaintRedGradient}};
+    for (const TablePanels& c : cases) {
+        QDialog* d = c.open();
+        d->show();
+        for (const auto& [ground, paint] : grounds) {
+            paint(d);
+            QCoreApplication::processEvents();
+            const std::string where = d->objectName().toStdString() + " on " + ground;
+            testsupport::TourShot(QString::fromStdString(where), d);
+            for (const QString& caption : c.panels) {
+                const QList<QLabel*> rows = PanelRows(*d, caption);
+                for (QLabel* row : rows)
+                    EXPECT_EQ(Tone(*row), Tone(*rows.front()))
+                        << where << ": \"" << row->text().toStdString() << "\" against \""
+                        << rows.front()->text().toStdString() << "\"";
+            }
+            const QStringList failures = testsupport::ContrastFailures(*d);
+            EXPECT_TRUE(failures.isEmpty()) << where << "\n" << failures.join('\n').toStdString();
+        }
+        c.close();
+    }
+    // Other tests see the platform look, except on the tour, which shows the shipped one throughout.
+    if (!testsupport::TourActive())
+        qApp->setStyleSheet(QString());
 }
 
 TEST_F(RuleDialogTest, PitEntryOfAnUndamagedCarLocksTheWearAndBooksTheService)
