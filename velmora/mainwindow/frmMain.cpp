@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -19,7 +20,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -115,6 +115,71 @@ protected:
 private:
     QPixmap m_cache;
 };
+
+// The start picture across the top of the client area at the height it is given, the child area in what is left.
+// The picture follows the window and never sizes it: it asks for no room, so the window may be as short as its bars
+// allow, and where the window is shorter than the picture the window cuts it. Showing or hiding the picture lays
+// the two out again by itself.
+class StartScreenLayout : public QLayout {
+public:
+    StartScreenLayout(QWidget* parent, QWidget* picture, QWidget* area) : QLayout(parent), m_picture(picture)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(picture);
+        addWidget(area);
+    }
+    ~StartScreenLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void SetPictureHeight(int pixels)
+    {
+        m_pictureHeight = pixels;
+        if (geometry().isValid())
+            setGeometry(geometry());
+        else  // not laid out yet: the height holds until the first layout
+            m_picture->resize(m_picture->width(), pixels);
+    }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return static_cast<int>(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    QSize minimumSize() const override { return {0, 0}; }
+    QSize sizeHint() const override
+    {
+        QSize hint(0, 0);
+        for (QLayoutItem* item : m_items)
+            if (item->widget() != m_picture && !item->isEmpty())
+                hint = hint.expandedTo(item->sizeHint());
+        return hint;
+    }
+
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        const QRect inside = contentsRect();
+        // A hidden picture keeps up with the width too, so it is right the moment it shows again.
+        m_picture->setGeometry(inside.x(), inside.y(), inside.width(), m_pictureHeight);
+        const int top = m_picture->isHidden() ? 0 : std::min(m_pictureHeight, inside.height());
+        for (QLayoutItem* item : m_items)
+            if (item->widget() != m_picture)
+                item->setGeometry(inside.adjusted(0, top, 0, 0));
+    }
+
+private:
+    QWidget* m_picture;
+    QList<QLayoutItem*> m_items;
+    int m_pictureHeight = 0;
+};
+
+StartScreenLayout& StartLayout(QWidget* central) { return *static_cast<StartScreenLayout*>(central->layout()); }
 
 QString SettingsApplication() { return QCoreApplication::applicationName(); }
 
@@ -334,13 +399,9 @@ void frmMain::BuildStartScreen()
 {
     auto* central = new QWidget(this);
     central->setObjectName("MDIClient");
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     PicMainBackground = new StartPicture(central);
     PicMainBackground->setObjectName("PicMainBackground");
-    layout->addWidget(PicMainBackground);
 
     frameModeControl = new QFrame(PicMainBackground);
     frameModeControl->setObjectName("frameModeControl");
@@ -370,9 +431,7 @@ void frmMain::BuildStartScreen()
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName("mdiArea");
     mdiArea->setBackground(QColor(40, 70, 130));
-    // The start screen's height follows the window, never the other way round.
-    mdiArea->setMinimumSize(1, 1);
-    layout->addWidget(mdiArea, 1);
+    new StartScreenLayout(central, PicMainBackground, mdiArea);
     setCentralWidget(central);
 }
 
@@ -533,10 +592,11 @@ void frmMain::SysInfo1_DisplayChanged()
 void frmMain::ApplyStartScreenLayout()
 {
     const float h = static_cast<float>(Twips(height()) - Twips(sbStatusBar->height()) - kWindowChromeTwips);
-    PicMainBackground->setFixedHeight(Px(std::max(h, static_cast<float>(kMinPictureTwips))));
-    const float picH = static_cast<float>(Twips(PicMainBackground->height()));
-    // The start screen spans the window's inside whenever it shows; while it is hidden the layout leaves it at
-    // the width it had, so a resize meanwhile would centre the buttons for a width it no longer has.
+    const int picturePixels = Px(std::max(h, static_cast<float>(kMinPictureTwips)));
+    StartLayout(centralWidget()).SetPictureHeight(picturePixels);
+    const float picH = static_cast<float>(Twips(picturePixels));
+    // The start screen spans the window's inside whenever it shows, and the buttons centre for that width even
+    // while it is hidden: a resize meanwhile must not leave them off centre when it shows again.
     const float picW = static_cast<float>(Twips(centralWidget()->contentsRect().width()));
     const float top = (picH - kFrameHeightTwips) / 4;
     const float left = (picW - kFrameWidthTwips) / 2;

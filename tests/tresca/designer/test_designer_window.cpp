@@ -277,8 +277,9 @@ TEST_F(DesignerWindowTest, RestoredItLiesWhollyInTheWorkArea)
     const QRect area = w->screen()->availableGeometry();
     EXPECT_EQ(w->frameGeometry().topLeft(), area.topLeft());
     EXPECT_EQ(w->frameGeometry().height(), area.height());
-    if (w->minimumWidth() + w->frameGeometry().width() - w->width() <= area.width())
+    if (w->minimumWidth() + w->frameGeometry().width() - w->width() <= area.width()) {
         EXPECT_EQ(w->frameGeometry(), area);
+    }
 }
 
 // The three buttons keep their places whichever of them show: the second click of a double-click on

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,11 +15,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QTest>
+#include <QStatusBar>
 #include <QTextEdit>
+#include <QTest>
 
 #include "platform/FramePlacement.h"
 #include "platform/Forms.h"
+#include "platform/Twips.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TourCamera.h"
@@ -396,6 +401,56 @@ TEST_F(MainWindow, StartScreenKeepsItsPlaceWhenTheWindowShrinks)
     QCoreApplication::processEvents();
     EXPECT_GE(frmMain::Twips(w.width()), 5000);
     EXPECT_GE(frmMain::Twips(w.PicMainBackground->height()), 495);
+}
+
+// The start picture follows the window and never sizes it: the player may make the window as short as the window
+// manager allows, the picture keeping its height by the rule and cut off by the window, the child area taking what
+// is left. With the picture hidden the child area takes the whole inside.
+TEST_F(MainWindow, TheStartScreenFollowsTheWindowToAnyHeight)
+{
+    frmMain& w = Started();
+    RestoreDown(w);
+    QWidget* inside = w.centralWidget();
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing ? "picture showing" : "picture hidden");
+        w.PicMainBackground->setVisible(showing);
+        w.resize(1000, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == QSize(1000, 700); }, 5000))
+            << w.height() << ", least " << w.minimumHeight();
+        const int leastHeight = w.minimumSizeHint().height();
+        const int leastLayoutHeight = inside->layout()->minimumSize().height();
+        // Down to below the least picture and up again: each size is given as asked.
+        for (const int height : {600, 420, 250, 120, 60, 500, 700}) {
+            SCOPED_TRACE(height);
+            const QSize asked(900, height);
+            w.resize(asked);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == asked; }, 5000))
+                << w.height() << ", least " << w.minimumHeight();
+            EXPECT_EQ(w.minimumSizeHint().height(), leastHeight);
+            EXPECT_LT(w.minimumSize().height(), 60);
+            EXPECT_EQ(inside->layout()->minimumSize().height(), leastLayoutHeight);
+
+            const float h =
+                static_cast<float>(frmMain::Twips(height) - frmMain::Twips(w.sbStatusBar->height()) - 700);
+            EXPECT_EQ(w.PicMainBackground->height(), platform::TwipsToPixels(std::max(h, 500.0f)));
+            const QRect client = inside->contentsRect();
+            if (showing) {
+                EXPECT_EQ(w.PicMainBackground->geometry().topLeft(), client.topLeft());
+                EXPECT_EQ(w.PicMainBackground->width(), client.width());
+                const int below = std::max(0, client.height() - w.PicMainBackground->height());
+                EXPECT_EQ(w.mdiArea->geometry(), QRect(0, client.height() - below, client.width(), below));
+            } else {
+                EXPECT_EQ(w.mdiArea->geometry(), client);
+            }
+        }
+    }
+    // Showing or hiding the picture alone, the window keeping its size, lays the two out again.
+    for (const bool showing : {true, false}) {
+        w.PicMainBackground->setVisible(showing);
+        const QRect below = inside->contentsRect().adjusted(0, showing ? w.PicMainBackground->height() : 0, 0, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.mdiArea->geometry() == below; }, 5000))
+            << (showing ? "shown: " : "hidden: ") << w.mdiArea->y();
+    }
 }
 
 // Restore Down brings the window back to the work area with its frame inside it, title bar and all: the window is
