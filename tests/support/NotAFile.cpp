@@ -19,16 +19,21 @@ namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+bool MakeNode(const QString& path, unsigned minor)
+{
+    return ::mknod(Native(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
+}
+
 // The node of a device of this folder, else the system's own: the minor numbers of /dev/null and /dev/zero.
 QString Device(const QString& folder, const char* name, unsigned minor)
 {
     const QString node = folder + "/" + name + ".device";
-    if (::mknod(Native(node).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0)
-        return node;
-    return QString("/dev/") + name;
+    return MakeNode(node, minor) ? node : QString("/dev/") + name;
 }
 
 }  // namespace
+
+bool MakeNullDevice(const QString& path) { return MakeNode(path, 3); }
 
 NotFiles::NotFiles(const QString& name)
 {

@@ -37,6 +37,10 @@ private:
     std::vector<NotAFile> m_all;
 };
 
+// Makes a device node at `path` that reads as /dev/null does, a node of the caller's own, so that a save that
+// wrongly replaced it replaces nothing of the system's. False where the system lets none be made (not root).
+bool MakeNullDevice(const QString& path);
+
 // Runs `work` here while a watchdog waits for it: work that waits on the FIFO fails the test after a deadline far
 // longer than any prompt refusal takes, instead of holding the whole run, and is let go by the watchdog opening
 // the FIFOs at both ends until it ends.

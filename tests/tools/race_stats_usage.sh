@@ -79,6 +79,10 @@ bad "--allotment takes whole numbers, not +5" --allotment +5
 bad "--min-pit takes whole numbers, not 2,,3" --min-pit 2,,3
 bad "--cars takes whole numbers, not 10,20," --cars 10,20,
 bad "--seeds takes whole numbers, or a range of two, not ,1,2" --seeds ,1,2
+bad "--seeds takes whole numbers, or a range of two, not 1,2," --seeds 1,2,
+bad "--seeds takes whole numbers, or a range of two, not 1,,2" --seeds 1,,2
+bad "--seeds takes whole numbers, or a range of two, not ," --seeds ,
+bad "--seeds takes whole numbers, or a range of two, not 1-3," --seeds 1-3,
 
 # The largest and the smallest values each option takes run: both ends of a range of 10000 seeds, the highest
 # risks, the longest allotment and replenishment, pit stops and names, the shortest of each. A track that is no

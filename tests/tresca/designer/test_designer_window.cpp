@@ -716,6 +716,9 @@ TEST_F(DesignerWindowTest, PreviewTrackShowsTheWholeDrawingWithItsBackground)
         auto& view = static_cast<frmFullTrackView&>(dialog);
         EXPECT_EQ(view.windowTitle(), "Full Track View");
         EXPECT_EQ(view.parentWidget(), w) << "opens over the designer";
+        // A window of its own over the designer, not a picture drawn inside the designer's window.
+        EXPECT_TRUE(view.isWindow());
+        EXPECT_EQ(view.windowType(), Qt::Dialog);
         QTest::mouseClick(view.Command1, Qt::LeftButton);
     });
     w->mnuDesignPreviewTrack->trigger();

@@ -1,7 +1,6 @@
 // Velmora's writers and its rotation of turn and undo files, given a FIFO or a device where a file should be:
 // each is refused at once, the thing left as it was and the player told, as the readers refuse it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "support/NotAFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Unprivileged.h"
 #include "velmora/common/modCarFiles.h"
 #include "velmora/data/Globals.h"
 #include "velmora/engine/HeadlessRace.h"
@@ -76,26 +76,27 @@ TEST_F(RaceFilesTest, OnlyARegularFileIsRotated)
 }
 
 // A file at the older name that the player may not write stays, as no save replaces one: the newer file is written
-// again in place. Root may write any file, so there the case cannot arise.
+// again in place. Root may write any file, so the case is run as a user who may not.
 TEST_F(RaceFilesTest, AReadOnlyFileAtTheOlderNameStays)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "run as root, who may write a read-only file";
-    const QString a = File("UFA.rip"), b = File("UFB.rip");
-    {
-        QFile f(a);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("newer");
-        QFile g(b);
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write("kept");
-    }
-    ASSERT_TRUE(QFile::setPermissions(b, QFileDevice::ReadOwner));
-    bool rotated = true;
-    EXPECT_TRUE(RotateFiles(a, b, rotated));
-    EXPECT_FALSE(rotated);
-    EXPECT_EQ(Read(b), "kept");
-    EXPECT_EQ(Read(a), "newer");
+    testsupport::AsUnprivilegedUser([](const QString& folder) {
+        const QString a = folder + "/UFA.rip", b = folder + "/UFB.rip";
+        {
+            QFile f(a);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("newer");
+            QFile g(b);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write("kept");
+        }
+        ASSERT_TRUE(QFile::setPermissions(b, QFileDevice::ReadOwner));
+        ASSERT_FALSE(QFileInfo(b).isWritable()) << "this user may write a read-only file";
+        bool rotated = true;
+        EXPECT_TRUE(RotateFiles(a, b, rotated));
+        EXPECT_FALSE(rotated);
+        EXPECT_EQ(Read(b), "kept");
+        EXPECT_EQ(Read(a), "newer");
+    });
 }
 
 // What stands at the older file's name and is not a regular file is not replaced: the newer file stays under its own

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <sys/stat.h>
 
 #include "ReportsFixture.h"
@@ -94,9 +97,10 @@ TEST_F(ReportsTest, APageFileThatIsNotAFileIsRefusedAtOnce)
     }
 }
 
-// The season report's Save puts the page where the player chose as every report save does: onto another file system
-// as well, and never onto a FIFO, a device or a link to either, which is refused at once, told, and left as it was.
-// A saved page no longer lies in the program folder; a refused one stays there.
+// The season report's Save puts the page where the player chose as every report save does: on the program folder's
+// file system and onto another one as well, and never onto what is not a regular file (a FIFO, a device, a folder,
+// a link to a FIFO or a device), which is refused at once, told, and left as it was. A saved page no longer lies in
+// the program folder; a refused one stays there.
 TEST_F(ReportsTest, SeasonReportSaveWorksAcrossFileSystemsAndRefusesWhatIsNotAFile)
 {
     const auto build = [] {
@@ -106,27 +110,55 @@ TEST_F(ReportsTest, SeasonReportSaveWorksAcrossFileSystemsAndRefusesWhatIsNotAFi
         EXPECT_TRUE(page.Close());
         return Bytes(g_HtmlTempFile);
     };
+    QStringList targets{m_folder.Write("Reports/Season.html", "old")};
+    std::optional<QTemporaryDir> elsewhere;
     const QString other = FolderOnAnotherFileSystem(m_folder.Path());
     if (other.isEmpty()) {
         std::cout << "[   NOTE   ] no writable folder on another file system than " << m_folder.Path().toStdString()
                   << ": the save across file systems is not tried here\n";
     } else {
-        QTemporaryDir elsewhere(other + "/velmora-XXXXXX");
-        ASSERT_TRUE(elsewhere.isValid()) << other.toStdString();
-        const QString target = elsewhere.filePath("Season.html");
+        elsewhere.emplace(other + "/velmora-XXXXXX");
+        ASSERT_TRUE(elsewhere->isValid()) << other.toStdString();
+        const QString target = elsewhere->filePath("Season.html");
         QFile old(target);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
-        old.close();
+        targets << target;
+    }
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
         const QByteArray page = build();
         ASSERT_FALSE(page.isEmpty());
-        EXPECT_TRUE(MoveReportPageTo(target)) << target.toStdString();
+        EXPECT_TRUE(MoveReportPageTo(target));
         EXPECT_TRUE(Bytes(target) == page) << "the saved file is not the page";
-        EXPECT_FALSE(QFileInfo::exists(g_HtmlTempFile));
+        EXPECT_FALSE(QFileInfo::exists(g_HtmlTempFile)) << "the saved page stays in the program folder";
     }
 
+    struct Refused {
+        std::string what;
+        QString path;
+        std::function<bool()> unchanged;
+    };
     const testsupport::NotFiles things("Season.html");
-    for (const auto& thing : things.All()) {
+    std::vector<Refused> refused;
+    for (const auto& thing : things.All())
+        refused.push_back({thing.what, thing.path, [thing] { return testsupport::NotFiles::Unchanged(thing); }});
+    const auto kind = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    };
+    QTemporaryDir odd;
+    ASSERT_TRUE(odd.isValid());
+    const QString folder = odd.filePath("Season folder.html");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    refused.push_back({"a folder", folder, [&] { return kind(folder) == S_IFDIR && QDir(folder).isEmpty(); }});
+    const QString device = odd.filePath("Season device.html");
+    if (testsupport::MakeNullDevice(device))
+        refused.push_back({"a device", device, [&] { return kind(device) == S_IFCHR; }});
+    else
+        std::cout << "[   NOTE   ] no device node may be made here: the save onto a device node itself is "
+                     "not tried\n";
+    for (const Refused& thing : refused) {
         SCOPED_TRACE(thing.what);
         const QByteArray page = build();
         bool saved = true;
@@ -137,7 +169,7 @@ TEST_F(ReportsTest, SeasonReportSaveWorksAcrossFileSystemsAndRefusesWhatIsNotAFi
             },
             {things.Fifo()});
         EXPECT_FALSE(saved);
-        EXPECT_TRUE(testsupport::NotFiles::Unchanged(thing));
+        EXPECT_TRUE(thing.unchanged());
         EXPECT_TRUE(Bytes(g_HtmlTempFile) == page) << "the page was not kept";
     }
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 
 #include <QDir>
 
@@ -355,17 +356,36 @@ std::string CutCells(const platform::FlexGrid& g)
     return cut.join("; ").toStdString();
 }
 
-// Drivers' and teams' names longer than the width the standings are filled at show whole after every fill of the
-// grid: on opening, after the season report is saved, cancelled or refused, after each switch between drivers
-// and teams, and after the season is read again.
+// The standings' first column, its heading and then its names in order of name: which standings the grid shows.
+std::string FirstColumn(const platform::FlexGrid& g)
+{
+    QStringList names;
+    for (int r = 1; r < g.Rows(); ++r)
+        names << g.TextMatrix(r, 0);
+    names.sort();
+    return (g.TextMatrix(0, 0) + ": " + names.join(", ")).toStdString();
+}
+
+// After every fill of the grid (on opening, after the season report is saved, cancelled or refused, after each
+// switch between drivers and teams, and after the season is read again) the standings are those the box names, and
+// drivers' and teams' names longer than the width the standings are filled at show whole. The report is built in
+// the same grid, drivers first and teams last, so a fill that follows it must look at the box again.
 TEST_F(SeasonDisplay, TheStandingsShowLongNamesWholeAfterEveryFill)
 {
-    WriteSeason([](SeasonFileImage& s) {
+    QStringList drivers;
+    WriteSeason([&drivers](SeasonFileImage& s) {
         for (int car = 1; car <= 40; ++car) {
             s.cars[car].driver = QString("Maximilian Ashworth %1").arg(car);
             s.cars[car].team = car % 2 ? "Blackwater Motorsport" : "Drakefield Engineering";
+            if (car <= s.drivers)
+                drivers << s.cars[car].driver;
         }
     });
+    drivers.sort();
+    const std::map<QString, std::string> shown = {
+        {"Driver", ("Driver: " + drivers.join(", ")).toStdString()},
+        {"Team", "Team: Blackwater Motorsport, Drakefield Engineering"},
+    };
     frmSeasonDisplay w;
     w.Form_Load();
     ASSERT_FALSE(g_LoadError);
@@ -391,13 +411,17 @@ TEST_F(SeasonDisplay, TheStandingsShowLongNamesWholeAfterEveryFill)
         {"switched to drivers", [&w] { QTest::keyClick(w.cmbType, Qt::Key_Up); }},
         {"report saved again", [&] { Script().AnswerFileDialog(target); save(); }},
         {"read again", [&w] { w.Command1->click(); }},
+        {"switched to teams again", [&w] { QTest::keyClick(w.cmbType, Qt::Key_Down); }},
+        {"read again from teams", [&w] { w.Command1->click(); }},
     };
     for (const Step& step : steps) {
         step.act();
         QCoreApplication::processEvents();
         testsupport::TourShot(QString("season standings of long names, ") + step.what, &w);
-        EXPECT_EQ(CutCells(*w.fgDriverStandings), "")
-            << step.what << " (" << w.cmbType->currentText().toStdString() << ")";
+        const QString box = w.cmbType->currentText();
+        ASSERT_EQ(shown.count(box), 1u) << box.toStdString();
+        EXPECT_EQ(FirstColumn(*w.fgDriverStandings), shown.at(box)) << step.what;
+        EXPECT_EQ(CutCells(*w.fgDriverStandings), "") << step.what << " (" << box.toStdString() << ")";
     }
     EXPECT_EQ(w.cmbType->currentText(), "Driver");
     EXPECT_TRUE(folder.Read("Reports/Standings.html").contains("Blackwater Motorsport"));
