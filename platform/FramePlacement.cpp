@@ -48,9 +48,9 @@ QRect InsideFor(const QRect& area, const QMargins& frame, const QWidget& window)
 //    maximized size and frame, which fit the area, until then);
 //  - asks for the place the frame it sees calls for, again whenever a report or a new frame leaves the window
 //    elsewhere (an answer to an older ask, the window system's own restore, a frame that came late);
-//  - is done once a report that came after its first ask shows the window where it belongs: the window system
-//    answers in order, so nothing of the restore is still to come; where it never had to ask, once the window has
-//    stayed there at least as long as the window system took to put it there;
+//  - is done once the window system has shown the window where it belongs and left it there at least as long as
+//    it took to put it there: even after answering the placement's ask, a window manager can still send the
+//    restore's own size (openbox does, now and then, on a busy machine);
 //  - stops after a bounded number of asks or a bounded time shown normal, so that a place the window system
 //    refuses is not fought over, and a move the player makes afterwards is never taken for an answer.
 class FramePlacer : public QObject {
@@ -157,7 +157,6 @@ private:
         m_awaitFirstWord = awaitFirstWord;
         m_lastChangeMs = 0;
         m_asks = 0;
-        m_answered = false;
         m_heardSinceAsk = false;
         m_asked = QRect();
         m_frame = FrameOf(m_window);
@@ -166,11 +165,11 @@ private:
 
     void Heard()
     {
+        qCDebug(lcPlacement).noquote() << m_window.objectName() << "reported" << Describe(m_reported);
         if (!m_phaseRunning)
             return;
         m_awaitFirstWord = false;
         m_heardSinceAsk = true;
-        m_answered = m_answered || m_asks > 0;
         m_lastChangeMs = m_phase.elapsed();
         // A report's size and place arrive as two events, one after the other: looked at once both are in.
         if (!m_evaluationPending) {
@@ -214,6 +213,8 @@ private:
         const qint64 now = m_phase.elapsed();
         const QMargins frame = FrameOf(m_window);
         if (frame != m_frame) {
+            qCDebug(lcPlacement).noquote() << m_window.objectName() << "frame" << frame.left() << frame.top()
+                                           << frame.right() << frame.bottom();
             m_frame = frame;
             m_awaitFirstWord = false;
             m_lastChangeMs = now;
@@ -225,7 +226,7 @@ private:
         const QRect target = InsideFor(m_area, frame, m_window);
         if (m_reported == target) {
             const qint64 hold = std::clamp(m_lastChangeMs, kLeastHoldMs, kLongestHoldMs);
-            if (m_answered || now - m_lastChangeMs >= hold)
+            if (now - m_lastChangeMs >= hold)
                 Finish("placed");
             return;
         }
@@ -263,7 +264,6 @@ private:
     int m_asks = 0;
     QRect m_asked;                // the inside last asked for
     bool m_heardSinceAsk = false;
-    bool m_answered = false;      // a report came after the first ask
 };
 
 FramePlacer* PlacerOf(const QWidget& window)

@@ -15,7 +15,7 @@ namespace platform {
 // again as the window system answers, until the window system is seen to hold the window there or a bounded
 // wait runs out. From then on a place the player gives the window by moving or sizing it is kept.
 //
-// With the logging rule "vt.placement.info=true" (QT_LOGGING_RULES) each step is written to the log: "placing",
+// With the logging rule "vt.placement=true" (QT_LOGGING_RULES) each step is written to the log: "placing",
 // then "placed" once the window system holds the window there, or "stopped" when the wait ran out; and each
 // change of the window's state the window system makes ("state normal", "state maximized"), so that a test driving
 // the window from outside can tell when the program has seen what it did.

@@ -36,11 +36,14 @@ until_true() {
 
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-until_true test -s "$work/display" || fail "Xvfb did not start"
+# Xvfb names its display once it takes connections, a whole line.
+until_true grep -q '^[0-9][0-9]*$' "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(head -n 1 "$work/display") QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
+until_true xprop -root >/dev/null 2>&1 || fail "the display :${DISPLAY#:} does not answer"
+openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-until_true sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+until_true sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # A program folder of the test's own: the small files copied (the agreement accepted), the large folders linked.
 home=$work/home
@@ -87,7 +90,7 @@ double_click_title() {
 area=
 read_area() { area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ,); [ -n "$area" ]; }
 until_true read_area || fail "openbox set no work area"
-QT_LOGGING_RULES="vt.placement.info=true" VELMORA_HOME=$home TRESCA_HOME=$home "$program/$name" >"$work/log" 2>&1 &
+QT_LOGGING_RULES="vt.placement=true" QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}" VELMORA_HOME=$home TRESCA_HOME=$home "$program/$name" >"$work/log" 2>&1 &
 pids+=($!)
 id=
 find_window() { id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1); [ -n "$id" ]; }
