@@ -117,7 +117,8 @@ protected:
 private:
     static constexpr int kPollMs = 25;             // a frame can change with no report: it is looked at this often
     static constexpr qint64 kFirstWordMs = 3000;   // the longest wait for the window system's first report
-    static constexpr qint64 kLeastHoldMs = 300;    // where no ask was needed, the least time the place must stay
+    // The place must stay as long as the window system took to make its last change, within these bounds.
+    static constexpr qint64 kLeastHoldMs = 300;
     static constexpr qint64 kLongestHoldMs = 3000;
     static constexpr qint64 kShownNormalMs = 10000;  // the longest a placement runs while the window shows normal
     static constexpr int kMostAsks = 8;
